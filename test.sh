@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Zelto and runs every test: installs what is missing, then
+#   1. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   2. the concurrency suites (runtime, stream packet ring) under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps
+
+jobs=$(nproc)
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DZELTO_SANITIZE=address,undefined
+cmake --build build/asan -j "$jobs"
+
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DZELTO_SANITIZE=thread "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream"
+cmake --build build/tsan -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs"

@@ -1,0 +1,47 @@
+// The socket-less delegate's own life: its internal thread, and reports that
+// are still queued on the host's loop when the watch stops.
+#include "engine/runtime/event_loop/socket_less_event_loop_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include "host_delegate.h"
+#include "loop_test_support.h"
+
+namespace {
+
+using namespace event_loop_test;
+
+TEST(SocketLessDelegateTest, ServesAWatcherAtOnceAndEndsWithoutOne) {
+    zelto::DefaultEventLoop loop;
+    for (int i = 0; i < 20; ++i) {
+        HostDelegate host(loop);  // constructed, then stopped and joined
+    }
+    HostDelegate host(loop);
+    utils::event_loop::ScopedEventLoop current(host);
+    SocketPair sockets;
+    CallbackWatcher watcher(sockets.fd[0], [](CallbackWatcher& self, int) { self.stopWatching(); });
+    watcher.startWatching(zelto::SocketWatcher::Writable);
+    EXPECT_TRUE(watcher.isWatching());
+    ASSERT_TRUE(run_until(loop, [&] { return !watcher.isWatching(); }));
+}
+
+TEST(SocketLessDelegateTest, StoppingAWatcherWithdrawsItsQueuedReports) {
+    zelto::DefaultEventLoop loop;
+    HostDelegate host(loop);
+    utils::event_loop::ScopedEventLoop current(host);
+    SocketPair sockets;
+    int calls = 0;
+    CallbackWatcher watcher(sockets.fd[0], [&](CallbackWatcher&, int) { ++calls; });
+    watcher.startWatching(zelto::SocketWatcher::Writable);
+    // The host's loop is not running: the reports pile up as posted tasks.
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (host.posts < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_GE(host.posts.load(), 3);
+    watcher.stopWatching();
+    run_for(loop, 20ms);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
