@@ -8,15 +8,17 @@ namespace utils::event_loop {
 
 namespace {
 
-// Drawn while the library loads, before any loop is used.
-const std::int32_t async_context_type_key = draw_type_key();
-
 // The loop's default context, kept among the loop's per-loop objects.
 struct LoopRootContext : LoopObject {
     AsyncContext context;
 };
 
 }  // namespace
+
+std::int32_t async_context_type_key() {
+    static const std::int32_t key = draw_type_key();
+    return key;
+}
 
 AsyncContext::~AsyncContext() {
     unlink();
@@ -27,7 +29,7 @@ AsyncContext::~AsyncContext() {
 }
 
 std::int32_t AsyncContext::type_key() const {
-    return async_context_type_key;
+    return async_context_type_key();
 }
 
 std::optional<ResumeReason> AsyncContext::interrupt_reason() const {
@@ -88,7 +90,7 @@ void AsyncContext::unlink() noexcept {
 
 AsyncContext* AsyncContext::current() {
     LoopRootContext* root = per_loop_object<LoopRootContext>(
-        async_context_type_key, [] { return std::make_unique<LoopRootContext>(); });
+        async_context_type_key(), [] { return std::make_unique<LoopRootContext>(); });
     return root ? &root->context : nullptr;
 }
 

@@ -77,6 +77,11 @@ private:
     bool linked_ = false;
 };
 
+// Key of the loops' default contexts among their per-loop objects. Drawn on the
+// first call, so always before its first use; the load-time set-up calls it
+// while the library loads.
+std::int32_t async_context_type_key();
+
 // A context that stays interrupted once cancelled: every later wait below it
 // completes at once with the stored reason (the engine process is one).
 class AsyncScope : public AsyncContext {

@@ -2,11 +2,12 @@
 
 #include <stdexcept>
 
+#include "engine/runtime/logging/engine_loggers.h"
+
 namespace utils::async {
 
 logging::NamedLogger& task_executor_logger() {
-    static logging::NamedLogger logger("task executor");
-    return logger;
+    return logging::loggers::task_executor();
 }
 
 std::string exception_text(const std::exception_ptr& exception) {

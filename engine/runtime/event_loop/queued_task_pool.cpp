@@ -86,9 +86,12 @@ private:
     std::move_only_function<void()> payload_;
 };
 
-const std::int32_t loop_task_pool_key = draw_type_key();
-
 }  // namespace
+
+std::int32_t loop_task_pool_type_key() {
+    static const std::int32_t key = draw_type_key();
+    return key;
+}
 
 QueuedTaskPool::QueuedTaskPool(zelto::EventLoopDelegate* delegate)
     : state_(std::make_shared<TaskPoolState>(delegate)) {}
@@ -137,7 +140,7 @@ zelto::EventLoopDelegate* QueuedTaskPool::delegate() const {
 }
 
 std::shared_ptr<QueuedTaskPool> current_task_pool() {
-    auto* holder = per_loop_object<LoopTaskPool>(loop_task_pool_key, [] {
+    auto* holder = per_loop_object<LoopTaskPool>(loop_task_pool_type_key(), [] {
         auto created = std::make_unique<LoopTaskPool>();
         created->pool = std::make_shared<QueuedTaskPool>(&current_event_loop());
         return created;

@@ -44,6 +44,11 @@ private:
     std::shared_ptr<detail::TaskPoolState> state_;
 };
 
+// Key of LoopTaskPool among the per-loop objects. Drawn on the first call, so
+// always before its first use; the load-time set-up calls it while the library
+// loads.
+std::int32_t loop_task_pool_type_key();
+
 // Per-loop object holding the loop's shared pool.
 struct LoopTaskPool : LoopObject {
     std::shared_ptr<QueuedTaskPool> pool;

@@ -1,21 +1,43 @@
-// Named loggers: every engine component logs through a spdlog logger of its own
-// name ("download", "http", "task executor", ...).
+// Named loggers: every engine component logs through a spdlog logger of its
+// own name ("download", "http", "task executor", ...). A line reads
+//
+//   [2024-05-01 14:03:07.042] [download] [info] start sampling\n
+//
+// in local time; the default logger (empty name) leaves out the name part.
+// Lines go only to the host's log callback (log_callback.h), and only at info
+// level and above: a logger's own level (from SPDLOG_LEVEL, see
+// level_settings.h) can silence more, never less.
 #pragma once
 
+#include <spdlog/common.h>
 #include <spdlog/logger.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace logging {
 
-// Makes the logger of one component. It is not entered in spdlog's registry.
+// Builds a logger with one callback sink fixed at info and the level that
+// SPDLOG_LEVEL gives its name. It is not entered in spdlog's registry.
 std::shared_ptr<spdlog::logger> create_logger(const std::string& name);
 
-// Holds one component's logger for the life of the library.
+// Runs the one-time set-up on the first call (reads SPDLOG_LEVEL, installs the
+// empty-named default logger as spdlog's default), then creates a logger. When
+// spdlog's registry already holds the name, the logger is named
+// "<name>.000", "<name>.001", ... instead, whichever is free first. A given
+// level overrides the environment's.
+std::shared_ptr<spdlog::logger> make_logger(
+    const std::string& name, std::optional<spdlog::level::level_enum> level = std::nullopt);
+
+// Holds one component's logger for the life of the library. Destroying it
+// drops its name from spdlog's registry, then releases the logger.
 class NamedLogger {
 public:
-    explicit NamedLogger(const std::string& name) : logger_(create_logger(name)) {}
+    explicit NamedLogger(const std::string& name) : logger_(make_logger(name)) {}
+    NamedLogger(const NamedLogger&) = delete;
+    NamedLogger& operator=(const NamedLogger&) = delete;
+    ~NamedLogger();
 
     spdlog::logger* operator->() const { return logger_.get(); }
     spdlog::logger& operator*() const { return *logger_; }

@@ -1,0 +1,52 @@
+// Deployment values and built-in keys: the one place that names the hosts the
+// engine talks to and the keys it holds. Each setting has a built-in value
+// chosen at build time (the CMake cache setting ZELTO_<NAME>, see
+// cmake/settings.cmake) and is overridden at run time by the environment
+// variable of the same name; an empty variable counts as unset. Every call
+// reads the environment afresh.
+//
+// Keys are 32 bytes written as 64 hexadecimal digits. They have no text form
+// once read (utils::Key256), and no log line or error text shows them.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/utils/key256.h"
+
+namespace settings {
+
+// Web-service endpoints, all serving the same service.
+std::string web_service_host();       // ZELTO_WEB_SERVICE_HOST, dual stack
+std::string web_service_host_ipv4();  // ZELTO_WEB_SERVICE_HOST_IPV4, IPv4 only
+std::string web_service_host_ipv6();  // ZELTO_WEB_SERVICE_HOST_IPV6, IPv6 only
+
+// ZELTO_WEB_SERVICE_URL: a base URL that replaces the built-in endpoints for
+// every address family; none unless set.
+std::optional<std::string> web_service_url();
+
+// ZELTO_INFRA_CHECK_HOST: the host of the infrastructure-status check.
+std::string infra_check_host();
+
+// Measurement hosts that answer over one address family only, probed by the
+// network-information request.
+std::string probe_host_ipv4();  // ZELTO_PROBE_HOST_IPV4
+std::string probe_host_ipv6();  // ZELTO_PROBE_HOST_IPV6
+
+// ZELTO_ENVELOPE_KEY: the payload envelope key, key id 40 at the web service.
+std::expected<utils::Key256, std::string> envelope_key();
+// ZELTO_DATABASE_KEY: the key of the encrypting database file layer.
+std::expected<utils::Key256, std::string> database_key();
+
+// The value of the environment variable `name` when set and not empty, else
+// `built_in`.
+std::string read_setting(std::string_view name, std::string_view built_in);
+
+// read_setting's value as a key. Error (naming the setting, never its value):
+// "<name> is not 64 hexadecimal digits".
+std::expected<utils::Key256, std::string> read_key_setting(std::string_view name,
+                                                           std::string_view built_in);
+
+}  // namespace settings

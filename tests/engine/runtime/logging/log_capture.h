@@ -1,0 +1,54 @@
+// Installs a host log callback for the life of a test and keeps what it
+// receives. The callback slot holds a plain function pointer, so the lines go
+// to one process-wide store, guarded because loggers call from any thread.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/logging/log_callback.h"
+
+namespace logging_test {
+
+struct Line {
+    int level;
+    std::string text;
+};
+
+class LogCapture {
+public:
+    LogCapture() {
+        clear();
+        zelto::internal::set_log_callback(&LogCapture::receive);
+    }
+    ~LogCapture() { zelto::internal::set_log_callback(nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    static std::vector<Line> lines() {
+        std::lock_guard lock(mutex());
+        return store();
+    }
+    static void clear() {
+        std::lock_guard lock(mutex());
+        store().clear();
+    }
+    static void receive(int level, const std::string& text) {
+        std::lock_guard lock(mutex());
+        store().push_back({level, text});
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<Line>& store() {
+        static std::vector<Line> s;
+        return s;
+    }
+};
+
+}  // namespace logging_test
