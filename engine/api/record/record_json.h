@@ -1,0 +1,105 @@
+// JSON of the exported records: the library hooks of every listed data struct
+// and the whole-document operations behind toJson and fromJson (and the C
+// interface's _to_json and _from_json).
+//
+//   to_json(json&, const D&)          every field of D's list, by write_json_field
+//   from_json(const json&, D&)        every field of D's list, by read_json_field,
+//                                     into the data it is given
+//   serialize_record_json(data)       compact text (utils::json::compact_text)
+//                                     or the error text
+//   record_json_or_error(data)        that text, or "<error: {}>" around the error
+//   parse_record_json<D>(text)        default data read from one strict JSON
+//                                     document, or the error text
+//   assign_from_json(data, text)      the parsed data, made editable, replaces
+//                                     data; false (data unchanged) when data is
+//                                     read-only or the text does not read
+//
+// A document must be a JSON object: a number, string, array or null is refused
+// (type_error 302 "type must be object, but is <kind>") instead of resetting
+// every field. Inside a document, nested values that are not objects keep
+// their defaults, as the field codecs say.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/api/record/field_list.h"
+#include "engine/api/record/record_json_fields.h"
+#include "engine/runtime/json/compact_text.h"
+#include "engine/runtime/json/json_errors.h"
+
+namespace zelto::pimpl {
+
+// Library hooks, found by argument-dependent lookup for every data struct of
+// this namespace that has a field list.
+template <ListedRecord Data>
+void to_json(nlohmann::json& object, const Data& data) {
+    if (!object.is_object()) {
+        object = nlohmann::json::object();
+    }
+    for_each_field<Data>(
+        [&](const auto& field) { write_json_field(object, field.key, field.of(data)); });
+}
+
+template <ListedRecord Data>
+void from_json(const nlohmann::json& object, Data& data) {
+    for_each_field<Data>(
+        [&](const auto& field) { read_json_field(object, field.key, field.of(data)); });
+}
+
+template <ListedRecord Data>
+std::expected<std::string, std::string> serialize_record_json(const Data& data) {
+    try {
+        nlohmann::json object;
+        to_json(object, data);
+        return utils::json::compact_text(object);
+    } catch (const std::exception& error) {
+        return std::unexpected(std::string(error.what()));
+    }
+}
+
+template <ListedRecord Data>
+std::string record_json_or_error(const Data& data) {
+    auto text = serialize_record_json(data);
+    if (!text) {
+        return fmt::format("<error: {}>", text.error());
+    }
+    return std::move(*text);
+}
+
+// Strict parse: the whole text is one JSON value with only white space around
+// it; comments and trailing commas are refused.
+template <ListedRecord Data>
+std::expected<Data, std::string> parse_record_json(const std::string& text) {
+    try {
+        const auto document = nlohmann::json::parse(text, nullptr, true, false);
+        if (!document.is_object()) {
+            utils::json::throw_type_mismatch("object", document);
+        }
+        Data data;
+        from_json(document, data);
+        return data;
+    } catch (const std::exception& error) {
+        return std::unexpected(std::string(error.what()));
+    }
+}
+
+template <ListedRecord Data>
+bool assign_from_json(Data& data, const std::string& text) {
+    if (!data.editable) {
+        return false;
+    }
+    auto parsed = parse_record_json<Data>(text);
+    if (!parsed) {
+        return false;
+    }
+    set_editable(*parsed, true);
+    data = std::move(*parsed);
+    return true;
+}
+
+}  // namespace zelto::pimpl
