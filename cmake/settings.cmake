@@ -26,6 +26,17 @@ set(ZELTO_PROBE_HOST_IPV4 "probe-v4.zelto.example" CACHE STRING
     "Measurement host answering over IPv4 only")
 set(ZELTO_PROBE_HOST_IPV6 "probe-v6.zelto.example" CACHE STRING
     "Measurement host answering over IPv6 only")
+# The local route probe connects a datagram socket to a public name server of
+# each family (nothing is sent); tests point them at loopback.
+set(ZELTO_ROUTE_PROBE_IPV4 "9.9.9.9" CACHE STRING
+    "Public IPv4 name-server address the local route probe connects to")
+set(ZELTO_ROUTE_PROBE_IPV6 "2620:fe::fe" CACHE STRING
+    "Public IPv6 name-server address the local route probe connects to")
+set(ZELTO_ROUTE_PROBE_PORT "53" CACHE STRING "Port of the local route probe")
+set(ZELTO_DNS_SERVERS "" CACHE STRING
+    "Resolver name servers, \"address:port\" separated by commas (empty: the system's)")
+set(ZELTO_EXTRA_CA_FILE "" CACHE STRING
+    "PEM file trusted by TLS besides the system store (empty: none)")
 set(ZELTO_ENVELOPE_KEY "faf6f8ae0c3874c22769e6f6b82b81af9d53b0c2f295e26fb512b1a3b758a4ff"
     CACHE STRING "Payload envelope key, key id 40 (64 hexadecimal digits)")
 set(ZELTO_DATABASE_KEY "3297ef429055aff0d85401c126f79f5eca5faa9890bc59bb3d1e511a50ce4909"
@@ -43,7 +54,8 @@ endforeach()
 
 set(ZELTO_SETTING_NAMES
     WEB_SERVICE_HOST WEB_SERVICE_HOST_IPV4 WEB_SERVICE_HOST_IPV6 WEB_SERVICE_URL
-    INFRA_CHECK_HOST PROBE_HOST_IPV4 PROBE_HOST_IPV6 ENVELOPE_KEY DATABASE_KEY)
+    INFRA_CHECK_HOST PROBE_HOST_IPV4 PROBE_HOST_IPV6 ROUTE_PROBE_IPV4 ROUTE_PROBE_IPV6
+    ROUTE_PROBE_PORT DNS_SERVERS EXTRA_CA_FILE ENVELOPE_KEY DATABASE_KEY)
 
 function(zelto_apply_settings)
   if(NOT TARGET zelto_engine_internal)

@@ -1,9 +1,13 @@
 #include "engine/runtime/load/load_time_globals.h"
 
+#include "engine/network/probes/infrastructure_check.h"
+#include "engine/network/socket/socket_creators.h"
+#include "engine/network/tls/ssl_client_context.h"
 #include "engine/runtime/async/async_context.h"
 #include "engine/runtime/event_loop/queued_task_pool.h"
 #include "engine/runtime/events/event_definitions.h"
 #include "engine/runtime/events/event_lookup.h"
+#include "engine/runtime/load/network_loop_key.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/runtime/utils/cipher.h"
 
@@ -33,7 +37,7 @@ struct LoadTimeSequence {
         loggers::engine_process();
         loggers::step();
         loggers::streaming();
-        // The network client's per-loop type key belongs here.
+        network::network_loop_type_key();
         loggers::browser_injection();
         utils::event_loop::async_context_type_key();
         utils::event_loop::loop_task_pool_type_key();
@@ -42,13 +46,13 @@ struct LoadTimeSequence {
         loggers::hostname_resolver();
         loggers::socket_less_event_loop();
         loggers::tcp_stats();
-        // browser::warm_up_url and web_service::default_infra_check_url
-        // belong here.
+        // browser::warm_up_url belongs here.
+        network::default_infra_check_url();
         loggers::ssl_socket();
-        // The TLS client context belongs here, after its logger.
+        network::ssl_client_context();
         loggers::browser();
         loggers::net_info_manager();
-        // network::socket_creators belongs here.
+        network::socket_creators();
         utils::aes_256_cbc();
         utils::aes_256_ctr();
         loggers::result_send();

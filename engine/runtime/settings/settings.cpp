@@ -1,5 +1,6 @@
 #include "engine/runtime/settings/settings.h"
 
+#include <charconv>
 #include <cstdlib>
 
 // The built-in values come from cmake/settings.cmake as ZELTO_BUILT_IN_<NAME>.
@@ -13,6 +14,11 @@
 #define ZELTO_BUILT_IN_INFRA_CHECK_HOST ""
 #define ZELTO_BUILT_IN_PROBE_HOST_IPV4 ""
 #define ZELTO_BUILT_IN_PROBE_HOST_IPV6 ""
+#define ZELTO_BUILT_IN_ROUTE_PROBE_IPV4 ""
+#define ZELTO_BUILT_IN_ROUTE_PROBE_IPV6 ""
+#define ZELTO_BUILT_IN_ROUTE_PROBE_PORT ""
+#define ZELTO_BUILT_IN_DNS_SERVERS ""
+#define ZELTO_BUILT_IN_EXTRA_CA_FILE ""
 #define ZELTO_BUILT_IN_ENVELOPE_KEY ""
 #define ZELTO_BUILT_IN_DATABASE_KEY ""
 #endif
@@ -65,6 +71,33 @@ std::string probe_host_ipv4() {
 
 std::string probe_host_ipv6() {
     return read_setting("ZELTO_PROBE_HOST_IPV6", ZELTO_BUILT_IN_PROBE_HOST_IPV6);
+}
+
+std::string route_probe_ipv4() {
+    return read_setting("ZELTO_ROUTE_PROBE_IPV4", ZELTO_BUILT_IN_ROUTE_PROBE_IPV4);
+}
+
+std::string route_probe_ipv6() {
+    return read_setting("ZELTO_ROUTE_PROBE_IPV6", ZELTO_BUILT_IN_ROUTE_PROBE_IPV6);
+}
+
+std::optional<std::uint16_t> route_probe_port() {
+    const std::string text =
+        read_setting("ZELTO_ROUTE_PROBE_PORT", ZELTO_BUILT_IN_ROUTE_PROBE_PORT);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+std::string dns_servers() {
+    return read_setting("ZELTO_DNS_SERVERS", ZELTO_BUILT_IN_DNS_SERVERS);
+}
+
+std::string extra_ca_file() {
+    return read_setting("ZELTO_EXTRA_CA_FILE", ZELTO_BUILT_IN_EXTRA_CA_FILE);
 }
 
 std::expected<utils::Key256, std::string> envelope_key() {

@@ -9,6 +9,7 @@
 // once read (utils::Key256), and no log line or error text shows them.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -34,6 +35,22 @@ std::string infra_check_host();
 // network-information request.
 std::string probe_host_ipv4();  // ZELTO_PROBE_HOST_IPV4
 std::string probe_host_ipv6();  // ZELTO_PROBE_HOST_IPV6
+
+// The public name-server addresses (one per family, numeric) and the port that
+// the local route probe connects a datagram socket to. Nothing is sent there:
+// connecting only makes the system pick the route and source address.
+std::string route_probe_ipv4();  // ZELTO_ROUTE_PROBE_IPV4
+std::string route_probe_ipv6();  // ZELTO_ROUTE_PROBE_IPV6
+// ZELTO_ROUTE_PROBE_PORT; none when the text is not a port number (1-65535).
+std::optional<std::uint16_t> route_probe_port();
+
+// ZELTO_DNS_SERVERS: name servers for the resolver as "address:port" entries
+// separated by commas (IPv6 as "[address]:port"); empty: the system's own.
+std::string dns_servers();
+
+// ZELTO_EXTRA_CA_FILE: a PEM file whose certificates TLS trusts in addition
+// to the system store; empty: none.
+std::string extra_ca_file();
 
 // ZELTO_ENVELOPE_KEY: the payload envelope key, key id 40 at the web service.
 std::expected<utils::Key256, std::string> envelope_key();

@@ -15,11 +15,11 @@
 #include "engine/runtime/load/load_time_globals.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/runtime/logging/named_logger.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 namespace {
 
-using logging_test::LogCapture;
+using zelto_test::LogCapture;
 namespace loggers = logging::loggers;
 
 int failures = 0;

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "engine/runtime/logging/log_callback.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 namespace {
 
 using logging::make_logger;
-using logging_test::LogCapture;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
+using zelto_test::LogCapture;
 
 // "[2024-05-01 14:03:07.042] " in the POSIX regex syntax gtest uses.
 const std::string kStamp =

@@ -55,11 +55,32 @@ TEST(Settings, EachHostReadsItsOwnVariable) {
         {"ZELTO_INFRA_CHECK_HOST", settings::infra_check_host},
         {"ZELTO_PROBE_HOST_IPV4", settings::probe_host_ipv4},
         {"ZELTO_PROBE_HOST_IPV6", settings::probe_host_ipv6},
+        {"ZELTO_ROUTE_PROBE_IPV4", settings::route_probe_ipv4},
+        {"ZELTO_ROUTE_PROBE_IPV6", settings::route_probe_ipv6},
+        {"ZELTO_DNS_SERVERS", settings::dns_servers},
+        {"ZELTO_EXTRA_CA_FILE", settings::extra_ca_file},
     };
     for (const auto& [variable, read] : hosts) {
         SCOPED_TRACE(variable);
         ScopedEnv env(variable, "peer-" + variable + ".test");
         EXPECT_EQ(read(), "peer-" + variable + ".test");
+    }
+}
+
+TEST(Settings, RouteProbePortIsAPortNumberOrNone) {
+    struct Case {
+        std::optional<std::string> environment;
+        std::optional<std::uint16_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, 53},  // the built-in value
+        {"5353", 5353},        {"65535", 65535},     {"0", std::nullopt},   {"65536", std::nullopt},
+        {"53x", std::nullopt}, {"-1", std::nullopt}, {" 53", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment.value_or("(unset)"));
+        ScopedEnv env("ZELTO_ROUTE_PROBE_PORT", c.environment);
+        EXPECT_EQ(settings::route_probe_port(), c.expected);
     }
 }
 

@@ -3,14 +3,17 @@
 // to one process-wide store, guarded because loggers call from any thread.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/runtime/logging/log_callback.h"
 
-namespace logging_test {
+namespace zelto_test {
 
 struct Line {
     int level;
@@ -35,6 +38,16 @@ public:
         std::lock_guard lock(mutex());
         store().clear();
     }
+    // Lines holding `fragment`.
+    static std::size_t count(std::string_view fragment) {
+        std::lock_guard lock(mutex());
+        return static_cast<std::size_t>(
+            std::count_if(store().begin(), store().end(), [fragment](const Line& line) {
+                return line.text.find(fragment) != std::string::npos;
+            }));
+    }
+    static bool contains(std::string_view fragment) { return count(fragment) > 0; }
+
     static void receive(int level, const std::string& text) {
         std::lock_guard lock(mutex());
         store().push_back({level, text});
@@ -51,4 +64,4 @@ private:
     }
 };
 
-}  // namespace logging_test
+}  // namespace zelto_test

@@ -1,0 +1,46 @@
+// network::SocketAwaiter: what a coroutine waits on between two non-blocking
+// operations on one connection. It is a context under the caller's context
+// (so a cancel or an expired timed wait of the caller ends the wait with its
+// reason) and a watcher of the connection socket's readiness.
+//
+// Readiness, cancels and waits meet in one reason slot (see ReasonAwaiter):
+//   empty --readiness (Ok; Error for an exception alone)--> stored
+//   empty --cancel by the caller's chain (1, 2)--> stored
+//   stored --the next wait takes it at once--> empty
+// A readiness that arrives while nobody waits is kept for the next wait.
+// Loop-thread only.
+#pragma once
+
+#include <chrono>
+
+#include "engine/network/socket/connection.h"
+#include "engine/runtime/async/async_awaiter.h"
+#include "engine/runtime/event_loop/socket_watcher.h"
+
+namespace network {
+
+class SocketAwaiter : public utils::event_loop::ReasonAwaiter, public zelto::SocketWatcher {
+public:
+    // Event bits: 6 (write, exception) for writing a request, 5 (read,
+    // exception) for reading a response, 7 for connecting and closing.
+    SocketAwaiter(utils::event_loop::AsyncContext* parent, Connection& connection, int events);
+    ~SocketAwaiter() override;
+
+    void onEvents(int events) override;
+
+    // Narrows the watch to the readiness the socket's last WouldBlock waits
+    // for (within the bits given at construction); the whole set when the
+    // socket cannot tell.
+    void watch_for(int wanted);
+
+    // The connection whose socket the operations use; cleared when a failed
+    // operation drops it.
+    Connection* connection;
+    // When the operations last let the loop run other work.
+    std::chrono::steady_clock::time_point last_yield;
+
+private:
+    int mask_;
+};
+
+}  // namespace network

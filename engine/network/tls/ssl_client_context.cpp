@@ -1,0 +1,93 @@
+#include "engine/network/tls/ssl_client_context.h"
+
+#include <openssl/err.h>
+#include <openssl/x509.h>
+
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "engine/runtime/logging/engine_loggers.h"
+#include "engine/runtime/settings/settings.h"
+
+namespace network {
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+};
+
+std::unique_ptr<SSL_CTX, ContextDeleter> make_context() {
+    OPENSSL_init_ssl(0, nullptr);
+    OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr);
+    OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
+    std::unique_ptr<SSL_CTX, ContextDeleter> context(SSL_CTX_new(TLS_client_method()));
+    if (!context) {
+        logging::loggers::ssl_socket()->error("failed to create ssl context");
+        log_ssl_errors();
+        return context;
+    }
+    if (SSL_CTX_set_default_verify_paths(context.get()) != 1) {
+        // No system store is not fatal: an extra CA file may still be named.
+        ERR_clear_error();
+    }
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    // Writes are retried with the same bytes but possibly a fresh length
+    // after a partial write (see the transfer's write loop).
+    SSL_CTX_set_mode(context.get(),
+                     SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    return context;
+}
+
+struct TrustedFiles {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+
+TrustedFiles& trusted_files() {
+    static TrustedFiles files;
+    return files;
+}
+
+}  // namespace
+
+SSL_CTX* ssl_client_context() {
+    static const std::unique_ptr<SSL_CTX, ContextDeleter> context = make_context();
+    return context.get();
+}
+
+bool trust_certificate_file(const std::string& path) {
+    SSL_CTX* context = ssl_client_context();
+    if (context == nullptr || path.empty()) {
+        return false;
+    }
+    TrustedFiles& files = trusted_files();
+    std::lock_guard lock(files.mutex);
+    if (files.paths.contains(path)) {
+        return true;
+    }
+    if (X509_STORE_load_file(SSL_CTX_get_cert_store(context), path.c_str()) != 1) {
+        logging::loggers::ssl_socket()->error("failed to load certificates from {}", path);
+        log_ssl_errors();
+        return false;
+    }
+    files.paths.insert(path);
+    return true;
+}
+
+void trust_extra_ca_file() {
+    const std::string path = settings::extra_ca_file();
+    if (!path.empty()) {
+        trust_certificate_file(path);
+    }
+}
+
+void log_ssl_errors() {
+    while (const unsigned long code = ERR_get_error()) {
+        logging::loggers::ssl_socket()->error("ssl error: {} {}", code,
+                                              ERR_error_string(code, nullptr));
+    }
+}
+
+}  // namespace network

@@ -1,0 +1,34 @@
+// network::ssl_client_context: the one TLS client context of the process,
+// shared by every thread. It trusts OpenSSL's default verify paths (the
+// system CA store) and the PEM file named by the setting ZELTO_EXTRA_CA_FILE,
+// and verifies the peer of every connection.
+//
+// The load-time set-up makes it while the library loads, after the
+// "SSLSocket" logger; it is freed at process exit. After that it only serves
+// SSL_new, which OpenSSL allows from any thread.
+#pragma once
+
+#include <openssl/ssl.h>
+
+#include <string>
+
+namespace network {
+
+// The context, made on first use. Null only when OpenSSL cannot allocate one
+// ("failed to create ssl context" is logged); TLS sockets then fail.
+SSL_CTX* ssl_client_context();
+
+// Adds the certificates of a PEM file to the context's trust store, once per
+// path. False when the file cannot be read (its errors are logged).
+bool trust_certificate_file(const std::string& path);
+
+// Trusts the file named by ZELTO_EXTRA_CA_FILE, when set and not yet trusted.
+// Called for every new TLS socket, so a file named after the library loaded
+// (as tests do) still counts.
+void trust_extra_ca_file();
+
+// Writes every entry of the calling thread's OpenSSL error queue to the
+// "SSLSocket" logger ("ssl error: <code> <text>") and empties the queue.
+void log_ssl_errors();
+
+}  // namespace network

@@ -1,0 +1,206 @@
+#include "engine/network/socket/socket_operations.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <deque>
+#include <vector>
+
+#include "engine/network/socket/socket_factory.h"
+#include "engine/network/socket/tcp_socket.h"
+#include "engine/runtime/event_loop/queued_task.h"
+#include "loopback_listener.h"
+#include "run_task.h"
+#include "support/test_loop.h"
+
+namespace {
+
+using network::BaseSocket;
+using network::Connection;
+using network::SocketAwaiter;
+using utils::event_loop::AsyncContext;
+using utils::event_loop::ResumeReason;
+using utils::network::EventType;
+using Result = BaseSocket::OperationResult;
+
+// A socket whose operations answer from a script, over a real handle (one end
+// of a socket pair) so that the loop can watch it.
+class ScriptedSocket : public BaseSocket {
+public:
+    ScriptedSocket() { ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends_); }
+    ~ScriptedSocket() override {
+        ::close(ends_[0]);
+        ::close(ends_[1]);
+    }
+
+    std::deque<Result> script;  // empty: Done
+    int calls = 0;
+
+    State state(bool) override { return State::Open; }
+    OperationResult connect() override { return next(); }
+    OperationResult handshake() override { return next(); }
+    OperationResult close() override { return Result::Done; }
+    bool shutdown(int) override { return true; }
+    OperationResult write(const std::byte*, std::size_t&) override { return next(); }
+    OperationResult read(std::byte*, std::size_t& length) override {
+        length = 0;
+        return next();
+    }
+    int handle() override { return ends_[0]; }
+    // Makes the watched end readable.
+    void poke() { (void)::write(ends_[1], "x", 1); }
+
+private:
+    Result next() {
+        ++calls;
+        if (script.empty()) {
+            return Result::Done;
+        }
+        const Result result = script.front();
+        script.pop_front();
+        return result;
+    }
+
+    int ends_[2] = {-1, -1};
+};
+
+class SocketOperationsTest : public testing::Test {
+protected:
+    SocketOperationsTest() {
+        entry = &factory.emplace_connection("http://h", 0);
+        socket = std::make_shared<ScriptedSocket>();
+        entry->socket = socket;
+    }
+
+    zelto_test::TestLoop loop;
+    network::SocketFactory factory;
+    Connection* entry = nullptr;
+    std::shared_ptr<ScriptedSocket> socket;
+    AsyncContext root;
+};
+
+TEST_F(SocketOperationsTest, CallbackNotifiesOnceOnTheFirstDone) {
+    std::vector<EventType> events;
+    utils::network::SocketOptions options;
+    options.on_event = [&](EventType type) { events.push_back(type); };
+    std::deque<Result> results = {Result::WouldBlock, Result::WouldBlock, Result::Done,
+                                  Result::Done};
+    SocketCallback callback(EventType::Reading, options, [&](BaseSocket*) {
+        const Result result = results.front();
+        results.pop_front();
+        return result;
+    });
+    std::vector<Result> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(callback(socket.get()));
+    }
+    EXPECT_EQ(seen, (std::vector<Result>{Result::WouldBlock, Result::WouldBlock, Result::Done,
+                                         Result::Done}));
+    EXPECT_EQ(events, std::vector<EventType>{EventType::Reading});
+}
+
+TEST_F(SocketOperationsTest, WaitsForReadinessThenCompletes) {
+    socket->script = {Result::WouldBlock};
+    SocketAwaiter awaiter(&root, *entry, 5);
+    std::optional<ResumeReason> reason;
+    auto keeper = zelto_test::keep_result(
+        network::perform_socket_operation(awaiter, &BaseSocket::connect), reason);
+    loop.run_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(reason) << "nothing is ready yet";
+    socket->poke();
+    ASSERT_TRUE(loop.run_until([&] { return reason.has_value(); }));
+    EXPECT_EQ(*reason, ResumeReason::Ok);
+    EXPECT_EQ(socket->calls, 2);
+}
+
+TEST_F(SocketOperationsTest, FailureOrExceptionAloneDropsTheConnection) {
+    struct Case {
+        const char* name;
+        bool fail;  // the operation fails; otherwise the watch reports an exception alone
+    };
+    for (const Case c : {Case{"failed operation", true}, Case{"exception event", false}}) {
+        Connection* connection = &factory.emplace_connection("http://h", 0);
+        connection->socket = socket;
+        socket->script = {c.fail ? Result::Failed : Result::WouldBlock};
+        SocketAwaiter awaiter(&root, *connection, 5);
+        std::optional<ResumeReason> reason;
+        auto keeper = zelto_test::keep_result(
+            network::perform_socket_operation(awaiter, &BaseSocket::connect), reason);
+        if (!c.fail) {
+            awaiter.onEvents(zelto::SocketWatcher::Error);
+        }
+        ASSERT_TRUE(loop.run_until([&] { return reason.has_value(); })) << c.name;
+        EXPECT_EQ(*reason, ResumeReason::Error) << c.name;
+        EXPECT_EQ(awaiter.connection, nullptr) << c.name;
+        EXPECT_TRUE(factory.pool().empty()) << c.name;
+    }
+}
+
+TEST_F(SocketOperationsTest, CancelEndsTheWaitAndKeepsTheConnection) {
+    socket->script = {Result::WouldBlock};
+    SocketAwaiter awaiter(&root, *entry, 5);
+    std::optional<ResumeReason> reason;
+    auto keeper = zelto_test::keep_result(
+        network::perform_socket_operation(awaiter, &BaseSocket::connect), reason);
+    root.cancel(ResumeReason::Interrupted);
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(*reason, ResumeReason::Interrupted);
+    EXPECT_EQ(awaiter.connection, entry);
+    EXPECT_EQ(factory.pool().size(), 1u);
+}
+
+TEST_F(SocketOperationsTest, LongRunsOfCompletedOperationsLetTheLoopRun) {
+    // Operations that always complete at once would never suspend; a task
+    // posted meanwhile must still get its turn before the run ends.
+    SocketAwaiter awaiter(&root, *entry, 5);
+    bool posted_ran = false;
+    bool posted_ran_during_run = false;
+    bool finished = false;
+    auto run = [&]() -> utils::async::Task<void> {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+        auto posted = zelto::QueuedTask::post([&] { posted_ran = true; });
+        while (std::chrono::steady_clock::now() < end) {
+            co_await network::perform_socket_operation(awaiter, &BaseSocket::connect);
+            if (posted_ran && !finished) {
+                posted_ran_during_run = true;
+            }
+        }
+        finished = true;
+    };
+    auto task = run();
+    ASSERT_TRUE(loop.run_until([&] { return finished; }));
+    EXPECT_TRUE(posted_ran_during_run);
+}
+
+TEST(ConnectSocket, ReportsConnectingAndConnectedThenDrains) {
+    zelto_test::TestLoop loop;
+    zelto_test::LoopbackListener listener;
+    utils::network::SocketOptions options = listener.options();
+    std::vector<EventType> events;
+    options.on_event = [&](EventType type) { events.push_back(type); };
+    Connection connection(std::make_shared<network::TCPSocket>(options));
+    AsyncContext root;
+
+    auto connected =
+        zelto_test::run_to_end(loop, network::connect_socket(connection, options, &root));
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(*connected, ResumeReason::Ok);
+    EXPECT_EQ(events, (std::vector<EventType>{EventType::Connecting, EventType::Connected}));
+    EXPECT_EQ(connection.socket->state(false), BaseSocket::State::Open);
+
+    // The graceful close reads what the peer still sends until it closes.
+    const int peer = listener.accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_EQ(::send(peer, "left over", 9, 0), 9);
+    std::optional<ResumeReason> drained;
+    auto keeper =
+        zelto_test::keep_result(network::shutdown_socket(connection, SHUT_WR, &root), drained);
+    loop.run_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(drained) << "the peer has not closed yet";
+    ::close(peer);
+    ASSERT_TRUE(loop.run_until([&] { return drained.has_value(); }));
+    EXPECT_EQ(*drained, ResumeReason::Ok);
+}
+
+}  // namespace
