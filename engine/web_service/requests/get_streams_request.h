@@ -1,0 +1,30 @@
+// web_service::get_streams::Request: the body of "getStreams", which hands the
+// text of a provider's page to the web service and gets its streams back.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/web_service/messages/vocabularies.h"
+
+namespace web_service::get_streams {
+
+struct Request {
+    StreamProvider provider{};
+    std::string pageBody;
+    Platform appPlatform{};
+    std::string appVersion;
+    std::string os;
+    std::string osVersion;
+    std::optional<bool> detailed;
+    std::optional<std::string> scenarioMetadata;
+    std::optional<std::string> testMetadata;
+
+    friend bool operator==(const Request&, const Request&) = default;
+};
+
+void to_json(nlohmann::json& target, const Request& request);
+void from_json(const nlohmann::json& source, Request& request);
+
+}  // namespace web_service::get_streams
