@@ -65,7 +65,11 @@ function(zelto_apply_settings)
   foreach(name IN LISTS ZELTO_SETTING_NAMES)
     list(APPEND definitions "ZELTO_BUILT_IN_${name}=\"${ZELTO_${name}}\"")
   endforeach()
-  target_compile_definitions(zelto_engine_internal PRIVATE ${definitions})
+  # Only the settings source reads them, so changing a setting recompiles one
+  # file instead of the whole engine.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/runtime/settings/settings.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/engine
+    PROPERTIES COMPILE_DEFINITIONS "${definitions}")
 endfunction()
 
 cmake_language(DEFER CALL zelto_apply_settings)
