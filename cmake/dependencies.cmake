@@ -8,3 +8,7 @@ find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(OpenSSL REQUIRED)
+find_package(SQLiteCpp REQUIRED)
+pkg_check_modules(LIBNL REQUIRED IMPORTED_TARGET libnl-3.0 libnl-route-3.0)
+# nl80211 (libnl-genl) is opened at run time; only its headers are needed here.
+pkg_check_modules(LIBNL_GENL REQUIRED libnl-genl-3.0)
