@@ -1,13 +1,11 @@
 // checkInfrastructure: after a web-service request failed, asks the status
-// page whether the service's infrastructure is down. A status page that
-// answers 200 declares it down: the InfoInfraCheck record turns not alive and
-// takes the page's messages (a JSON object of texts).
+// page whether the service's infrastructure is down. The page answers 200
+// with {"alive":<bool>,"messages":{...}} (read by
+// web_service::infra_check::read_response); the InfoInfraCheck record takes
+// its verdict and messages. Any other answer leaves the record alone.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <string>
-#include <string_view>
 
 #include "engine/network/url/url.h"
 #include "engine/runtime/async/async_context.h"
@@ -20,14 +18,15 @@ struct InfoInfraCheck;
 namespace network {
 
 enum class InfraCheckOutcome : std::int32_t {
-    Down = 1,       // the status page answered 200
+    Down = 1,       // the status page answered 200 and did not say alive
     Failed = 2,     // any other status or error
     Cancelled = 3,  // the caller's context was cancelled
+    Alive = 4,      // the status page answered 200 with "alive": true
 };
 
 // What the check needs from the web-service manager.
 struct InfraCheckOwner {
-    zelto::pimpl::InfoInfraCheck* record = nullptr;  // not owned; changed only on Down
+    zelto::pimpl::InfoInfraCheck* record = nullptr;  // not owned; changed on Down and Alive
     Url status_url;
 };
 
@@ -39,10 +38,5 @@ const Url& default_infra_check_url();
 // "infra check failed, url: {}" at error level on "web-service".
 utils::async::Task<InfraCheckOutcome> checkInfrastructure(InfraCheckOwner& owner,
                                                           utils::event_loop::AsyncContext& context);
-
-// The status page body as a map of texts. A body that is not a JSON object of
-// texts logs "infra response deserialization failed: {}" at error level on
-// "web-service" and gives an empty map.
-std::map<std::string, std::string> parse_infra_messages(std::string_view body);
 
 }  // namespace network

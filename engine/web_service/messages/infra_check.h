@@ -24,7 +24,7 @@ network::Url infra_check_url(const std::optional<std::string>& override_text);
 namespace infra_check {
 
 struct Response {
-    bool alive = false;  // read but not acted on: the client keeps only the messages
+    bool alive = false;  // true: the infrastructure is up, and a failed exchange keeps its own error
     std::optional<std::map<std::string, std::string>> messages;
 };
 

@@ -1,5 +1,4 @@
-// The infrastructure check against the HTTP peer's status page, and the
-// reading of the page's messages.
+// The infrastructure check against the HTTP peer's status page.
 #include "engine/network/probes/infrastructure_check.h"
 
 #include <gtest/gtest.h>
@@ -35,36 +34,6 @@ std::vector<std::string> error_lines() {
     return lines;
 }
 
-TEST(ParseInfraMessages, ReadsAnObjectOfTextsOnly) {
-    struct Case {
-        const char* body;
-        Messages expected;
-        bool logged;
-    };
-    const std::vector<Case> cases = {
-        {R"({"en":"maintenance","fr":"maintenance en cours"})",
-         {{"en", "maintenance"}, {"fr", "maintenance en cours"}},
-         false},
-        {"{}", {}, false},
-        {R"([["en","a pair list is not an object"]])", {}, true},
-        {R"({"en":1})", {}, true},
-        {"not json", {}, true},
-        {"", {}, true},
-    };
-    zelto_test::LogCapture log;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        zelto_test::LogCapture::clear();
-        EXPECT_EQ(network::parse_infra_messages(c.body), c.expected);
-        const auto lines = error_lines();
-        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
-        if (c.logged) {
-            EXPECT_TRUE(lines[0].starts_with("infra response deserialization failed: "))
-                << lines[0];
-        }
-    }
-}
-
 TEST(DefaultInfraCheckUrl, IsTheStatusPageOfTheStatusHost) {
     const auto& url = network::default_infra_check_url();
     EXPECT_EQ(url.scheme(), "https");
@@ -93,23 +62,47 @@ protected:
     zelto::pimpl::InfoInfraCheck record{.alive = true, .messages = {{"old", "message"}}};
 };
 
-TEST_F(InfrastructureCheckTest, Status200DeclaresTheInfrastructureDown) {
+TEST_F(InfrastructureCheckTest, Status200GivesThePagesVerdict) {
     struct Case {
         const char* body;
+        InfraCheckOutcome outcome;
+        bool alive;
         Messages messages;
+        bool logged;
     };
-    for (const Case& c :
-         {Case{R"({"en":"down for maintenance"})", {{"en", "down for maintenance"}}},
-          Case{"[1,2]", {}}}) {
+    const Case cases[] = {
+        {R"({"alive":false,"messages":{"en":"down for maintenance"}})",
+         InfraCheckOutcome::Down,
+         false,
+         {{"en", "down for maintenance"}},
+         false},
+        {R"({"alive":true,"messages":{"en":"all systems go"}})",
+         InfraCheckOutcome::Alive,
+         true,
+         {{"en", "all systems go"}},
+         false},
+        {R"({"alive":true})", InfraCheckOutcome::Alive, true, {}, false},
+        // Unreadable pages keep the old reading of any 200: an outage.
+        {R"({"en":"no verdict"})", InfraCheckOutcome::Down, false, {}, true},
+        {"[1,2]", InfraCheckOutcome::Down, false, {}, true},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        record = {.alive = true, .messages = {{"old", "message"}}};
+        zelto_test::LogCapture::clear();
+        record = {.alive = !c.alive, .messages = {{"old", "message"}}};
         peer.enqueue(Reply::ok(c.body));
-        EXPECT_EQ(run_check(peer.url("/check.json")), InfraCheckOutcome::Down);
-        EXPECT_FALSE(record.alive);
+        EXPECT_EQ(run_check(peer.url("/check.json")), c.outcome);
+        EXPECT_EQ(record.alive, c.alive);
         EXPECT_EQ(record.messages, c.messages);
+        const auto lines = error_lines();
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_TRUE(lines[0].starts_with("infra response deserialization failed: "))
+                << lines[0];
+        }
     }
     const auto requests = peer.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), std::size(cases));
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].target, "/check.json");
 }

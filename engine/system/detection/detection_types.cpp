@@ -1,0 +1,20 @@
+#include "engine/system/detection/detection_types.h"
+
+#include "engine/network/socket/address_family.h"
+
+namespace detection::network {
+
+IpFamilies familiesFromFlags(bool ipv4Usable, bool ipv6Usable) {
+    if (ipv4Usable && ipv6Usable) {
+        return utils::network::family_any;
+    }
+    if (ipv4Usable) {
+        return utils::network::family_ipv4;
+    }
+    if (ipv6Usable) {
+        return utils::network::family_ipv6;
+    }
+    return std::nullopt;
+}
+
+}  // namespace detection::network

@@ -1,0 +1,25 @@
+#include "engine/system/netinfo/family_probe.h"
+
+#include "engine/network/socket/address_family.h"
+#include "engine/runtime/settings/settings.h"
+
+namespace network {
+
+FamilyProbeTargets FamilyProbeTargets::make(std::int32_t family, const std::string& host) {
+    FamilyProbeTargets targets;
+    targets.allPorts = {80, 8080, 8081, 443, 8443};
+    targets.httpPorts = {80, 8080, 8081};
+    targets.httpsPorts = {443, 8443};
+    targets.httpUrl = Url("http", host, std::nullopt, "");
+    targets.httpsUrl = Url("https", host, std::nullopt, "");
+    targets.family = family;
+    return targets;
+}
+
+FamilyProbeTargets familyProbeTargets(std::int32_t family) {
+    return FamilyProbeTargets::make(family, family == utils::network::family_ipv4
+                                                ? settings::probe_host_ipv4()
+                                                : settings::probe_host_ipv6());
+}
+
+}  // namespace network

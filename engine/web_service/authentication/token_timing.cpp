@@ -1,0 +1,27 @@
+#include "engine/web_service/authentication/token_timing.h"
+
+#include <algorithm>
+
+namespace web_service::authentication {
+
+std::int64_t system_seconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool stored_token_reusable(std::int64_t expiration, std::int64_t retry_interval,
+                           std::int64_t safety_interval, std::int64_t now) {
+    return expiration - (now + retry_interval + safety_interval) >= 0;
+}
+
+std::chrono::milliseconds renewal_delay(std::int64_t expiration, std::int64_t safety_interval,
+                                        std::int64_t now) {
+    return std::chrono::seconds(std::max<std::int64_t>(0, expiration - now - safety_interval));
+}
+
+std::int64_t retry_spacing(std::int64_t retry_interval) {
+    return retry_interval > 0 ? retry_interval : kFallbackRetrySeconds;
+}
+
+}  // namespace web_service::authentication

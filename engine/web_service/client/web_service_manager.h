@@ -1,0 +1,132 @@
+// web_service::WebServiceManager: the engine's web-service object. It owns
+// the client (endpoints, pools, family check) and adds what belongs to the
+// engine as a whole: the token, the engine's events and the record of the
+// infrastructure check.
+//
+// A call through the manager (request), in order:
+//   1. the token from the token store; without one the call ends with
+//      authentication_error() and nothing is sent or emitted;
+//   2. send: the client's call; on success the infrastructure record is
+//      marked alive; a failure other than forbidden (6) or cancelled (7) is
+//      logged ("response error {}: {}") and followed by the infrastructure
+//      check, which turns it into (0, ...InfraDown, "infra down") when the
+//      status page reports an outage;
+//   3. a failed call emits the event of its error's code, once.
+// "netInfo" has no manager call: its caller takes the token and calls the
+// client itself.
+//
+// Loop-thread only. Destroying the manager cancels every call waiting under
+// it (its own authentication exchanges, the family check); it stays
+// cancelled, so nothing started afterwards waits.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/network/probes/infrastructure_check.h"
+#include "engine/network/url/url.h"
+#include "engine/runtime/async/async_context.h"
+#include "engine/runtime/async/task.h"
+#include "engine/web_service/authentication/authentication_error.h"
+#include "engine/web_service/authentication/token_provider.h"
+#include "engine/web_service/client/infrastructure_record.h"
+#include "engine/web_service/client/web_service_client.h"
+
+namespace core {
+struct EngineData;
+}
+
+namespace event {
+class EventManager;
+}
+
+namespace web_service {
+
+// The services called through the manager: every one with a token but
+// "netInfo".
+template <class Request>
+concept ManagedService = TokenService<Request> && !std::same_as<Request, net_info::Request>;
+
+class WebServiceManager : public utils::event_loop::AsyncScope {
+public:
+    // `local_families` (0 both, 2, 23, none) starts the first family check.
+    // `override_base_url` and `infra_check_url` let a deployment, or a test,
+    // point the engine at other hosts.
+    WebServiceManager(core::EngineData& data, event::EventManager& events,
+                      authentication::TokenProvider& tokens,
+                      std::optional<std::int32_t> local_families, std::int64_t request_timeout_ms,
+                      std::optional<std::string> override_base_url, network::Url infra_check_url,
+                      utils::event_loop::AsyncContext* parent);
+    ~WebServiceManager() override;
+
+    WebServiceClient& client() { return client_; }
+    authentication::TokenProvider& tokens() { return tokens_; }
+
+    // One call with token, check and event. `request` and `context` must
+    // outlive the task; cancelling `context` cancels the call.
+    template <ManagedService Request>
+    utils::async::Task<Result<ReplyOf<Request>>> request(const Request& request,
+                                                         utils::event_loop::AsyncContext* context,
+                                                         std::int32_t family = 0);
+
+    // The client's call with the infrastructure handling of step 2.
+    template <ManagedService Request>
+    utils::async::Task<Result<ReplyOf<Request>>> send(const Request& request,
+                                                      utils::event_loop::AsyncContext* context,
+                                                      std::int32_t family, std::string token);
+    utils::async::Task<Result<authentication::AuthenticationResult>> send(
+        const authentication::Request& request, utils::event_loop::AsyncContext* context,
+        std::int32_t family);
+
+    // Starts the token store with request_authenticate as its exchange.
+    void start_authentication();
+    // One "authentication" exchange under this manager, built from the engine
+    // data. A failure logs "authentication failed: {}" and gives Cancelled
+    // (category 7) or Failed; a forbidden answer (6) also asks the store for
+    // a new attempt.
+    utils::async::Task<authentication::AuthenticationOutcome> request_authenticate();
+    // Engine start: start_authentication, then Ok once a token is in force,
+    // else the status.
+    utils::async::Task<authentication::AuthenticationStatus> authenticate();
+
+private:
+    // Step 2 after a failed call: the error the caller sees.
+    utils::async::Task<Error> after_failure(Error error, utils::event_loop::AsyncContext* context);
+    void emit(const Error& error);
+
+    core::EngineData& data_;
+    authentication::TokenProvider& tokens_;
+    event::EventManager& events_;
+    WebServiceClient client_;
+    network::InfraCheckOwner infrastructure_;
+};
+
+template <ManagedService Request>
+utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::request(
+    const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family) {
+    authentication::TokenResult token = co_await tokens_.current_token();
+    if (!token) {
+        co_return std::unexpected(authentication_error(token.error(), *infrastructure_.record));
+    }
+    auto result = co_await send(request, context, family, std::move(*token));
+    if (!result) {
+        emit(result.error());
+    }
+    co_return std::move(result);
+}
+
+template <ManagedService Request>
+utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::send(
+    const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family,
+    std::string token) {
+    auto result = co_await client_.request(request, context, family, std::move(token));
+    if (result) {
+        mark_infrastructure_alive(*infrastructure_.record);
+        co_return std::move(result);
+    }
+    co_return std::unexpected(co_await after_failure(std::move(result.error()), context));
+}
+
+}  // namespace web_service

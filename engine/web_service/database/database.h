@@ -1,0 +1,51 @@
+// The engine's own SQLite database: the connection handle and the opening step
+// that registers the encrypting file layer (encrypted_vfs.h) and puts the
+// schema in place. The tables and their statements are in auth_table.h and
+// results_table.h.
+//
+// Schema (user_version is always set to 0; tables are created only when
+// missing, so opening an existing database keeps its rows):
+//   auth    (token TEXT, expiration_time BIG INT, safety_interval BIG INT,
+//            retry_interval BIG INT), every column NOT NULL, one row in practice
+//   results (id INTEGER PRIMARY KEY AUTOINCREMENT, data STRING NOT NULL): the
+//            queue of unsent result documents; ids only grow, never reused
+//
+// The database is used on the engine's loop thread only; each statement is
+// prepared, run and finalised within one operation.
+#pragma once
+
+#include <SQLiteCpp/Database.h>
+
+#include <expected>
+#include <filesystem>
+
+#include "engine/web_service/database/error.h"
+
+namespace database {
+
+// The one open connection; destroying it closes the database.
+class Database {
+public:
+    explicit Database(SQLite::Database connection) : connection_(std::move(connection)) {}
+    Database(Database&&) noexcept = default;
+    Database& operator=(Database&&) noexcept = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    SQLite::Database& connection() { return connection_; }
+    const SQLite::Database& connection() const { return connection_; }
+
+private:
+    SQLite::Database connection_;
+};
+
+// Opens (creating when missing) the database at `path` through the encrypting
+// layer, read-write, without a busy time-out, and runs the schema script. Never
+// throws. Errors have code 0: the wrapper's text for a failed open (a file with
+// a foreign header: "file is not a database"), "database initialization failed:
+// <SQLite's message>" when the script fails (a locked database, or one written
+// with another key), or the key setting's text; `foreign_file` as error.h says.
+// Nothing is ever removed here.
+std::expected<Database, Error> initDatabase(const std::filesystem::path& path);
+
+}  // namespace database

@@ -1,0 +1,25 @@
+// database::Error: the failure value of every operation on the engine
+// database, returned in the error side of an expected value, never thrown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace database {
+
+struct Error {
+    // 0: SQLite or its wrapper failed (message: SQLite's or the exception's text);
+    // 1: a value could not be converted to or from its stored text;
+    // 2: the requested row does not exist ("no authentication data found",
+    //    "no more result in the queue"); callers treat it as an empty store.
+    std::int32_t code = 0;
+    std::string message;
+    // Set only by initDatabase, and only when the file at the path provably is
+    // not an engine database (its header is not ours): the one case in which
+    // the caller may remove the file and create a new database. A lock, a
+    // permission or an I/O error leaves it false, because the file holds the
+    // token and the unsent results.
+    bool foreign_file = false;
+};
+
+}  // namespace database

@@ -1,0 +1,138 @@
+// Authentication through the web-service manager against the local web
+// service, with the engine's token store and database.
+#include <gtest/gtest.h>
+
+#include "../client/service_fixture.h"
+#include "engine/runtime/events/event_rows.h"
+#include "engine/web_service/authentication/token_store.h"
+#include "token_fixture.h"
+
+namespace {
+
+using web_service::Error;
+using web_service::authentication::AuthenticationStatus;
+using web_service_test::log_lines;
+
+constexpr const char* kCredential = "s3cret-Credential-91";
+
+class ManagerAuthenticationTest : public testing::Test {
+protected:
+    ManagerAuthenticationTest() : trust_("ZELTO_EXTRA_CA_FILE", peer.ca_pem_path()) {
+        data.userIdentity = "user@example.test";
+        data.userCredential = kCredential;
+        data.packageName = "zelto.desktop";
+        data.info.app.appPlatform = "desktop";
+        data.info.app.appVersion = "2.1.0";
+        data.info.app.engineVersion = "7.4.2";
+        data.device.systemBrand = "Acme";
+        data.device.systemModel = "Box 3";
+        data.device.uuid = "machine-uuid";
+        data.device.os = "Debian GNU/Linux";
+        data.device.osType = "linux";
+        data.device.osVersion = "12";
+        data.device.cpuArchitecture = "x86_64";
+        store = std::make_unique<web_service::authentication::TokenStore>(&root, *database,
+                                                                          [this] { return now; });
+        manager = std::make_unique<web_service::WebServiceManager>(
+            data, events, *store, 2, 10000, peer.base_url(),
+            *network::Url::parse(peer.infra_check_url()), &root);
+    }
+
+    std::optional<web_service::Result<web_service::hello::Response>> hello() {
+        web_service::hello::Request request;
+        return web_service_test::run_to_end(loop, manager->request(request, &caller));
+    }
+
+    zelto_test::TestLoop loop;
+    zelto_test::LogCapture log;
+    zelto_test::peers::WebServicePeer peer;
+    zelto_test::ScopedEnv trust_;
+    token_test::ScratchDatabase database;
+    core::EngineData data;
+    event::EventManager events;
+    zelto_test::EventRecorder recorder{events};
+    utils::event_loop::AsyncScope root;
+    utils::event_loop::AsyncScope caller{&root};
+    std::int64_t now = 1'700'000'000;
+    // The manager goes first: it cancels the exchanges the store awaits.
+    std::unique_ptr<web_service::authentication::TokenStore> store;
+    std::unique_ptr<web_service::WebServiceManager> manager;
+};
+
+TEST_F(ManagerAuthenticationTest, TheEngineAuthenticatesAndCallsWithTheTokenItGot) {
+    const auto status = web_service_test::run_to_end(loop, manager->authenticate());
+    ASSERT_EQ(status, AuthenticationStatus::Ok);
+
+    const auto authentication = peer.requests_of("authentication");
+    ASSERT_EQ(authentication.size(), 1u);
+    EXPECT_EQ(authentication[0].body, (nlohmann::json{{"appService", "engine"},
+                                                      {"userIdentity", "user@example.test"},
+                                                      {"userCredential", kCredential},
+                                                      {"appPlatform", "desktop"},
+                                                      {"appVersion", "2.1.0"},
+                                                      {"engineVersion", "7.4.2"},
+                                                      {"packageName", "zelto.desktop"},
+                                                      {"hwBrand", "Acme"},
+                                                      {"hwModel", "Box 3"},
+                                                      {"uuid", "machine-uuid"},
+                                                      {"os", "Debian GNU/Linux"},
+                                                      {"osType", "linux"},
+                                                      {"osVersion", "12"},
+                                                      {"cpuArch", "x86_64"},
+                                                      {"sc", ""}}));
+
+    const auto result = hello();
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(*result) << result->error();
+    const auto hello_requests = peer.requests_of("hello");
+    ASSERT_EQ(hello_requests.size(), 1u);
+    const std::string token = hello_requests[0].body.value("token", "");
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(database::read_auth(*database)->token, token);
+
+    for (const auto& line : zelto_test::LogCapture::lines()) {
+        EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(kCredential), std::string::npos) << line.text;
+    }
+}
+
+TEST_F(ManagerAuthenticationTest, AForbiddenFirstAttemptStartsNoSecondOne) {
+    peer.script("authentication", {.status = 403});
+    const auto status = web_service_test::run_to_end(loop, manager->authenticate());
+    ASSERT_EQ(status, AuthenticationStatus::Failed);
+    EXPECT_EQ(log_lines("web-service", "error"),
+              std::vector<std::string>{"authentication failed: authentication error forbidden"});
+    EXPECT_EQ(peer.requests_of("authentication").size(), 1u);
+
+    const auto result = hello();
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error(),
+              Error(6, event::compact_index(zelto::ZeltoEventEngineInvalidToken), "invalid token"));
+    EXPECT_TRUE(peer.requests_of("hello").empty());
+    EXPECT_TRUE(recorder.ids.empty());
+}
+
+TEST_F(ManagerAuthenticationTest, AfterAFailedStartTheEngineRecoversWhenTheServiceDoes) {
+    peer.script("authentication", {.status = 500});
+    const auto status = web_service_test::run_to_end(loop, manager->authenticate());
+    ASSERT_EQ(status, AuthenticationStatus::Failed);
+    EXPECT_EQ(log_lines("web-service", "error").front(),
+              "response error logical error: Internal Server Error");
+
+    // Too soon after the failure: no new attempt, nothing sent.
+    auto result = hello();
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error().code, event::compact_index(zelto::ZeltoEventEngineInvalidToken));
+    EXPECT_EQ(peer.requests_of("authentication").size(), 1u);
+
+    now += web_service::authentication::kFallbackRetrySeconds;
+    result = hello();
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(*result) << result->error();
+    EXPECT_EQ(peer.requests_of("authentication").size(), 2u);
+    EXPECT_EQ(peer.requests_of("hello").size(), 1u);
+}
+
+}  // namespace

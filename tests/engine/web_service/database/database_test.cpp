@@ -1,0 +1,330 @@
+#include "engine/web_service/database/database.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/web_service/database/auth_table.h"
+#include "engine/web_service/database/results_table.h"
+#include "scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using database_test::contains;
+using database_test::read_bytes;
+using database_test::write_bytes;
+
+constexpr std::string_view kMarker = "marker-text-that-must-stay-secret";
+
+std::string document(int number) {
+    return R"({"n":)" + std::to_string(number) + R"(,"text":")" + std::string(kMarker) + "\"}";
+}
+
+std::int64_t user_version(database::Database& db) {
+    return db.connection().execAndGet("PRAGMA user_version").getInt64();
+}
+
+// No file in `dir` shows SQLite's page-1 text or a stored document in the clear.
+void expect_nothing_plain(const fs::path& dir) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto bytes = read_bytes(entry.path());
+        EXPECT_FALSE(contains(bytes, "SQLite format 3"));
+        EXPECT_FALSE(contains(bytes, kMarker));
+    }
+}
+
+bool starts_with_magic(const fs::path& path) {
+    const auto bytes = read_bytes(path);
+    return bytes.size() >= 20 && bytes[0] == 0xDB && bytes[1] == 0x00 && bytes[2] == 0x50 &&
+           bytes[3] == 0xAE;
+}
+
+class InitDatabase : public testing::Test {
+protected:
+    database::Database open(const fs::path& path) {
+        auto db = database::initDatabase(path);
+        if (!db) {
+            throw std::runtime_error("initDatabase: " + db.error().message);
+        }
+        return std::move(*db);
+    }
+
+    zelto_test::ScopedEnv key_{"ZELTO_DATABASE_KEY", database_test::kTestKeyHex};
+    database_test::ScratchDir dir_;
+};
+
+TEST_F(InitDatabase, NewFileHasEmptyTablesAndReopeningKeepsRows) {
+    const auto path = dir_ / "engine.db";
+    {
+        auto db = open(path);
+        EXPECT_TRUE(starts_with_magic(path));
+        EXPECT_EQ(count_results(db).value_or(-1), 0);
+        EXPECT_FALSE(read_auth(db));
+        EXPECT_EQ(user_version(db), 0);
+
+        ASSERT_TRUE(write_auth(db, {"token-1", 1700000000, 300, 30}));
+        ASSERT_TRUE(push_result(db, document(1)));
+        ASSERT_TRUE(push_result(db, document(2)));
+        db.connection().exec("PRAGMA user_version = 7");
+    }
+    auto db = open(path);
+    EXPECT_EQ(user_version(db), 0);
+    auto auth = read_auth(db);
+    ASSERT_TRUE(auth);
+    EXPECT_EQ(auth->token, "token-1");
+    EXPECT_EQ(auth->expiration_time, 1700000000);
+    EXPECT_EQ(count_results(db).value_or(-1), 2);
+    EXPECT_EQ(front_result(db)->data, document(1));
+}
+
+TEST_F(InitDatabase, EmptyFileBecomesADatabase) {
+    const auto path = dir_ / "empty.db";
+    write_bytes(path, {});
+    auto db = open(path);
+    EXPECT_EQ(count_results(db).value_or(-1), 0);
+    EXPECT_TRUE(starts_with_magic(path));
+}
+
+TEST_F(InitDatabase, JournalsGoThroughTheLayer) {
+    const auto path = dir_ / "engine.db";
+    auto db = open(path);
+    ASSERT_TRUE(push_result(db, document(0)));
+
+    // Rollback journal: the original pages are journaled during the transaction.
+    db.connection().exec("BEGIN");
+    for (int i = 1; i <= 20; ++i) {
+        ASSERT_TRUE(push_result(db, document(i)));
+    }
+    ASSERT_TRUE(fs::exists(dir_ / "engine.db-journal"));
+    EXPECT_TRUE(starts_with_magic(dir_ / "engine.db-journal"));
+    expect_nothing_plain(dir_.path());
+    db.connection().exec("ROLLBACK");
+    EXPECT_EQ(count_results(db).value_or(-1), 1);
+
+    // Write-ahead log: committed pages live in the log until a checkpoint.
+    db.connection().exec("PRAGMA journal_mode=WAL");
+    for (int i = 1; i <= 20; ++i) {
+        ASSERT_TRUE(push_result(db, document(i)));
+    }
+    ASSERT_TRUE(fs::exists(dir_ / "engine.db-wal"));
+    EXPECT_TRUE(starts_with_magic(dir_ / "engine.db-wal"));
+    expect_nothing_plain(dir_.path());
+    EXPECT_EQ(count_results(db).value_or(-1), 21);
+}
+
+// A copy of the files taken in the middle of a transaction is what a crash
+// leaves behind. Opening the copy makes SQLite replay the journal or the log,
+// reading them back in other pieces than it wrote them.
+TEST_F(InitDatabase, RecoversFromJournalAndLogLeftByACrash) {
+    const std::string big(1500, 'x');
+    auto big_row = [&](int i) { return big + std::to_string(i); };
+    struct Case {
+        const char* name;
+        const char* side_file;
+        std::function<void(database::Database&)> before;  // on the source, before the copy
+        std::function<void(database::Database&)> after;   // on the source, after the copy
+        std::int32_t rows_in_copy;
+        std::string last_row_in_copy;
+    };
+    const Case cases[] = {
+        {"rollback journal, changed pages already spilled to the database", "-journal",
+         [](database::Database& db) {
+             db.connection().exec("PRAGMA cache_size=4");
+             db.connection().exec("BEGIN");
+             db.connection().exec("UPDATE results SET data = replace(data, 'x', 'y')");
+         },
+         [](database::Database& db) { db.connection().exec("ROLLBACK"); }, 63, big_row(59)},
+        {"write-ahead log not checkpointed", "-wal",
+         [&](database::Database& db) {
+             db.connection().exec("PRAGMA journal_mode=WAL");
+             for (int i = 60; i < 100; ++i) {
+                 ASSERT_TRUE(push_result(db, big_row(i)));
+             }
+         },
+         [](database::Database&) {}, 103, big_row(99)},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = dir_ / ("source" + std::to_string(number) + ".db");
+        const auto copy = dir_ / ("copy" + std::to_string(number) + ".db");
+        ++number;
+        {
+            auto db = open(source);
+            for (int i = 1; i <= 3; ++i) {
+                ASSERT_TRUE(push_result(db, document(i)));
+            }
+            for (int i = 0; i < 60; ++i) {
+                ASSERT_TRUE(push_result(db, big_row(i)));
+            }
+            const auto committed = read_bytes(source);
+            c.before(db);
+            const fs::path side = source.string() + c.side_file;
+            ASSERT_TRUE(fs::exists(side));
+            if (std::string(c.side_file) == "-journal") {
+                auto now = read_bytes(source);
+                now.resize(committed.size());
+                ASSERT_NE(now, committed) << "no changed page was spilled to the database";
+            }
+            fs::copy_file(source, copy);
+            fs::copy_file(side, copy.string() + c.side_file);
+            c.after(db);
+        }
+        auto recovered = open(copy);
+        EXPECT_EQ(count_results(recovered).value_or(-1), c.rows_in_copy);
+        auto front = front_result(recovered);
+        ASSERT_TRUE(front);
+        EXPECT_EQ(front->data, document(1));
+        EXPECT_EQ(recovered.connection()
+                      .execAndGet("SELECT data FROM results ORDER BY id DESC LIMIT 1")
+                      .getString(),
+                  c.last_row_in_copy);
+        EXPECT_EQ(recovered.connection().execAndGet("PRAGMA integrity_check").getString(), "ok");
+    }
+}
+
+TEST_F(InitDatabase, ForeignFileIsReportedAndLeftAlone) {
+    const auto plain_path = dir_ / "plain-source.db";
+    {
+        SQLite::Database plain(plain_path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        plain.exec("CREATE TABLE t (x TEXT)");
+        plain.exec("INSERT INTO t VALUES ('hello')");
+    }
+    std::vector<std::uint8_t> random_bytes(4096);
+    for (std::size_t i = 0; i < random_bytes.size(); ++i) {
+        random_bytes[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> contents;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"plain SQLite database", read_bytes(plain_path), "file is not a database"},
+        {"random bytes", random_bytes, "file is not a database"},
+        {"shorter than the header", {0xDB, 0x00, 0x50}, "file is not a database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir_ / "foreign.db";
+        write_bytes(path, c.contents);
+        auto db = database::initDatabase(path);
+        ASSERT_FALSE(db);
+        EXPECT_EQ(db.error().code, 0);
+        EXPECT_EQ(db.error().message, c.message);
+        EXPECT_TRUE(db.error().foreign_file);
+        EXPECT_EQ(read_bytes(path), c.contents);
+    }
+}
+
+TEST_F(InitDatabase, LockedDatabaseIsNotForeign) {
+    const auto path = dir_ / "engine.db";
+    auto holder = open(path);
+    ASSERT_TRUE(push_result(holder, document(1)));
+    holder.connection().exec("BEGIN EXCLUSIVE");
+
+    auto second = database::initDatabase(path);
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error().code, 0);
+    EXPECT_EQ(second.error().message, "database initialization failed: database is locked");
+    EXPECT_FALSE(second.error().foreign_file);
+
+    holder.connection().exec("COMMIT");
+    EXPECT_EQ(count_results(holder).value_or(-1), 1);
+}
+
+TEST_F(InitDatabase, OtherKeyCannotReadButIsNotForeign) {
+    const auto path = dir_ / "engine.db";
+    {
+        auto db = open(path);
+        ASSERT_TRUE(push_result(db, document(1)));
+    }
+    const auto stored = read_bytes(path);
+    {
+        zelto_test::ScopedEnv other_key("ZELTO_DATABASE_KEY", database_test::kOtherKeyHex);
+        auto db = database::initDatabase(path);
+        ASSERT_FALSE(db);
+        EXPECT_EQ(db.error().message, "database initialization failed: file is not a database");
+        EXPECT_FALSE(db.error().foreign_file);
+    }
+    EXPECT_EQ(read_bytes(path), stored);
+    auto db = open(path);
+    EXPECT_EQ(count_results(db).value_or(-1), 1);
+}
+
+TEST_F(InitDatabase, UnopenablePathsAreNotForeign) {
+    fs::create_directory(dir_ / "folder");
+    auto folder = database::initDatabase(dir_ / "folder");
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error().code, 0);
+    EXPECT_FALSE(folder.error().foreign_file);
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+
+    auto missing_parent = database::initDatabase(dir_ / "no-such-folder" / "engine.db");
+    ASSERT_FALSE(missing_parent);
+    EXPECT_FALSE(missing_parent.error().foreign_file);
+}
+
+TEST_F(InitDatabase, UnreadableFileIsNotForeign) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads and writes files whatever their permissions";
+    }
+    const auto path = dir_ / "engine.db";
+    { open(path); }
+    const auto stored = read_bytes(path);
+    fs::permissions(path, fs::perms::none);
+    auto db = database::initDatabase(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_FALSE(db);
+    EXPECT_FALSE(db.error().foreign_file);
+    EXPECT_EQ(read_bytes(path), stored);
+}
+
+TEST_F(InitDatabase, KeySettingThatIsNoKeyFailsBeforeOpening) {
+    zelto_test::ScopedEnv bad_key("ZELTO_DATABASE_KEY", "not-a-key");
+    const auto path = dir_ / "engine.db";
+    auto db = database::initDatabase(path);
+    ASSERT_FALSE(db);
+    EXPECT_EQ(db.error().message, "ZELTO_DATABASE_KEY is not 64 hexadecimal digits");
+    EXPECT_FALSE(db.error().foreign_file);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+// Registration and the cipher's per-thread state under concurrent first use:
+// each thread opens and fills a database of its own.
+TEST_F(InitDatabase, ThreadsUseTheirOwnDatabases) {
+    constexpr int kThreads = 4;
+    std::vector<std::int32_t> counts(kThreads, -1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            auto db = database::initDatabase(dir_ / ("thread" + std::to_string(t) + ".db"));
+            if (!db) {
+                return;
+            }
+            for (int i = 0; i < 20; ++i) {
+                if (!push_result(*db, document(i))) {
+                    return;
+                }
+            }
+            counts[t] = count_results(*db).value_or(-1);
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(counts, std::vector<std::int32_t>(kThreads, 20));
+}
+
+}  // namespace

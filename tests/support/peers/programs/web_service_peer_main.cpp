@@ -1,0 +1,133 @@
+// zelto_web_service_peer: the local web service as a program of its own, the
+// default deployment of ./run.sh on a machine without the real service.
+//
+//   zelto_web_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check]
+//
+// Starts the peer, writes PATH (when given) with the settings that point the
+// engine at it, for a shell to source:
+//
+//   export ZELTO_WEB_SERVICE_URL='https://127.0.0.1:<port>/ruvoV2'
+//   export ZELTO_INFRA_CHECK_URL='https://127.0.0.1:<port>/check.json'
+//   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
+//
+// prints the URLs, logs one line per request (service and status, never a
+// body: bodies carry the token and the user's credential) and runs until
+// SIGINT or SIGTERM, then removes the file.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/peers/web_service/web_service_peer.h"
+
+namespace {
+
+using zelto_test::peers::WebServicePeer;
+using zelto_test::peers::WebServicePeerOptions;
+using zelto_test::peers::WebServiceRequest;
+
+struct Arguments {
+    std::optional<std::string> env_file;
+    WebServicePeerOptions options;
+};
+
+constexpr const char* kUsage =
+    "usage: zelto_web_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check]\n";
+
+std::optional<Arguments> parse_arguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--env-file" && i + 1 < argc) {
+            arguments.env_file = argv[++i];
+        } else if (argument == "--no-ipv6") {
+            arguments.options.ipv6 = false;
+        } else if (argument == "--no-token-check") {
+            arguments.options.require_token = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return arguments;
+}
+
+// Written beside the target and renamed over it, so that a shell sourcing the
+// file never reads half of it.
+bool write_env_file(const std::string& path, const WebServicePeer& peer) {
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << "# zelto_web_service_peer, pid " << ::getpid() << "\n"
+            << "export ZELTO_WEB_SERVICE_URL='" << peer.base_url() << "'\n"
+            << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
+            << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n";
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    return std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
+void log_request(const WebServiceRequest& request) {
+    // Connection threads log at once; a line must not interleave with another.
+    static std::mutex mutex;
+    const std::string_view target =
+        std::string_view(request.target).substr(0, request.target.find('?'));
+    std::lock_guard lock(mutex);
+    std::cout << request.method << ' ' << (request.service.empty() ? target : request.service)
+              << (request.ipv6 ? " (IPv6)" : "") << " -> "
+              << (request.status == 0 ? std::string("dropped") : std::to_string(request.status));
+    if (!request.envelope_error.empty()) {
+        std::cout << " (" << request.envelope_error << ')';
+    }
+    std::cout << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto arguments = parse_arguments(argc, argv);
+    if (!arguments) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    // Blocked before the peer starts its threads, which inherit the mask:
+    // only sigwait below receives the stop signals.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    WebServicePeer peer(arguments->options);
+    peer.set_observer(log_request);
+    if (arguments->env_file && !write_env_file(*arguments->env_file, peer)) {
+        std::cerr << "cannot write " << *arguments->env_file << ": " << std::strerror(errno)
+                  << '\n';
+        return 1;
+    }
+
+    std::cout << "web service:  " << peer.base_url() << '\n'
+              << "infra check:  " << peer.infra_check_url() << '\n';
+    if (peer.has_ipv6()) {
+        std::cout << "over IPv6:    " << peer.base_url(true) << '\n';
+    }
+    std::cout << "test CA:      " << peer.ca_pem_path() << std::endl;
+
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    std::cout << "stopping (" << strsignal(received) << ')' << std::endl;
+    if (arguments->env_file) {
+        std::remove(arguments->env_file->c_str());
+    }
+    return 0;
+}

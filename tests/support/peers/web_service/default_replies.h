@@ -1,0 +1,45 @@
+// The replies the local web service gives when a test scripted nothing: one
+// plausible body per service, complete enough for the engine's reply records
+// (every required key present, vocabulary words spelled as the service
+// spells them). Pure functions: the peer supplies what changes per request.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zelto_test::peers::web_service {
+
+// What a built-in reply depends on besides the request body.
+struct ReplyContext {
+    bool ipv6 = false;       // the request came over ::1: addresses and "IPVersion" follow
+    std::string now;         // server time, "%Y-%m-%d %H:%M:%S" in UTC
+    std::string origin;      // "https://127.0.0.1:<port>": pages, streams and share links
+    bool pool_ipv6 = false;  // the pool's "IPv6" flag
+    nlohmann::json servers = nlohmann::json::array();  // "ServerList" of getServers
+    std::string token;                                 // authentication: the token handed out
+    std::uint64_t result_id = 0;                       // saveResult: the "ResultId"
+};
+
+// The ten services of the web service, by the name that ends their path.
+std::span<const std::string_view> known_services();
+bool is_known_service(std::string_view service);
+
+// The built-in reply of `service` to the opened request body; null for a
+// service outside known_services(). getPoolList answers "PoolListIds" when the
+// request's "idsOnly" is true, else "PoolList"; getServers names the pool the
+// request's "poolId" asked for (1 when none).
+nlohmann::json default_reply(std::string_view service, const nlohmann::json& request,
+                             const ReplyContext& context);
+
+// One measurement server whose addresses point at 127.0.0.1:`port` (the
+// peer itself, which answers them with 404): the default "ServerList" until a
+// test sets the real servers.
+nlohmann::json placeholder_servers(std::uint16_t port);
+
+// The current time as the service writes it: "%Y-%m-%d %H:%M:%S", UTC.
+std::string utc_now_text();
+
+}  // namespace zelto_test::peers::web_service

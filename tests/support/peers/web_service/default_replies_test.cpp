@@ -1,0 +1,209 @@
+// The built-in replies carry every member the engine's reply records require,
+// so an engine test that scripts nothing never fails on a missing key.
+#include "support/peers/web_service/default_replies.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ws = zelto_test::peers::web_service;
+using nlohmann::json;
+
+ws::ReplyContext context(bool ipv6) {
+    ws::ReplyContext c;
+    c.ipv6 = ipv6;
+    c.now = "2024-05-06 07:08:09";
+    c.origin = "https://127.0.0.1:4433";
+    c.servers = ws::placeholder_servers(4433);
+    c.token = "issued-token";
+    c.result_id = 17;
+    return c;
+}
+
+struct RequiredMembers {
+    const char* service;
+    json request;
+    std::vector<const char*> pointers;  // JSON pointers that must resolve
+};
+
+const std::vector<const char*> kPool = {"/Id",
+                                        "/Name",
+                                        "/Hoster",
+                                        "/Operator",
+                                        "/IPv6",
+                                        "/LocationCountryIso3166",
+                                        "/LocationCity",
+                                        "/LocationAAL1",
+                                        "/LocationAAL2",
+                                        "/LocationAAL3",
+                                        "/LocationLat",
+                                        "/LocationLng",
+                                        "/GlobalBandwidth",
+                                        "/Type",
+                                        "/SponsorURL",
+                                        "/LogoURI"};
+
+const std::vector<const char*> kServer = {"/Id",
+                                          "/Name",
+                                          "/Hostname",
+                                          "/IP",
+                                          "/IPVersion",
+                                          "/TLSPort",
+                                          "/DownloadURL",
+                                          "/UploadURL",
+                                          "/FlashDownloadURL1",
+                                          "/FlashDownloadURL2",
+                                          "/FlashUploadURL1",
+                                          "/FlashUploadURL2",
+                                          "/TCPPort",
+                                          "/TCPProtocol",
+                                          "/LatencyURL",
+                                          "/UpLink",
+                                          "/DownLink"};
+
+const std::vector<const char*> kStream = {"/CodecId", "/CodecName", "/Fps",
+                                          "/Width",   "/Height",    "/URL"};
+
+std::vector<std::string> prefixed(const char* prefix, const std::vector<const char*>& keys) {
+    std::vector<std::string> out;
+    for (const char* key : keys) {
+        out.push_back(std::string(prefix) + key);
+    }
+    return out;
+}
+
+TEST(DefaultReplies, CarryEveryRequiredMember) {
+    const std::vector<RequiredMembers> cases = {
+        {"authentication",
+         json::object(),
+         {"/DateTime", "/Token", "/RemainingTime", "/SafetyInterval", "/RetryInterval"}},
+        {"hello",
+         json::object(),
+         {"/Application",
+          "/User/ID",
+          "/User/Name",
+          "/User/Email",
+          "/User/StayInformed",
+          "/User/Timezone",
+          "/User/AvatarURL",
+          "/User/Stats/Tests",
+          "/User/Stats/TestsOnDeviceStream",
+          "/ISP/IP",
+          "/ISP/IPVersion",
+          "/GeoIP/Latitude",
+          "/GeoIP/Longitude",
+          "/GeoIP/RegionCode",
+          "/GeoIP/CountryCode",
+          "/Terminal/Manufacturer",
+          "/Terminal/Name",
+          "/Terminal/Code",
+          "/Terminal/Hashtag",
+          "/DateTime"}},
+        {"netInfo", json::object(), {"/DateTime", "/ISP/IP", "/ISP/IPVersion", "/GeoIp/Latitude"}},
+        {"getServers",
+         json::object(),
+         {"/Status",
+          "/DateTime",
+          "/IP",
+          "/IPVersion",
+          "/ServerList/0/Id",
+          "/SpeedConfig/Download/Threads",
+          "/SpeedConfig/Download/MaxReceiveBuffer",
+          "/SpeedConfig/Download/Duration",
+          "/SpeedConfig/Upload/Threads",
+          "/SpeedConfig/Upload/ThreadsMax",
+          "/SpeedConfig/Upload/MaxSendBuffer",
+          "/SpeedConfig/Upload/Duration",
+          "/SpeedConfig/Upload/CacheDuration",
+          "/SpeedConfig/Upload/MaxBlockSize",
+          "/SpeedConfig/Upload/RandomBufferSize",
+          "/SpeedConfig/Latency/Samples",
+          "/SpeedConfig/Latency/Interval",
+          "/SpeedConfig/Latency/Timeout",
+          "/SpeedConfig/Latency/TASThreshold",
+          "/SpeedConfig/Latency/Protocol",
+          "/SpeedConfig/ConnectionTimeout",
+          "/SpeedConfig/IOTimeout"}},
+        {"getBrowseConfig",
+         json::object(),
+         {"/Status", "/DateTime", "/IP", "/IPVersion", "/BrowseConfig/FCPTimeout",
+          "/BrowseConfig/PageTimeout", "/BrowseConfig/GlobalTimeout",
+          "/BrowseConfig/WaitBetweenTests", "/BrowseConfig/URLs/0/Id", "/BrowseConfig/URLs/0/Url"}},
+        {"getStreamConfig",
+         json::object(),
+         {"/Status", "/DateTime", "/IP", "/IPVersion", "/StreamConfig/LoadingVideoTimeout",
+          "/StreamConfig/BufferingVideoTimeout", "/StreamConfig/SkipNextVideoPR",
+          "/StreamConfig/MaxPlayingDuration", "/StreamConfig/WaitBetweenQualities",
+          "/StreamConfig/PlayResolutions", "/StreamConfig/Video/Id", "/StreamConfig/Video/Provider",
+          "/StreamConfig/Video/Code", "/StreamConfig/Video/URL", "/StreamConfig/Video/StreamMode",
+          "/StreamConfig/Video/StreamFetchMode", "/StreamConfig/AddHeaders"}},
+        {"saveResult", json::object(), {"/Status", "/GlobalStatus", "/ResultId"}},
+        {"getPoolList", {{"idsOnly", false}}, {}},
+        {"getStreams", json::object(), {}},
+        {"getStreamsMpd", json::object(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        const json reply = ws::default_reply(c.service, c.request, context(false));
+        ASSERT_TRUE(reply.is_object());
+        std::vector<std::string> pointers(c.pointers.begin(), c.pointers.end());
+        const auto add = [&](const std::vector<std::string>& more) {
+            pointers.insert(pointers.end(), more.begin(), more.end());
+        };
+        if (std::string(c.service) == "getServers") {
+            add(prefixed("/Pool", kPool));
+            add(prefixed("/ServerList/0", kServer));
+        } else if (std::string(c.service) == "getPoolList") {
+            add(prefixed("/PoolList/0", kPool));
+        } else if (std::string(c.service) == "getStreams") {
+            add(prefixed("/AStream360p", kStream));
+        } else if (std::string(c.service) == "getStreamsMpd") {
+            add(prefixed("/Stream360p", kStream));
+        }
+        for (const auto& pointer : pointers) {
+            EXPECT_TRUE(reply.contains(json::json_pointer(pointer))) << pointer;
+        }
+    }
+    for (const auto service : ws::known_services()) {
+        EXPECT_TRUE(ws::default_reply(service, json::object(), context(false)).is_object())
+            << service;
+    }
+    EXPECT_TRUE(ws::default_reply("noSuchService", json::object(), context(false)).is_null());
+}
+
+TEST(DefaultReplies, AddressFollowsTheFamilyTheRequestCameOver) {
+    for (const bool ipv6 : {false, true}) {
+        SCOPED_TRACE(ipv6 ? "IPv6" : "IPv4");
+        const std::string address = ipv6 ? "::1" : "127.0.0.1";
+        const int version = ipv6 ? 6 : 4;
+        for (const char* service :
+             {"hello", "netInfo", "getServers", "getBrowseConfig", "getStreamConfig"}) {
+            const json reply = ws::default_reply(service, json::object(), context(ipv6));
+            const json& holder =
+                reply.contains("ISP") ? reply["ISP"] : reply;  // hello and netInfo nest it
+            EXPECT_EQ(holder["IP"], address) << service;
+            EXPECT_EQ(holder["IPVersion"], version) << service;
+        }
+    }
+}
+
+TEST(DefaultReplies, FollowTheRequestAndTheContext) {
+    const auto c = context(false);
+    EXPECT_EQ(ws::default_reply("getPoolList", {{"idsOnly", true}}, c),
+              (json{{"PoolListIds", {1}}}));
+    EXPECT_FALSE(ws::default_reply("getPoolList", json::object(), c).contains("PoolListIds"));
+
+    const json servers = ws::default_reply("getServers", {{"poolId", 42}}, c);
+    EXPECT_EQ(servers["Pool"]["Id"], 42);
+    EXPECT_EQ(servers["ServerList"], c.servers);
+    EXPECT_EQ(ws::default_reply("getServers", json::object(), c)["Pool"]["Id"], 1);
+
+    EXPECT_EQ(ws::default_reply("authentication", json::object(), c)["Token"], "issued-token");
+    EXPECT_EQ(ws::default_reply("saveResult", json::object(), c)["ResultId"], 17);
+    EXPECT_EQ(ws::default_reply("netInfo", json::object(), c)["DateTime"], c.now);
+}
+
+}  // namespace
