@@ -22,6 +22,8 @@ set(ZELTO_WEB_SERVICE_URL "" CACHE STRING
     "Web-service base URL replacing the three endpoints (empty: none)")
 set(ZELTO_INFRA_CHECK_HOST "status.zelto.example" CACHE STRING
     "Host of the infrastructure-status check")
+set(ZELTO_INFRA_CHECK_URL "" CACHE STRING
+    "Infrastructure-status URL replacing https://<infra-check host>/check.json (empty: none)")
 set(ZELTO_PROBE_HOST_IPV4 "probe-v4.zelto.example" CACHE STRING
     "Measurement host answering over IPv4 only")
 set(ZELTO_PROBE_HOST_IPV6 "probe-v6.zelto.example" CACHE STRING
@@ -54,7 +56,7 @@ endforeach()
 
 set(ZELTO_SETTING_NAMES
     WEB_SERVICE_HOST WEB_SERVICE_HOST_IPV4 WEB_SERVICE_HOST_IPV6 WEB_SERVICE_URL
-    INFRA_CHECK_HOST PROBE_HOST_IPV4 PROBE_HOST_IPV6 ROUTE_PROBE_IPV4 ROUTE_PROBE_IPV6
+    INFRA_CHECK_HOST INFRA_CHECK_URL PROBE_HOST_IPV4 PROBE_HOST_IPV6 ROUTE_PROBE_IPV4 ROUTE_PROBE_IPV6
     ROUTE_PROBE_PORT DNS_SERVERS EXTRA_CA_FILE ENVELOPE_KEY DATABASE_KEY)
 
 function(zelto_apply_settings)

@@ -8,11 +8,32 @@ namespace utils::network {
 
 using utils::event_loop::ResumeReason;
 
+namespace {
+
+// An address literal in the host, kept only when the options' family allows
+// it: a request limited to IPv6 must not reach an IPv4 literal, and the other
+// way round (family 0 takes either; any other value means IPv6).
+std::optional<IpAddress> literal_address(const SocketOptions& options) {
+    std::optional<IpAddress> address =
+        options.host ? IpAddress::parse(*options.host) : std::nullopt;
+    if (!address || options.family == 0) {
+        return address;
+    }
+    const std::int32_t wanted = options.family == 2 ? 2 : 23;
+    return address->family() == wanted ? address : std::nullopt;
+}
+
+bool is_literal(const SocketOptions& options) {
+    return options.host && IpAddress::parse(*options.host).has_value();
+}
+
+}  // namespace
+
 utils::async::Task<ResumeReason> resolve_address(SocketOptions& options,
                                                  utils::event_loop::AsyncContext& context) {
-    options.address = options.host ? IpAddress::parse(*options.host) : std::nullopt;
-    if (options.address) {
-        co_return ResumeReason::Ok;
+    if (is_literal(options)) {
+        options.address = literal_address(options);
+        co_return options.address ? ResumeReason::Ok : ResumeReason::Error;
     }
     co_return co_await resolve_address(options, context, ::network::HostnameResolver::instance());
 }
@@ -20,9 +41,9 @@ utils::async::Task<ResumeReason> resolve_address(SocketOptions& options,
 utils::async::Task<ResumeReason> resolve_address(SocketOptions& options,
                                                  utils::event_loop::AsyncContext& context,
                                                  ::network::HostnameResolver& resolver) {
-    options.address = options.host ? IpAddress::parse(*options.host) : std::nullopt;
-    if (options.address) {
-        co_return ResumeReason::Ok;
+    if (is_literal(options)) {
+        options.address = literal_address(options);
+        co_return options.address ? ResumeReason::Ok : ResumeReason::Error;
     }
     utils::event_loop::AsyncLatch<ResumeReason> latch(utils::event_loop::current_event_loop(),
                                                       &context);

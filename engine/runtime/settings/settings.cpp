@@ -12,6 +12,7 @@
 #define ZELTO_BUILT_IN_WEB_SERVICE_HOST_IPV6 ""
 #define ZELTO_BUILT_IN_WEB_SERVICE_URL ""
 #define ZELTO_BUILT_IN_INFRA_CHECK_HOST ""
+#define ZELTO_BUILT_IN_INFRA_CHECK_URL ""
 #define ZELTO_BUILT_IN_PROBE_HOST_IPV4 ""
 #define ZELTO_BUILT_IN_PROBE_HOST_IPV6 ""
 #define ZELTO_BUILT_IN_ROUTE_PROBE_IPV4 ""
@@ -55,6 +56,14 @@ std::string web_service_host_ipv6() {
 
 std::optional<std::string> web_service_url() {
     std::string url = read_setting("ZELTO_WEB_SERVICE_URL", ZELTO_BUILT_IN_WEB_SERVICE_URL);
+    if (url.empty()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::optional<std::string> infra_check_url() {
+    std::string url = read_setting("ZELTO_INFRA_CHECK_URL", ZELTO_BUILT_IN_INFRA_CHECK_URL);
     if (url.empty()) {
         return std::nullopt;
     }

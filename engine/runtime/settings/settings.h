@@ -30,6 +30,10 @@ std::optional<std::string> web_service_url();
 
 // ZELTO_INFRA_CHECK_HOST: the host of the infrastructure-status check.
 std::string infra_check_host();
+// ZELTO_INFRA_CHECK_URL: a whole status URL replacing
+// "https://<infra-check host>/check.json" (a local peer needs its port); none
+// unless set.
+std::optional<std::string> infra_check_url();
 
 // Measurement hosts that answer over one address family only, probed by the
 // network-information request.

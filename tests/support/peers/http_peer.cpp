@@ -105,7 +105,7 @@ struct HttpPeer::State {
 
     Reply next_reply(const RecordedRequest& request);
     void accept_loop();
-    void serve(int fd, std::size_t connection);
+    void serve(int fd, std::size_t connection, bool over_ipv6);
 };
 
 namespace {
@@ -283,9 +283,10 @@ void HttpPeer::State::accept_loop() {
                     ++it;
                 }
             }
+            const bool over_ipv6 = entries[i].fd == listen_v6;
             Worker& worker = connection_threads.emplace_back();
-            worker.thread = std::thread([this, fd, connection, &worker] {
-                serve(fd, connection);
+            worker.thread = std::thread([this, fd, connection, over_ipv6, &worker] {
+                serve(fd, connection, over_ipv6);
                 std::lock_guard done(mutex);
                 worker.finished = true;
             });
@@ -294,7 +295,7 @@ void HttpPeer::State::accept_loop() {
     }
 }
 
-void HttpPeer::State::serve(int fd, std::size_t connection) {
+void HttpPeer::State::serve(int fd, std::size_t connection, bool over_ipv6) {
     std::unique_ptr<SSL, SslFree> ssl;
     bool usable = true;
     if (tls != nullptr) {
@@ -322,6 +323,7 @@ void HttpPeer::State::serve(int fd, std::size_t connection) {
         }
         request.connection = connection;
         request.index_on_connection = index++;
+        request.over_ipv6 = over_ipv6;
         {
             std::lock_guard lock(mutex);
             recorded.push_back(request);

@@ -81,6 +81,7 @@ struct RecordedRequest {
     std::string body;                     // decoded when the request was chunked
     std::size_t connection = 0;           // 1 for the first accepted connection, 2 for the next...
     std::size_t index_on_connection = 0;  // 0 for a connection's first request
+    bool over_ipv6 = false;               // accepted on the ::1 listener
 
     // First value of the header, matched without regard to case.
     std::optional<std::string> header(std::string_view name) const;

@@ -162,6 +162,31 @@ TEST_F(ResolveAddressTest, LiteralsNeverReachTheLibrary) {
     }
 }
 
+TEST_F(ResolveAddressTest, ALiteralOfAnotherFamilyThanTheRequestsIsNoAddress) {
+    struct Case {
+        const char* host;
+        std::int32_t family;
+        bool usable;
+    };
+    const std::vector<Case> cases = {
+        {"127.0.0.1", 0, true},   {"127.0.0.1", 2, true},
+        {"127.0.0.1", 23, false}, {"127.0.0.1", 5, false},
+        {"::1", 0, true},         {"::1", 23, true},
+        {"::1", 2, false},        {"::ffff:192.0.2.7", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.host << " family " << c.family);
+        const std::size_t lookups_before = resolver.lookups_started();
+        SocketOptions options = options_for(c.host, c.family, nullptr);
+        AsyncScope context;
+        Outcome out;
+        Task<void> task = resolve_into(options, context, resolver, out);
+        ASSERT_EQ(out.reason, c.usable ? ResumeReason::Ok : ResumeReason::Error);
+        EXPECT_EQ(options.address.has_value(), c.usable);
+        EXPECT_EQ(resolver.lookups_started(), lookups_before);
+    }
+}
+
 TEST_F(ResolveAddressTest, SilentServerTimesOutInTheLibraryWithAnErrorLine) {
     int resolving = 0;
     SocketOptions options = options_for("quiet.zelto.test", 2, &resolving);

@@ -72,14 +72,17 @@ TEST_F(IpFamilyWaitTest, FamilyZeroWaitsForTheCheckAndFamiliesTwoAndTwentyThreeD
     const auto ipv4 = run(manager->request(request, &caller, 2));
     ASSERT_TRUE(ipv4);
     EXPECT_TRUE(*ipv4) << ipv4->error();
+    // The peer's base URL is an IPv4 literal: the IPv6-only call ends at once
+    // without reaching it, and without waiting for the check either.
     const auto ipv6 = run(manager->request(request, &caller, 23));
     ASSERT_TRUE(ipv6);
+    EXPECT_FALSE(*ipv6);
     EXPECT_FALSE(any.has_value());
 
     gate.open();
     ASSERT_TRUE(loop.run_until([&] { return any.has_value(); }));
     EXPECT_TRUE(*any) << any->error();
-    EXPECT_EQ(peer.requests_of("hello").size(), 3u);
+    EXPECT_EQ(peer.requests_of("hello").size(), 2u);
     const auto infos = log_lines("web-service", "info");
     EXPECT_EQ(
         std::ranges::count_if(

@@ -73,11 +73,8 @@ std::optional<std::string> find_header(const HeaderList& headers, std::string_vi
     return std::nullopt;
 }
 
-// The HTTP peer does not say which listener a connection came in on; the
-// Host header of a request to an address literal does.
 bool came_over_ipv6(const RecordedRequest& request) {
-    const auto host = request.header("Host");
-    return host && host->starts_with('[');
+    return request.over_ipv6;
 }
 
 std::string random_token() {

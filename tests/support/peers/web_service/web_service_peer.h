@@ -20,9 +20,8 @@
 // authentication reply with status 200 whose body holds a "Token" text.
 //
 // Address family: the peer listens on 127.0.0.1 and, when the host has it,
-// on ::1, on the same port. A request counts as IPv6 when its Host header is
-// a bracketed literal ("[::1]:<port>"); "IP" and "IPVersion" of the replies
-// follow. A name such as localhost counts as IPv4.
+// on ::1, on the same port. A request counts as IPv6 when it came in on the
+// ::1 listener; "IP" and "IPVersion" of the replies follow.
 //
 // Thread-safe: requests are served on the HTTP peer's connection threads
 // while the test scripts and reads from its own.
