@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zelto and runs every test: installs what is missing, then
 #   1. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   2. the concurrency suites (runtime, stream packet ring) under ThreadSanitizer.
+#   2. the concurrency suites (runtime, stream packet ring, network detection)
+#      under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,7 +15,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZELTO_SANITIZE=thread "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream"
+      -DZELTO_SANITIZE=thread "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/system/detection"
 cmake --build build/tsan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -13,6 +13,7 @@
 #include "engine/api/network/network_data.h"
 #include "engine/api/test/test_data.h"
 #include "engine/api/test_result/test_result_data.h"
+#include "engine/core/engine_data/stream_document_values.h"
 
 namespace core {
 
@@ -40,6 +41,8 @@ struct EngineData {
 
     std::optional<zelto::pimpl::TestResult> lastResult;
     std::optional<zelto::pimpl::Test> test;  // the live test of a running series
+
+    StreamDocumentValues streamDocument;  // left by the streaming test for the result document
 };
 
 }  // namespace core

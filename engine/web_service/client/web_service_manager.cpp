@@ -1,10 +1,13 @@
 #include "engine/web_service/client/web_service_manager.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/core/engine_data/engine_data.h"
 #include "engine/core/event_manager/event_manager.h"
 #include "engine/network/socket/address_family.h"
+#include "engine/runtime/async/async_latch.h"
+#include "engine/runtime/event_loop/loop_stack.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/web_service/authentication/authentication_request_builder.h"
 
@@ -42,6 +45,41 @@ Task<Result<authentication::AuthenticationResult>> WebServiceManager::send(
         co_return std::move(result);
     }
     co_return std::unexpected(co_await after_failure(std::move(result.error()), context));
+}
+
+Task<Result<net_info::Response>> WebServiceManager::request_net_info(
+    const net_info::Request& request, AsyncContext* context, std::int32_t family) {
+    authentication::TokenResult token = co_await token_for(context);
+    if (!token) {
+        co_return std::unexpected(authentication_error(token.error(), *infrastructure_.record));
+    }
+    co_return co_await client_.request(request, context, family, std::move(*token));
+}
+
+namespace {
+
+using TokenLatch = utils::event_loop::AsyncLatch<authentication::TokenResult>;
+
+// Hands the store's answer to the latch, whoever still waits on it. The latch
+// is shared: the waiting request may have gone (its caller cancelled) by the
+// time the answer comes, and then the answer is dropped with the latch.
+Task<void> forward_token(Task<authentication::TokenResult> token,
+                         std::shared_ptr<TokenLatch> latch) {
+    authentication::TokenResult result = co_await token;
+    latch->resume(std::move(result));
+}
+
+}  // namespace
+
+Task<authentication::TokenResult> WebServiceManager::token_for(AsyncContext* context) {
+    auto latch = std::make_shared<TokenLatch>(utils::event_loop::current_event_loop(), context);
+    // Not awaited: it ends when the store answers, resuming the latch.
+    forward_token(tokens_.current_token(), latch);
+    auto result = co_await *latch;
+    if (!result) {
+        co_return std::unexpected(authentication::AuthenticationStatus::Cancelled);
+    }
+    co_return std::move(*result);
 }
 
 Task<Error> WebServiceManager::after_failure(Error error, AsyncContext* context) {

@@ -12,8 +12,8 @@
 //      check, which turns it into (0, ...InfraDown, "infra down") when the
 //      status page reports an outage;
 //   3. a failed call emits the event of its error's code, once.
-// "netInfo" has no manager call: its caller takes the token and calls the
-// client itself.
+// "netInfo" goes through request_net_info instead: step 1, then the client's
+// call alone.
 //
 // Loop-thread only. Destroying the manager cancels every call waiting under
 // it (its own authentication exchanges, the family check); it stays
@@ -80,6 +80,14 @@ public:
         const authentication::Request& request, utils::event_loop::AsyncContext* context,
         std::int32_t family);
 
+    // "netInfo": the token step, then the client's call, its result passed on
+    // unchanged: a failure is not logged, checked or emitted here, and a
+    // success does not mark the infrastructure alive. `request` and `context`
+    // must outlive the task.
+    utils::async::Task<Result<net_info::Response>> request_net_info(
+        const net_info::Request& request, utils::event_loop::AsyncContext* context,
+        std::int32_t family);
+
     // Starts the token store with request_authenticate as its exchange.
     void start_authentication();
     // One "authentication" exchange under this manager, built from the engine
@@ -92,6 +100,11 @@ public:
     utils::async::Task<authentication::AuthenticationStatus> authenticate();
 
 private:
+    // The token step under the caller's context: cancelling the caller ends
+    // the wait at once with AuthenticationStatus::Cancelled, so a caller that
+    // is torn down during an authentication is never resumed afterwards.
+    utils::async::Task<authentication::TokenResult> token_for(
+        utils::event_loop::AsyncContext* context);
     // Step 2 after a failed call: the error the caller sees.
     utils::async::Task<Error> after_failure(Error error, utils::event_loop::AsyncContext* context);
     void emit(const Error& error);
@@ -106,7 +119,7 @@ private:
 template <ManagedService Request>
 utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::request(
     const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family) {
-    authentication::TokenResult token = co_await tokens_.current_token();
+    authentication::TokenResult token = co_await token_for(context);
     if (!token) {
         co_return std::unexpected(authentication_error(token.error(), *infrastructure_.record));
     }

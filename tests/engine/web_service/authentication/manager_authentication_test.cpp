@@ -135,4 +135,24 @@ TEST_F(ManagerAuthenticationTest, AfterAFailedStartTheEngineRecoversWhenTheServi
     EXPECT_EQ(peer.requests_of("hello").size(), 1u);
 }
 
+TEST_F(ManagerAuthenticationTest, ACallerCancelledWhileItsTokenIsAwaitedEndsThereAndSendsNothing) {
+    peer.script("authentication", {.delay = std::chrono::milliseconds(300)});
+    auto authentication = manager->authenticate();
+    auto leaving = std::make_unique<utils::event_loop::AsyncScope>(&root);
+    web_service::hello::Request request;
+    std::optional<web_service::Result<web_service::hello::Response>> result;
+    auto keeper = web_service_test::keep_result(manager->request(request, leaving.get()), result);
+    ASSERT_FALSE(result);
+
+    leaving->cancel(utils::event_loop::ResumeReason::Interrupted);
+    ASSERT_TRUE(result);  // resumed inside the cancel, not when the token comes
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error().code, event::compact_index(zelto::ZeltoEventNetworkWsErrorCancel));
+    leaving.reset();  // the caller is gone before the store answers
+
+    ASSERT_TRUE(loop.run_until([&] { return authentication.done(); }));
+    EXPECT_EQ(peer.requests_of("authentication").size(), 1u);
+    EXPECT_TRUE(peer.requests_of("hello").empty());
+}
+
 }  // namespace

@@ -1,0 +1,201 @@
+#include "engine/system/netinfo/net_info_request.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "engine/network/socket/address_family.h"
+#include "engine/runtime/events/event_rows.h"
+#include "engine/runtime/logging/engine_loggers.h"
+#include "engine/system/location/geoip_location.h"
+#include "engine/system/netinfo/network_ip_update.h"
+#include "engine/web_service/builders/net_info_builder.h"
+
+namespace network {
+
+using utils::async::Task;
+using utils::event_loop::AsyncContext;
+using utils::event_loop::ResumeReason;
+using utils::network::family_any;
+using utils::network::family_ipv4;
+using utils::network::family_ipv6;
+
+namespace {
+
+constexpr std::int32_t kDone = 0;
+constexpr std::int32_t kCancelled = 1;
+constexpr std::int32_t kNoRequest = 3;
+
+std::optional<zelto::pimpl::NetworkIp>& family_block(zelto::pimpl::Network& network,
+                                                     std::int32_t family) {
+    return family == family_ipv4 ? network.ipV4 : network.ipV6;
+}
+
+event::EventId change_event(std::int32_t family) {
+    return family == family_ipv4 ? event::compact_index(zelto::ZeltoEventNetworkChangeIpv4)
+                                 : event::compact_index(zelto::ZeltoEventNetworkChangeIpv6);
+}
+
+std::uint8_t default_stack(const zelto::pimpl::Network& network) {
+    if (network.ipV4 && network.ipV4->available) {
+        return 4;
+    }
+    if (network.ipV6 && network.ipV6->available) {
+        return 6;
+    }
+    return 0;
+}
+
+// Points the request's running-scope slot at a refresh's scope for as long as
+// that refresh's exchanges run.
+class RunningScope {
+public:
+    RunningScope(AsyncContext*& slot, AsyncContext& scope) : slot_(slot), scope_(&scope) {
+        slot_ = scope_;
+    }
+    ~RunningScope() {
+        if (slot_ == scope_) {
+            slot_ = nullptr;
+        }
+    }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    AsyncContext*& slot_;
+    AsyncContext* scope_;
+};
+
+}  // namespace
+
+NetInfoRequest::NetInfoRequest(AsyncContext* parent, core::EngineData& data,
+                               event::EventManager& events, web_service::WebServiceManager& service,
+                               ConnectivityProbe probe)
+    : AsyncContext(parent),
+      data_(data),
+      events_(events),
+      service_(service),
+      probe_(std::move(probe)),
+      ipv4_(this, familyProbeTargets(family_ipv4)),
+      ipv6_(this, familyProbeTargets(family_ipv6)) {
+    data_.location.emplace();
+}
+
+NetInfoRequest::~NetInfoRequest() {
+    cancel(ResumeReason::Interrupted);
+}
+
+FamilyProbe& NetInfoRequest::family_context(std::int32_t family) {
+    return family == family_ipv4 ? ipv4_ : ipv6_;
+}
+
+void NetInfoRequest::cancel(ResumeReason reason) {
+    if (running_ != nullptr) {
+        // May end the refresh, whose frame holds the scope: not touched after.
+        running_->cancel(reason);
+    }
+    AsyncContext::cancel(reason);
+}
+
+void NetInfoRequest::restart(detection::network::IpFamilies families) {
+    kept_ = refresh(families, std::move(kept_), ++generation_);
+}
+
+Task<std::int32_t> NetInfoRequest::wait() {
+    if (!kept_.valid() || kept_.done()) {
+        co_return kDone;
+    }
+    co_return co_await kept_;
+}
+
+Task<std::int32_t> NetInfoRequest::last_result() {
+    if (!kept_.valid()) {
+        co_return kDone;
+    }
+    co_return co_await kept_;
+}
+
+Task<std::int32_t> NetInfoRequest::refresh(detection::network::IpFamilies families,
+                                           Task<std::int32_t> previous, std::uint64_t generation) {
+    if (previous.valid() && !previous.done()) {
+        cancel(ResumeReason::Interrupted);
+        try {
+            (void)co_await previous;
+        } catch (const std::exception&) {
+            // The replaced refresh's outcome no longer matters.
+        }
+    }
+    previous.release();
+    if (generation != generation_) {
+        // Restarted again while the previous refresh was ending.
+        co_return kCancelled;
+    }
+    if (!families) {
+        logging::loggers::net_info_manager()->debug(
+            "skipping netinfo, no families available for default interface");
+        co_return kDone;
+    }
+    const auto request = web_service::builders::make_net_info_request(data_);
+    if (!request) {
+        logging::loggers::net_info_manager()->error("Error when creating netinfo request: {}",
+                                                    request.error());
+        co_return kNoRequest;
+    }
+    if (co_await fetch_families(*families, *request) == kCancelled) {
+        co_return kCancelled;
+    }
+    data_.network.ipDefaultStack = default_stack(data_.network);
+    events_.emit(event::compact_index(zelto::ZeltoEventNetworkUpdated));
+    co_return kDone;
+}
+
+Task<std::int32_t> NetInfoRequest::fetch_families(std::int32_t families,
+                                                  const web_service::net_info::Request& request) {
+    utils::event_loop::AsyncScope scope(this);
+    const RunningScope running(running_, scope);
+    std::optional<Task<std::int32_t>> ipv4;
+    std::optional<Task<std::int32_t>> ipv6;
+    if (families == family_any || families == family_ipv4) {
+        ipv4.emplace(fetch_family(request, family_ipv4, scope));
+    }
+    if (families != family_ipv4) {
+        ipv6.emplace(fetch_family(request, family_ipv6, scope));
+    }
+    bool cancelled = false;
+    if (ipv4 && co_await *ipv4 == kCancelled) {
+        // IPv6 stops too, so no exchange of this refresh outlives it.
+        cancelled = true;
+        scope.cancel(ResumeReason::Interrupted);
+    }
+    if (ipv6 && co_await *ipv6 == kCancelled) {
+        cancelled = true;
+    }
+    co_return cancelled ? kCancelled : kDone;
+}
+
+Task<std::int32_t> NetInfoRequest::fetch_family(web_service::net_info::Request request,
+                                                std::int32_t family, AsyncContext& scope) {
+    family = family == family_ipv4 ? family_ipv4 : family_ipv6;
+    auto reply = co_await service_.request_net_info(request, &scope, family);
+    if (!reply && reply.error().category == web_service::error_category::kCancelled) {
+        co_return kCancelled;
+    }
+    if (reply) {
+        // Looked up after the exchange: detection may have rewritten the
+        // record meanwhile.
+        auto& block = family_block(data_.network, family);
+        update_network_ip(block ? *block : block.emplace(), *reply, events_, change_event(family));
+        location::refresh_from_net_info(data_.location, *reply, events_);
+    } else {
+        logging::loggers::net_info_manager()->error("Netinfo web service fails with error: {}",
+                                                    reply.error().message);
+    }
+    FamilyProbe& context = family_context(family);
+    context.cancel(ResumeReason::Interrupted);
+    if (probe_) {
+        context.keep(probe_(context));
+    }
+    co_return kDone;
+}
+
+}  // namespace network

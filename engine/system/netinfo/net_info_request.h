@@ -1,0 +1,110 @@
+// network::NetInfoRequest: keeps the engine's picture of its public addresses
+// current. Each network change restarts a refresh that asks the web service
+// ("netInfo") about every address family of the default interface and writes
+// the answers into the current Network record's IPv4 and IPv6 blocks, its
+// default stack and the engine location.
+//
+// One refresh (restart), in order:
+//   1. a refresh still running is cancelled and awaited; a refresh that was
+//      itself replaced meanwhile ends with 1 without sending;
+//   2. no family: "skipping netinfo, no families available for default
+//      interface" (debug), 0;
+//   3. the request from the engine data; one that cannot be built logs
+//      "Error when creating netinfo request: {}" (error), 3;
+//   4. the family exchanges (fetch_family), IPv4 (2) for families 0 and 2,
+//      IPv6 (23) for any other value, running at once; a 1 from either ends
+//      the refresh with 1 once both have stopped;
+//   5. ipDefaultStack: 4 with an available IPv4 block, else 6 with an
+//      available IPv6 block, else 0; 26100 NetworkUpdated; 0.
+// Results: 0 done, 1 cancelled, 3 no request.
+//
+// Cancellation: a refresh's exchanges run under a scope of its own that stays
+// interrupted once cancelled, so a refresh that is replaced while it waits
+// for its token sends nothing afterwards. cancel() (restart, engine stop)
+// ends the running refresh and every family's pending work.
+//
+// Loop thread only. Refreshes run in coroutines that use this object: destroy
+// it only after wait() has ended (the engine's stop cancels, then waits).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/engine_data/engine_data.h"
+#include "engine/core/event_manager/event_manager.h"
+#include "engine/runtime/async/async_context.h"
+#include "engine/runtime/async/task.h"
+#include "engine/system/detection/detection_types.h"
+#include "engine/system/netinfo/family_probe.h"
+#include "engine/web_service/client/web_service_manager.h"
+
+namespace network {
+
+class NetInfoRequest : public utils::event_loop::AsyncContext {
+public:
+    // Starts the connectivity probe of a family on its context, which it may
+    // keep waiting under; the probe writes its findings into the family's
+    // openedPorts itself.
+    using ConnectivityProbe = std::function<utils::async::Task<void>(FamilyProbe& context)>;
+
+    // Makes the engine location present at its start value (type 3000, all
+    // zero). Without `probe` no connectivity probe runs and openedPorts is
+    // left as it is.
+    NetInfoRequest(utils::event_loop::AsyncContext* parent, core::EngineData& data,
+                   event::EventManager& events, web_service::WebServiceManager& service,
+                   ConnectivityProbe probe = {});
+    ~NetInfoRequest() override;
+
+    // Starts a refresh for the default interface's families and keeps it in
+    // place of the previous one (step 1 above).
+    void restart(detection::network::IpFamilies families);
+
+    // The kept refresh's result once it ends; 0 at once when there is none or
+    // it has already ended. Rethrows its exception.
+    utils::async::Task<std::int32_t> wait();
+    // The kept refresh's own result, also when it has already ended (a
+    // refresh without request ends with 3 before restart returns); 0 when
+    // there is none. What the start latch's waiter awaits.
+    utils::async::Task<std::int32_t> last_result();
+
+    // One family's exchange (family 2, or 23 for any other value) under
+    // `scope`, which must outlive it: the reply updates the family's NetworkIp
+    // block (made present when missing) and the engine location; a failure
+    // logs "Netinfo web service fails with error: {}" (error) and changes no
+    // record. Both end by cancelling the family's pending work and starting
+    // its connectivity probe anew, with 0. A cancelled exchange (category 7)
+    // ends with 1 at once.
+    utils::async::Task<std::int32_t> fetch_family(web_service::net_info::Request request,
+                                                  std::int32_t family,
+                                                  utils::event_loop::AsyncContext& scope);
+
+    // Cancels the running refresh (for good) and then every pending wait
+    // below this object, the families' probes among them.
+    void cancel(utils::event_loop::ResumeReason reason) override;
+
+    // The context of family 2, or 23 for any other value.
+    FamilyProbe& family_context(std::int32_t family);
+
+private:
+    utils::async::Task<std::int32_t> refresh(detection::network::IpFamilies families,
+                                             utils::async::Task<std::int32_t> previous,
+                                             std::uint64_t generation);
+    utils::async::Task<std::int32_t> fetch_families(std::int32_t families,
+                                                    const web_service::net_info::Request& request);
+
+    core::EngineData& data_;
+    event::EventManager& events_;
+    web_service::WebServiceManager& service_;
+    ConnectivityProbe probe_;
+    FamilyProbe ipv4_;
+    FamilyProbe ipv6_;
+    // Scope of the refresh whose exchanges run, on that refresh's frame; null
+    // between refreshes.
+    utils::event_loop::AsyncContext* running_ = nullptr;
+    // Counts restarts: a refresh whose number is no longer the last one was
+    // replaced.
+    std::uint64_t generation_ = 0;
+    utils::async::Task<std::int32_t> kept_;
+};
+
+}  // namespace network

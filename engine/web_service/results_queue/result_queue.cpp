@@ -1,0 +1,191 @@
+#include "engine/web_service/results_queue/result_queue.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "engine/core/engine_data/engine_data.h"
+#include "engine/core/event_manager/event_manager.h"
+#include "engine/runtime/events/event_rows.h"
+#include "engine/runtime/logging/engine_loggers.h"
+#include "engine/web_service/client/web_service_manager.h"
+#include "engine/web_service/database/database.h"
+#include "engine/web_service/database/results_table.h"
+#include "engine/web_service/requests/save_result_conversion.h"
+#include "engine/web_service/results_queue/result_completion.h"
+
+namespace core {
+
+using utils::async::Task;
+
+namespace {
+
+using event::compact_index;
+
+constexpr auto kFlushStart = compact_index(zelto::ZeltoEventTestResultsQueueFlushStart);
+constexpr auto kFlushStop = compact_index(zelto::ZeltoEventTestResultsQueueFlushStop);
+constexpr auto kFlushUpdated = compact_index(zelto::ZeltoEventTestResultsQueueFlushUpdated);
+constexpr auto kFlushUnnecessary = compact_index(zelto::ZeltoEventTestResultsQueueFlushUnnecessary);
+constexpr auto kResultsReady = compact_index(zelto::ZeltoEventTestResultsReady);
+constexpr auto kResultsError = compact_index(zelto::ZeltoEventTestResultsError);
+constexpr auto kDatabaseError = compact_index(zelto::ZeltoEventDatabaseErrorGeneral);
+
+bool available(const std::optional<zelto::pimpl::NetworkIp>& record) {
+    return record && record->available;
+}
+
+}  // namespace
+
+ResultQueue::ResultQueue(utils::event_loop::AsyncContext* parent,
+                         web_service::WebServiceManager& manager, event::EventManager& events,
+                         database::Database& database, EngineData& data)
+    : AsyncScope(parent), manager_(manager), events_(events), database_(database), data_(data) {}
+
+ResultQueue::~ResultQueue() {
+    cancel(utils::event_loop::ResumeReason::Interrupted);
+}
+
+void ResultQueue::enqueueResult(const web_service::save_result::Request& document) {
+    auto& log = logging::loggers::result_queue();
+    log->info("enqueueing result");
+    std::expected<void, database::Error> stored;
+    if (const auto text = web_service::save_result::serialize(document); !text) {
+        stored = std::unexpected(database::Error{.code = 1, .message = text.error()});
+    } else {
+        stored = database::push_result(database_, *text);
+    }
+    if (!stored) {
+        log->error("failed to enqueue result: {}", stored.error().message);
+        events_.emit(kDatabaseError);
+    }
+}
+
+void ResultQueue::flush(bool force) {
+    const auto count = database::count_results(database_);
+    if (!count) {
+        logging::loggers::result_queue()->error("failed to count result in queue: {}",
+                                                count.error().message);
+        return;
+    }
+    if (flushing_ || !sending_allowed(*count, force)) {
+        events_.emit(kFlushUnnecessary);
+        return;
+    }
+    flushing_ = true;
+    flush_task_ = run_flush(*count, force);
+}
+
+bool ResultQueue::sending_allowed(std::int32_t count, bool force) const {
+    const zelto::pimpl::Network& network = data_.network;
+    return count > 0 && (force || !test_running()) &&
+           (available(network.ipV4) || available(network.ipV6));
+}
+
+bool ResultQueue::test_running() const {
+    return data_.test && data_.test->running;
+}
+
+Task<void> ResultQueue::run_flush(std::int32_t count, bool force) {
+    data_.info.queueFlushing = true;
+    data_.info.queueSize = static_cast<std::uint32_t>(count);
+    events_.emit(kFlushStart);
+    try {
+        for (std::int32_t handled = 0; handled < count && (force || !test_running()); ++handled) {
+            if (co_await sendOldestResult() == FlushStep::Stop) {
+                break;
+            }
+            --data_.info.queueSize;
+            events_.emit(kFlushUpdated);
+        }
+    } catch (const std::exception& error) {
+        // Nobody awaits the flush: without this the flag would stay set and
+        // every later flush would be refused.
+        logging::loggers::result_queue()->error("flush stopped: {}", error.what());
+    }
+    data_.info.queueFlushing = false;
+    flushing_ = false;
+    events_.emit(kFlushStop);
+}
+
+std::expected<QueuedDocument, database::Error> ResultQueue::fetchOldestResult() {
+    auto row = database::front_result(database_);
+    if (!row) {
+        return std::unexpected(std::move(row.error()));
+    }
+    return QueuedDocument{.id = row->id, .document = web_service::save_result::parse(row->data)};
+}
+
+Task<FlushStep> ResultQueue::sendOldestResult() {
+    auto& log = logging::loggers::result_queue();
+    const auto row = fetchOldestResult();
+    if (!row) {
+        log->error("failed fetching last result in queue: {}", row.error().message);
+        co_return FlushStep::Stop;
+    }
+    if (!row->document) {
+        log->error("removing unreadable result {}: {}", row->id, row->document.error());
+        co_return drop(row->id);
+    }
+
+    const auto reply = co_await manager_.request(*row->document, this);
+    if (reply) {
+        if (reply->saved()) {
+            co_return drop(row->id);
+        }
+        log->error("result {} not accepted, status: {}, message: {}", row->id, reply->status,
+                   reply->message.value_or(""));
+        co_return FlushStep::Stop;
+    }
+    if (reply.error().category == web_service::error_category::kBadRequest) {
+        log->error("removing result {} rejected by the web service: {}", row->id,
+                   reply.error().message);
+        co_return drop(row->id);
+    }
+    co_return FlushStep::Stop;
+}
+
+std::expected<void, database::Error> ResultQueue::removeQueuedResult(std::int64_t id) {
+    return database::remove_result(database_, id);
+}
+
+FlushStep ResultQueue::drop(std::int64_t id) {
+    if (const auto removed = removeQueuedResult(id); !removed) {
+        logging::loggers::result_queue()->error("failed removing result {}: {}", id,
+                                                removed.error().message);
+        return FlushStep::Stop;
+    }
+    return FlushStep::GoOn;
+}
+
+Task<void> ResultQueue::sendResult(zelto::pimpl::TestResult& last_result) {
+    auto document = web_service::save_result::request_from_result(
+        last_result, {.identity = data_.userIdentity, .credential = data_.userCredential});
+    if (!document) {
+        spdlog::default_logger_raw()->error("failed to create save result request: {}",
+                                            document.error());
+        events_.emit(kResultsError);
+        co_return;
+    }
+    fill_stream_values(document->streamResult, data_.streamDocument);
+
+    const auto reply = co_await manager_.request(*document, this);
+    if (reply && reply->saved()) {
+        complete_result(last_result, *reply);
+        events_.emit(kResultsReady);
+        co_return;
+    }
+    if (reply) {
+        logging::loggers::step()->error("saveResult error, status: {}, message: {}", reply->status,
+                                        reply->message.value_or(""));
+    } else {
+        logging::loggers::step()->error("failed to save result: {}", reply.error().message);
+    }
+    events_.emit(kResultsError);
+    // Whatever went wrong, the next flush tries again: a result is never lost
+    // to an outage or a passing refusal.
+    enqueueResult(*document);
+}
+
+}  // namespace core

@@ -1,0 +1,264 @@
+// The network-information refresh against the local web service: the
+// per-family exchanges and the records they write, the events of a real
+// change, the results 0, 1 and 3, and a restart that cancels the refresh
+// before it.
+#include "engine/system/netinfo/net_info_request.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/logging/engine_loggers.h"
+#include "support/logger_lines.h"
+#include "net_info_fixture.h"
+
+namespace {
+
+using net_info_test::NetInfoTest;
+using web_service_test::log_lines;
+using zelto_test::peers::WebServiceReply;
+
+constexpr int kChangeIpv4 = 27200;
+constexpr int kChangeIpv6 = 27210;
+constexpr int kLocationUpdated = 24000;
+constexpr int kNetworkUpdated = 26100;
+
+TEST_F(NetInfoTest, BothFamiliesAskTheirOwnEndpointAndFillTheirRecords) {
+    ASSERT_TRUE(peer.has_ipv6());
+    data.info.infraCheck.alive = false;
+    EXPECT_EQ(refresh(0), 0);
+    EXPECT_FALSE(data.info.infraCheck.alive) << "netInfo leaves the infrastructure record alone";
+
+    const auto requests = peer.requests_of("netInfo");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].ipv6, requests[1].ipv6);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.body.value("token", ""), *tokens.answer);
+        EXPECT_EQ(request.body.value("networkType", ""), "ethernet");
+    }
+
+    ASSERT_TRUE(data.network.ipV4 && data.network.ipV6);
+    EXPECT_TRUE(data.network.ipV4->available);
+    EXPECT_EQ(data.network.ipV4->address, "127.0.0.1");
+    EXPECT_EQ(data.network.ipV4->asn, "64512");
+    EXPECT_EQ(data.network.ipV4->ispName, "Loopback Networks");
+    EXPECT_EQ(data.network.ipV4->ispCountry, "FR");
+    EXPECT_TRUE(data.network.ipV6->available);
+    EXPECT_EQ(data.network.ipV6->address, "::1");
+    EXPECT_EQ(data.network.ipDefaultStack, 4);
+    ASSERT_TRUE(data.location);
+    EXPECT_EQ(data.location->type, zelto::LocationType::GeoIp);
+    EXPECT_EQ(data.location->latitude, 48.8566);
+
+    EXPECT_EQ(recorder.count(kChangeIpv4), 1);
+    EXPECT_EQ(recorder.count(kChangeIpv6), 1);
+    EXPECT_EQ(recorder.count(kLocationUpdated), 2);
+    ASSERT_EQ(recorder.ids.size(), 5u);
+    EXPECT_EQ(recorder.ids.back(), kNetworkUpdated);
+    EXPECT_EQ(probes.size(), 2u);
+}
+
+TEST_F(NetInfoTest, OnlyTheFamiliesAskedForAreSentAndSetTheDefaultStack) {
+    struct Case {
+        std::int32_t families;
+        bool ipv4_available_before;
+        std::size_t ipv4_requests;
+        std::size_t ipv6_requests;
+        std::uint8_t stack;
+    };
+    const Case cases[] = {
+        {2, false, 1, 0, 4},
+        {23, false, 0, 1, 6},
+        {23, true, 0, 1, 4},  // an IPv4 record still available wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.families);
+        data.network.ipV4.emplace().available = c.ipv4_available_before;
+        data.network.ipV6.emplace();
+        const std::size_t before = peer.requests_of("netInfo").size();
+        recorder.ids.clear();
+        probes.clear();
+
+        EXPECT_EQ(refresh(c.families), 0);
+
+        const auto requests = peer.requests_of("netInfo");
+        ASSERT_EQ(requests.size(), before + c.ipv4_requests + c.ipv6_requests);
+        if (requests.size() > before) {
+            EXPECT_EQ(requests.back().ipv6, c.ipv6_requests == 1);
+        }
+        EXPECT_EQ(data.network.ipDefaultStack, c.stack);
+        EXPECT_EQ(probes, std::vector<int>{c.families});
+        EXPECT_EQ(recorder.ids.back(), kNetworkUpdated);
+    }
+}
+
+TEST_F(NetInfoTest, TheChangeEventFollowsOnlyARealChange) {
+    const auto isp = [](nlohmann::json changes) {
+        nlohmann::json isp = {{"IP", "198.51.100.4"}, {"IPReverse", "dsl-4.example.net"},
+                              {"IPVersion", 4},       {"Name", "Example Telecom"},
+                              {"Techno", "DSL"},      {"ASN", "AS64500"}};
+        for (const auto& [key, value] : changes.items()) {
+            if (value.is_null()) {
+                isp.erase(key);
+            } else {
+                isp[key] = value;
+            }
+        }
+        return nlohmann::json{{"DateTime", "2024-01-01 00:00:00"}, {"ISP", isp}};
+    };
+    struct Case {
+        const char* name;
+        nlohmann::json first;
+        nlohmann::json second;
+        bool second_changes;
+    };
+    const Case cases[] = {
+        {"identical replies", isp({}), isp({}), false},
+        {"identical replies without Techno", isp({{"Techno", nullptr}}), isp({{"Techno", nullptr}}),
+         false},
+        {"identical replies without IPReverse", isp({{"IPReverse", nullptr}}),
+         isp({{"IPReverse", nullptr}}), false},
+        {"identical numeric ASN", isp({{"ASN", 64500}}), isp({{"ASN", 64500}}), false},
+        {"another address", isp({}), isp({{"IP", "198.51.100.5"}}), true},
+        {"another technology", isp({}), isp({{"Techno", "FTTH"}}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.network.ipV4.emplace();
+        peer.script("netInfo", {.body = c.first});
+        peer.script("netInfo", {.body = c.second});
+        recorder.ids.clear();
+
+        EXPECT_EQ(refresh(2), 0);
+        EXPECT_EQ(refresh(2), 0);
+
+        EXPECT_EQ(recorder.count(kChangeIpv4), c.second_changes ? 2 : 1);
+        EXPECT_EQ(recorder.count(kNetworkUpdated), 2);
+        // Without "GeoIp" the location falls back to type 3000 each time.
+        EXPECT_EQ(recorder.count(kLocationUpdated), 2);
+        EXPECT_EQ(data.location->type, zelto::LocationType::None);
+    }
+}
+
+TEST_F(NetInfoTest, NoFamilySkipsTheRefresh) {
+    zelto_test::LoggerLines debug{logging::loggers::net_info_manager()};
+    EXPECT_EQ(refresh(std::nullopt), 0);
+    EXPECT_EQ(debug.lines(),
+              std::vector<std::string>{
+                  "[debug] skipping netinfo, no families available for default interface"});
+    EXPECT_TRUE(peer.requests_of("netInfo").empty());
+    EXPECT_TRUE(recorder.ids.empty());
+    EXPECT_TRUE(probes.empty());
+}
+
+TEST_F(NetInfoTest, ARequestThatCannotBeBuiltEndsWithThree) {
+    data.info.app.appPlatform = "toaster";
+    EXPECT_EQ(refresh(0), 3);
+    EXPECT_EQ(
+        log_lines("NetInfo Manager", "error"),
+        std::vector<std::string>{"Error when creating netinfo request: Invalid platform type"});
+    EXPECT_TRUE(peer.requests_of("netInfo").empty());
+    EXPECT_TRUE(recorder.ids.empty());
+}
+
+TEST_F(NetInfoTest, AFailedExchangeKeepsTheRecordAndStillRestartsTheProbe) {
+    data.network.ipV4->address = "192.0.2.1";
+    data.network.ipV4->available = true;
+    peer.script("netInfo", {.status = 500});
+
+    EXPECT_EQ(refresh(2), 0);
+
+    EXPECT_EQ(
+        log_lines("NetInfo Manager", "error"),
+        std::vector<std::string>{"Netinfo web service fails with error: Internal Server Error"});
+    EXPECT_EQ(data.network.ipV4->address, "192.0.2.1");
+    EXPECT_EQ(probes, std::vector<int>{2});
+    // netInfo failures raise no web-service event, are not logged by the
+    // manager and start no infrastructure check.
+    EXPECT_EQ(recorder.ids, std::vector<int>{kNetworkUpdated});
+    EXPECT_TRUE(log_lines("web-service", "error").empty());
+    EXPECT_TRUE(peer.requests_of(zelto_test::peers::WebServicePeer::kInfraCheck).empty());
+    EXPECT_EQ(data.network.ipDefaultStack, 4);
+}
+
+TEST_F(NetInfoTest, WithoutATokenNothingIsSent) {
+    tokens.answer = std::unexpected(web_service::authentication::AuthenticationStatus::Failed);
+    EXPECT_EQ(refresh(2), 0);
+    EXPECT_EQ(log_lines("NetInfo Manager", "error"),
+              std::vector<std::string>{"Netinfo web service fails with error: invalid token"});
+    EXPECT_TRUE(peer.requests_of("netInfo").empty());
+    EXPECT_EQ(recorder.ids, std::vector<int>{kNetworkUpdated});
+}
+
+TEST_F(NetInfoTest, ARestartCancelsTheRunningRefresh) {
+    peer.script("netInfo", {.delay = std::chrono::seconds(30)});
+    net_info->restart(2);
+    ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("netInfo").empty(); }));
+    utils::async::Task<std::int32_t> first = net_info->wait();
+
+    net_info->restart(2);
+
+    EXPECT_EQ(run(std::move(first)), 1);
+    EXPECT_EQ(run(net_info->wait()), 0);
+    EXPECT_EQ(peer.requests_of("netInfo").size(), 2u);
+    EXPECT_EQ(probes, std::vector<int>{2}) << "a cancelled exchange restarts no probe";
+    EXPECT_EQ(recorder.count(kNetworkUpdated), 1);
+    EXPECT_EQ(recorder.count(kChangeIpv4), 1);
+    EXPECT_TRUE(log_lines("NetInfo Manager", "error").empty());
+}
+
+TEST_F(NetInfoTest, ARefreshReplacedWhileWaitingForItsTokenSendsNothing) {
+    net_info_test::HeldTokens held(*tokens.answer);
+    use_tokens(held);
+    net_info->restart(0);
+    ASSERT_EQ(held.waiting(), 2u);
+    utils::async::Task<std::int32_t> first = net_info->wait();
+
+    net_info->restart(2);
+    held.release();
+
+    EXPECT_EQ(run(std::move(first)), 1);
+    EXPECT_EQ(run(net_info->wait()), 0);
+    const auto requests = peer.requests_of("netInfo");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].ipv6);
+    EXPECT_EQ(recorder.count(kNetworkUpdated), 1);
+}
+
+TEST_F(NetInfoTest, ThreeRestartsInARowRunOnlyTheLast) {
+    peer.script("netInfo", {.delay = std::chrono::seconds(30)});
+    net_info->restart(2);
+    ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("netInfo").empty(); }));
+    net_info->restart(2);
+    net_info->restart(23);
+
+    EXPECT_EQ(run(net_info->wait()), 0);
+    const auto requests = peer.requests_of("netInfo");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].ipv6);
+    EXPECT_EQ(recorder.count(kNetworkUpdated), 1);
+}
+
+TEST_F(NetInfoTest, WaitAfterTheEndGivesZeroLastResultTheResultAndCancelEndsTheRefresh) {
+    data.info.app.appPlatform = "toaster";
+    net_info->restart(2);
+    EXPECT_EQ(run(net_info->wait()), 0) << "a refresh that has ended is not waited for";
+    EXPECT_EQ(run(net_info->last_result()), 3);
+
+    data.info.app.appPlatform = "";
+    peer.script("netInfo", {.delay = std::chrono::seconds(30)});
+    net_info->restart(2);
+    ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("netInfo").empty(); }));
+    net_info->cancel(utils::event_loop::ResumeReason::Interrupted);
+    EXPECT_EQ(run(net_info->last_result()), 1);
+    EXPECT_TRUE(recorder.ids.empty());
+}
+
+TEST_F(NetInfoTest, TheConstructionMakesTheLocationPresent) {
+    EXPECT_EQ(data.location, zelto::pimpl::Location{});
+    EXPECT_EQ(net_info->family_context(2).targets().family, 2);
+    EXPECT_EQ(net_info->family_context(23).targets().family, 23);
+    EXPECT_EQ(net_info->family_context(2).parent(), net_info.get());
+}
+
+}  // namespace

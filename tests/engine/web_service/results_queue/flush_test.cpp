@@ -1,0 +1,209 @@
+// Flushing the results queue against the local web service: order, events and
+// Info members, which rows go and which stay, and when a flush is refused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "queue_fixture.h"
+
+namespace {
+
+using queue_test::document;
+using queue_test::kStart;
+using queue_test::kStop;
+using queue_test::kUnnecessary;
+using queue_test::kUpdated;
+using queue_test::Seen;
+using web_service_test::log_lines;
+
+class FlushTest : public queue_test::QueueTest {};
+
+TEST_F(FlushTest, AFlushSendsOldestFirstWithTokenAndEmptiesTheQueue) {
+    for (const char* run : {"run-1", "run-2", "run-3"}) {
+        push(document(run));
+    }
+
+    ASSERT_TRUE(run_flush(false));
+
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1", "run-2", "run-3"}));
+    for (const auto& request : peer.requests_of("saveResult")) {
+        EXPECT_EQ(request.body.value("token", ""), *tokens.answer);
+    }
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kStart, true, 3},
+                                                    {kUpdated, true, 2},
+                                                    {kUpdated, true, 1},
+                                                    {kUpdated, true, 0},
+                                                    {kStop, false, 0}}));
+}
+
+TEST_F(FlushTest, AStatusOtherThanOkStopsTheFlushAndKeepsTheRow) {
+    for (const char* run : {"run-1", "run-2", "run-3"}) {
+        push(document(run));
+    }
+    peer.script("saveResult", {.body = peer.default_body("saveResult")});
+    peer.script(
+        "saveResult",
+        {.body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "try later"}}});
+
+    ASSERT_TRUE(run_flush());
+
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1", "run-2"}));
+    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-2", "run-3"}));
+    // The size is not recounted when the loop stops early.
+    EXPECT_EQ(flush_events.seen,
+              (std::vector<Seen>{{kStart, true, 3}, {kUpdated, true, 2}, {kStop, false, 2}}));
+    EXPECT_EQ(
+        log_lines("result-queue", "error"),
+        (std::vector<std::string>{"result 2 not accepted, status: ERROR, message: try later"}));
+}
+
+TEST_F(FlushTest, AnUnreachableServiceStopsTheFlushAndKeepsEveryRow) {
+    push(document("run-1"));
+    push(document("run-2"));
+    peer.script("saveResult", {.status = 500});
+
+    ASSERT_TRUE(run_flush());
+
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1"}));
+    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-1", "run-2"}));
+    EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kStart, true, 2}, {kStop, false, 2}}));
+}
+
+// Neither a row that no longer parses nor one the service rejects as a bad
+// request may block every later flush.
+TEST_F(FlushTest, RowsTheServiceCanNeverTakeAreRemovedAndTheFlushGoesOn) {
+    ASSERT_TRUE(database::push_result(*database, "{\"scenarioRunId\": truncated"));
+    push(document("rejected"));
+    push(document("run-3"));
+    peer.script("saveResult", {.status = 400});
+
+    ASSERT_TRUE(run_flush());
+
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"rejected", "run-3"}));
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kStart, true, 3},
+                                                    {kUpdated, true, 2},
+                                                    {kUpdated, true, 1},
+                                                    {kUpdated, true, 0},
+                                                    {kStop, false, 0}}));
+    const auto errors = log_lines("result-queue", "error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].starts_with("removing unreadable result 1: ")) << errors[0];
+    EXPECT_TRUE(errors[1].starts_with("removing result 2 rejected by the web service: "))
+        << errors[1];
+}
+
+// A row that was accepted but could not be removed is still the oldest: the
+// flush must stop rather than send it again.
+TEST_F(FlushTest, ARowWhoseRemovalFailedIsNotSentAgainByTheSameFlush) {
+    push(document("run-1"));
+    push(document("run-2"));
+    (*database).connection().exec(
+        "CREATE TRIGGER keep_rows BEFORE DELETE ON results BEGIN SELECT RAISE(IGNORE); END");
+
+    ASSERT_TRUE(run_flush());
+
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1"}));
+    EXPECT_EQ(queued(), 2);
+    EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kStart, true, 2}, {kStop, false, 2}}));
+    const auto errors = log_lines("result-queue", "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("failed removing result 1: ")) << errors[0];
+}
+
+TEST_F(FlushTest, AFlushAskedWhileFlushingIsUnnecessary) {
+    push(document("run-1"));
+    peer.script("saveResult",
+                {.body = peer.default_body("saveResult"), .delay = std::chrono::milliseconds(200)});
+
+    queue->flush(true);
+    ASSERT_TRUE(queue->flushing());
+    queue->flush(true);
+    ASSERT_TRUE(loop.run_until([this] { return !queue->flushing(); }));
+
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1"}));
+    EXPECT_EQ(
+        flush_events.seen,
+        (std::vector<Seen>{
+            {kStart, true, 1}, {kUnnecessary, true, 1}, {kUpdated, true, 0}, {kStop, false, 0}}));
+}
+
+TEST_F(FlushTest, DestroyingTheQueueEndsItsFlushAndKeepsTheRow) {
+    push(document("run-1"));
+    peer.script("saveResult",
+                {.body = peer.default_body("saveResult"), .delay = std::chrono::seconds(3)});
+    queue->flush(true);
+    ASSERT_TRUE(loop.run_until([this] { return !peer.requests_of("saveResult").empty(); }));
+
+    queue.reset();
+
+    EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kStart, true, 1}, {kStop, false, 1}}));
+    EXPECT_EQ(queued(), 1);
+}
+
+TEST_F(FlushTest, SendingNeedsRowsAnAvailableFamilyAndNoRunningTestUnlessForced) {
+    struct Case {
+        const char* name;
+        bool row;
+        bool force;
+        bool test_running;
+        std::optional<bool> ipv4;  // the record's `available`; none: no record
+        std::optional<bool> ipv6;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"empty queue", false, true, false, true, true, false},
+        {"running test", true, false, true, true, true, false},
+        {"running test, forced", true, true, true, true, true, true},
+        {"test over", true, false, false, true, std::nullopt, true},
+        {"no family available", true, true, false, false, false, false},
+        {"no family record", true, true, false, std::nullopt, std::nullopt, false},
+        {"IPv6 only", true, false, false, std::nullopt, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*database).connection().exec("DELETE FROM results");
+        flush_events.seen.clear();
+        const std::size_t sent_before = sent_run_ids().size();
+        if (c.row) {
+            push(document(c.name));
+        }
+        data.test.emplace().running = c.test_running;
+        data.network.ipV4.reset();
+        data.network.ipV6.reset();
+        if (c.ipv4) {
+            data.network.ipV4.emplace().available = *c.ipv4;
+        }
+        if (c.ipv6) {
+            data.network.ipV6.emplace().available = *c.ipv6;
+        }
+
+        ASSERT_TRUE(run_flush(c.force));
+
+        EXPECT_EQ(sent_run_ids().size() - sent_before, c.sends ? 1u : 0u);
+        if (c.sends) {
+            EXPECT_EQ(flush_events.seen.front().id, kStart);
+        } else {
+            EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kUnnecessary, false, 0}}));
+            EXPECT_EQ(queued(), c.row ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(FlushTest, AQueueThatCannotBeCountedIsLoggedWithoutEvent) {
+    (*database).connection().exec("DROP TABLE results");
+
+    queue->flush(true);
+
+    EXPECT_FALSE(queue->flushing());
+    EXPECT_TRUE(flush_events.seen.empty());
+    const auto errors = log_lines("result-queue", "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("failed to count result in queue: ")) << errors[0];
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Sending a finished test's result at once: an accepted upload completes the
+// result, and every failure queues the document, which the next flush sends.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/api/event_type.h"
+#include "engine/web_service/requests/save_result_conversion.h"
+#include "queue_fixture.h"
+#include "support/log_capture.h"
+
+namespace {
+
+namespace save_result = web_service::save_result;
+using nlohmann::json;
+using queue_test::json_of;
+using queue_test::without_token;
+using web_service_test::log_lines;
+using zelto_test::peers::WebServiceReply;
+
+constexpr int kReady = zelto::ZeltoEventTestResultsReady;
+constexpr int kError = zelto::ZeltoEventTestResultsError;
+
+zelto::pimpl::TestResult finished_result() {
+    zelto::pimpl::TestResult result;
+    result.globalStatus = zelto::TestStatusOk;
+    result.dateStart = 1'700'000'000;
+    result.scenarioRunId = "run-live";
+    result.app.appPlatform = "desktop";
+    result.app.appVersion = "2.1.0";
+    result.app.engineVersion = "5.0.1";
+    result.device.os = "Debian GNU/Linux";
+    result.config.type.value = zelto::TestType::Speed;
+    return result;
+}
+
+core::StreamDocumentValues stream_values() {
+    return {.streamFetchMode = 2,
+            .streamMode = 1,
+            .injectionVersion = "inject-3",
+            .browserConsole = "console line",
+            .jsLog = ""};
+}
+
+class SendResultTest : public queue_test::QueueTest {
+protected:
+    SendResultTest() {
+        data.userIdentity = "alice";
+        data.userCredential = "s3cret";
+    }
+
+    // The document the upload must carry: the converted result with the
+    // stream values in its stream part.
+    save_result::Request expected_document() const {
+        auto document = save_result::request_from_result(result, {"alice", "s3cret"}).value();
+        document.streamResult.streamFetchMode = web_service::StreamFetchMode::Browser;
+        document.streamResult.streamMode = web_service::StreamMode::Browser;
+        document.streamResult.injectionVersion = "inject-3";
+        document.streamResult.browserConsole = "console line";
+        document.streamResult.jsLog = "";
+        return document;
+    }
+
+    bool send() {
+        data.streamDocument = stream_values();
+        auto task = queue->sendResult(result);
+        return loop.run_until([&] { return task.done(); });
+    }
+
+    zelto::pimpl::TestResult result = finished_result();
+};
+
+TEST_F(SendResultTest, AnAcceptedResultIsCompletedFromTheReplyAndNotQueued) {
+    json reply = peer.default_body("saveResult");
+    reply["ResultId"] = 77;
+    reply["ResultKey"] = "key-77";
+    reply["Score"] = 4200;
+    reply["MetaData"] = "{\"campaign\":1}";
+    reply["Nominatim"] = {{"Full", "1 rue X, Paris"}, {"CountryIso3166", "FR"}};
+    peer.script("saveResult", {.body = reply});
+
+    ASSERT_TRUE(send());
+
+    const auto sent = peer.requests_of("saveResult");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(without_token(sent[0].body), json_of(expected_document()));
+    EXPECT_TRUE(recorder.contains(kReady));
+    EXPECT_FALSE(recorder.contains(kError));
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(result.resultId, 77u);
+    EXPECT_EQ(result.resultKey, "key-77");
+    EXPECT_EQ(result.score, 4200u);
+    EXPECT_EQ(result.metadata, "{\"campaign\":1}");
+    ASSERT_TRUE(result.share);
+    EXPECT_EQ(result.share->twitterUrl, reply["TweetURL"]);
+    ASSERT_TRUE(result.locationGeocoding);
+    EXPECT_EQ(result.locationGeocoding->country, "FR");
+    EXPECT_EQ(result.locationGeocoding->fullAddress, "1 rue X, Paris");
+    EXPECT_EQ(result.locationGeocoding->locality, "");
+}
+
+// Whatever keeps the service from accepting the result, the document is
+// queued exactly once, reads back equal, and the next flush delivers it.
+TEST_F(SendResultTest, EveryFailureQueuesTheDocumentForTheNextFlush) {
+    struct Case {
+        const char* name;
+        WebServiceReply reply;
+        std::string log_prefix;  // on "step", at error level
+    };
+    const Case cases[] = {
+        {"unreachable", {.drop = true}, "failed to save result: "},
+        {"server error", {.status = 503}, "failed to save result: Service Unavailable"},
+        {"bad request", {.status = 400}, "failed to save result: "},
+        {"refused",
+         {.body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "duplicate"}}},
+         "saveResult error, status: ERROR, message: duplicate"},
+        {"refused without message",
+         {.body = {{"Status", "ok"}, {"GlobalStatus", "OK"}}},
+         "saveResult error, status: ok, message: "},
+    };
+    const save_result::Request expected = expected_document();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.ids.clear();
+        zelto_test::LogCapture::clear();
+        peer.set_default("saveResult", c.reply);
+
+        ASSERT_TRUE(send());
+
+        EXPECT_TRUE(recorder.contains(kError));
+        EXPECT_FALSE(recorder.contains(kReady));
+        EXPECT_EQ(result.resultId, 0u);
+        const auto lines = log_lines("step", "error");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].starts_with(c.log_prefix)) << lines[0];
+        ASSERT_EQ(queued(), 1);
+        const auto row = database::front_result(*database).value();
+        const auto stored = save_result::parse(row.data);
+        ASSERT_TRUE(stored) << stored.error();
+        EXPECT_EQ(*stored, expected);
+
+        peer.set_default("saveResult", {.body = peer.default_body("saveResult")});
+        const std::size_t sent_before = peer.requests_of("saveResult").size();
+        ASSERT_TRUE(run_flush(false));
+        const auto sent = peer.requests_of("saveResult");
+        ASSERT_EQ(sent.size(), sent_before + 1);
+        EXPECT_EQ(without_token(sent.back().body), json_of(expected));
+        EXPECT_EQ(queued(), 0);
+    }
+}
+
+TEST_F(SendResultTest, AResultThatCannotBeConvertedIsNeitherSentNorQueued) {
+    result.globalStatus = zelto::TestStatusNone;
+
+    ASSERT_TRUE(send());
+
+    EXPECT_TRUE(peer.requests_of("saveResult").empty());
+    EXPECT_EQ(recorder.ids, (std::vector<int>{kError}));
+    EXPECT_EQ(queued(), 0);
+    EXPECT_TRUE(zelto_test::LogCapture::contains(
+        "failed to create save result request: invalid global status 1000"));
+}
+
+TEST_F(SendResultTest, ADocumentThatCannotBeStoredIsReportedAsADatabaseError) {
+    auto document = queue_test::document("run-\xff");
+
+    queue->enqueueResult(document);
+
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(recorder.ids, (std::vector<int>{zelto::ZeltoEventDatabaseErrorGeneral}));
+    const auto errors = log_lines("result-queue", "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("failed to enqueue result: ")) << errors[0];
+}
+
+}  // namespace
