@@ -73,8 +73,9 @@ Task<void> forward_token(Task<authentication::TokenResult> token,
 
 Task<authentication::TokenResult> WebServiceManager::token_for(AsyncContext* context) {
     auto latch = std::make_shared<TokenLatch>(utils::event_loop::current_event_loop(), context);
-    // Not awaited: it ends when the store answers, resuming the latch.
-    forward_token(tokens_.current_token(), latch);
+    // Not awaited (dropping the handle leaves it running): it ends when the
+    // store answers, resuming the latch.
+    static_cast<void>(forward_token(tokens_.current_token(), latch));
     auto result = co_await *latch;
     if (!result) {
         co_return std::unexpected(authentication::AuthenticationStatus::Cancelled);
