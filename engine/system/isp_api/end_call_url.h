@@ -1,10 +1,10 @@
 // The end call's URL, built from the start call's reply once the start call
 // has been answered.
 //
-// For the interface specification "FR-ARCEP-V1" the configured end URL holds
+// For the API profile "FR-ARCEP-V1" (apiSpec) the configured end URL holds
 // the placeholder "{UNIQUE_ID}", which is replaced by the member "id" of the
 // start reply's JSON body, percent-encoded so that any id stays one URL
-// component. Every other specification uses the configured end URL as it is.
+// component. Every other profile uses the configured end URL as it is.
 #pragma once
 
 #include <expected>

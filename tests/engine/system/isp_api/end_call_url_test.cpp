@@ -47,7 +47,7 @@ TEST(EndCallUrl, Table) {
          "https://isp.test/end/{UNIQUE_ID}", false, 1},
         {"no placeholder: no end call, no line", "FR-ARCEP-V1", "https://isp.test/end",
          R"({"id":"abc"})", "https://isp.test/end", false, 0},
-        {"another specification uses the URL as it is", "OTHER-V2",
+        {"another API profile uses the URL as it is", "OTHER-V2",
          "https://isp.test/end/{UNIQUE_ID}", R"({"id":"abc"})", "https://isp.test/end/{UNIQUE_ID}",
          true, 0},
         {"an end URL that does not parse", "OTHER-V2", "isp.test/end", "", "isp.test/end", false,
