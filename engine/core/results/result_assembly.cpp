@@ -1,7 +1,7 @@
 // Assembling the last result of a run.
 #include "engine/core/results/result_assembly.h"
 
-#include "engine/core/results/system_ticks.h"
+#include "engine/runtime/utils/time.h"
 
 namespace core::results {
 
@@ -21,10 +21,10 @@ zelto::pimpl::TestResult& build_result(EngineData& data, RunTimes times,
 
     // Quotients truncate toward zero; a clock set back between start and now
     // wraps the elapsed time as the unsigned field holds it.
-    result.dateStart = static_cast<std::uint64_t>(times.start / kTicksPerSecond);
-    result.dateEnd = static_cast<std::uint64_t>(times.now / kTicksPerSecond);
+    result.dateStart = static_cast<std::uint64_t>(times.start / utils::kTicksPerSecond);
+    result.dateEnd = static_cast<std::uint64_t>(times.now / utils::kTicksPerSecond);
     result.globalTimeElapsed =
-        static_cast<std::uint32_t>((times.now - times.start) / kTicksPerMillisecond);
+        static_cast<std::uint32_t>((times.now - times.start) / utils::kTicksPerMillisecond);
 
     result.app = data.info.app;
     result.device = data.device;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/runtime/json/compact_text.h"
+#include "engine/runtime/json/mask_members.h"
 
 namespace isp_api {
 
@@ -24,22 +25,6 @@ std::string lower(std::string_view text) {
     std::ranges::transform(out, out.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
-}
-
-void mask_members(nlohmann::json& node) {
-    if (node.is_object()) {
-        for (auto& [name, value] : node.items()) {
-            if (is_secret_name(name)) {
-                value = kMasked;
-            } else {
-                mask_members(value);
-            }
-        }
-    } else if (node.is_array()) {
-        for (auto& element : node) {
-            mask_members(element);
-        }
-    }
 }
 
 // "a=1&b=2" with secret values masked; none when the text is not of that form.
@@ -95,7 +80,7 @@ std::string body_for_log(std::string_view body) {
     }
     try {
         auto document = nlohmann::json::parse(body);
-        mask_members(document);
+        utils::json::mask_members(document, is_secret_name);
         return utils::json::compact_text(document);
     } catch (const std::exception&) {
     }

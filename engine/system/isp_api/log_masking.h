@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/json/mask_members.h"
+
 namespace isp_api {
 
 // The masked form of a secret value.
-inline constexpr std::string_view kMasked = "***";
+inline constexpr std::string_view kMasked = utils::json::kMaskedValue;
 
 // Authorization, Proxy-Authorization, Cookie, Set-Cookie, and any name holding
 // "token", "secret", "key", "password" or "credential", ignoring case.

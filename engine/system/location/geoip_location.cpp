@@ -6,10 +6,8 @@
 
 namespace location {
 
-using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-
 std::uint64_t location_ticks(std::chrono::system_clock::time_point time) {
-    const std::int64_t ticks = std::chrono::duration_cast<Ticks>(time.time_since_epoch()).count();
+    const std::int64_t ticks = utils::ticks_since_epoch(time);
     return ticks < 0 ? 0 : static_cast<std::uint64_t>(ticks);
 }
 

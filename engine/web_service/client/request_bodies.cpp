@@ -6,6 +6,7 @@
 
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/json/compact_text.h"
+#include "engine/runtime/json/mask_members.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/web_service/messages/envelope.h"
 
@@ -15,20 +16,8 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kSecretKeys = {"token", "userCredential", "Token"};
 
-void mask_members(nlohmann::json& node) {
-    if (node.is_object()) {
-        for (auto& [key, value] : node.items()) {
-            if (std::ranges::find(kSecretKeys, key) != kSecretKeys.end()) {
-                value = "***";
-            } else {
-                mask_members(value);
-            }
-        }
-    } else if (node.is_array()) {
-        for (auto& element : node) {
-            mask_members(element);
-        }
-    }
+bool is_secret_key(std::string_view key) {
+    return std::ranges::find(kSecretKeys, key) != kSecretKeys.end();
 }
 
 // Masking parses the text again, so it only runs when the line is wanted.
@@ -44,7 +33,7 @@ void log_plain_text(std::string_view text) {
 std::string mask_secrets(std::string_view json_text) {
     try {
         auto document = nlohmann::json::parse(json_text);
-        mask_members(document);
+        utils::json::mask_members(document, is_secret_key);
         return utils::json::compact_text(document);
     } catch (const std::exception&) {
         return "<" + std::to_string(json_text.size()) + " bytes that are not JSON>";

@@ -9,7 +9,7 @@
 
 #include "engine/core/engine_data/engine_data.h"
 #include "engine/core/results/live_test.h"
-#include "engine/core/results/system_ticks.h"
+#include "engine/runtime/utils/time.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST_F(ResultAssemblyTest, AbsentSnapshotsAndPartsStayAbsent) {
 }
 
 TEST_F(ResultAssemblyTest, DatesAreWholeSecondsAndTheElapsedTimeMilliseconds) {
-    constexpr std::int64_t kSecond = core::results::kTicksPerSecond;
+    constexpr std::int64_t kSecond = utils::kTicksPerSecond;
     const struct {
         const char* label;
         RunTimes times;
@@ -213,7 +213,7 @@ TEST_F(ResultAssemblyTest, NoLiveRecordFails) {
 TEST(SystemTicksTest, CountsHundredNanosecondsSince1970) {
     using namespace std::chrono;
     const auto before = duration_cast<microseconds>(system_clock::now().time_since_epoch());
-    const auto ticks = core::results::system_ticks_now();
+    const auto ticks = utils::system_ticks_now();
     const auto after = duration_cast<microseconds>(system_clock::now().time_since_epoch());
     EXPECT_GE(ticks / 10, before.count());
     EXPECT_LE(ticks / 10, after.count());
