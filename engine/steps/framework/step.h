@@ -50,7 +50,7 @@ public:
     // Records the part of the run, resets, announces the step (unless it is
     // silent) and yields what do_next yields; an exception passes through.
     utils::async::Task<Result> execute(zelto::Timer& timer) override {
-        run_state_->current_part = Info.part;
+        run_state_->stage = Info.part;
         reset();
         if constexpr (Info.start != kNoEvent) {
             announce_start(*events_, *data_, Info.start);

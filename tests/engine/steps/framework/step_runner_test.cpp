@@ -35,7 +35,7 @@ TEST_F(StepRunnerTest, RunsTheChainAndAnnouncesEachStepInOrder) {
     EXPECT_EQ(logs.count("current step "), 3u);
     EXPECT_TRUE(logs.contains("current step ZeltoEventTestSpeedGetConfig"));
     EXPECT_EQ(data.test->step, zelto::ZeltoEventTestSpeedDownloadStats);
-    EXPECT_EQ(run_state.current_part, TestPart::Speed);
+    EXPECT_EQ(run_state.stage, TestPart::Speed);
     EXPECT_EQ(runner.current(), nullptr);
 }
 

@@ -43,7 +43,7 @@ TEST_F(StepTest, AnAnnouncingStepLogsSetsTheLiveStepAndEmitsBeforeItsLogic) {
     EXPECT_EQ(seen_by_subscriber, (Journal{"reset 1"}));
     EXPECT_TRUE(logs.contains("[step] [info] current step ZeltoEventTestConfigAnalysis"));
     EXPECT_EQ(data.test->step, zelto::ZeltoEventTestConfigAnalysis);
-    EXPECT_EQ(run_state.current_part, TestPart::Preparation);
+    EXPECT_EQ(run_state.stage, TestPart::Preparation);
     EXPECT_EQ(step.successor(), 3);
     EXPECT_EQ(step.id(), 1);
 }
@@ -58,7 +58,7 @@ TEST_F(StepTest, ASilentStepOnlyRecordsItsPartOfTheRun) {
     EXPECT_EQ(out.value, BaseStep::Result(StepId{37}));
     EXPECT_EQ(journal, (Journal{"reset 36"}));
     EXPECT_EQ(data.test->step, zelto::ZeltoEventTestResultsSend);
-    EXPECT_EQ(run_state.current_part, TestPart::Closing);
+    EXPECT_EQ(run_state.stage, TestPart::Closing);
     EXPECT_TRUE(recorder.ids.empty());
     EXPECT_FALSE(logs.contains("current step"));
 }

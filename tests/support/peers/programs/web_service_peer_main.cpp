@@ -10,18 +10,21 @@
 //   export ZELTO_INFRA_CHECK_URL='https://127.0.0.1:<port>/check.json'
 //   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
 //
-// prints the URLs, logs one line per request (service and status, never a
-// body: bodies carry the token and the user's credential) and runs until
-// SIGINT or SIGTERM, then removes the file.
+// takes its measurement servers from ZELTO_MEASUREMENT_SERVERS when set (the
+// "ServerList" JSON that zelto_measurement_peer writes), prints the URLs, logs one line per request
+// (service and status, never a body: bodies carry the token and the user's credential) and runs
+// until SIGINT or SIGTERM, then removes the file.
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +113,18 @@ int main(int argc, char** argv) {
 
     WebServicePeer peer(arguments->options);
     peer.set_observer(log_request);
+    // The server list of a local measurement server started before this peer
+    // (zelto_measurement_peer's settings file); without it getServers answers
+    // with its placeholder servers.
+    if (const char* servers = std::getenv("ZELTO_MEASUREMENT_SERVERS");
+        servers != nullptr && *servers != '\0') {
+        auto list = nlohmann::json::parse(servers, nullptr, false);
+        if (list.is_discarded()) {
+            std::cerr << "ZELTO_MEASUREMENT_SERVERS is not JSON\n";
+            return 2;
+        }
+        peer.set_measurement_servers(std::move(list));
+    }
     if (arguments->env_file && !write_env_file(*arguments->env_file, peer)) {
         std::cerr << "cannot write " << *arguments->env_file << ": " << std::strerror(errno)
                   << '\n';

@@ -308,6 +308,45 @@ json placeholder_servers(std::uint16_t port) {
                          {"DownLink", 10000}}});
 }
 
+json measurement_server_entry(const MeasurementServer& server) {
+    return {{"Id", server.id},
+            {"Name", server.name},
+            {"Hostname", "localhost"},
+            {"IP", server.ipv6 ? "::1" : "127.0.0.1"},
+            {"IPVersion", server.ipv6 ? 6 : 4},
+            {"TLSPort", server.tls_port},
+            {"DownloadURL", server.origin + "/download"},
+            {"UploadURL", server.origin + "/upload"},
+            {"FlashDownloadURL1", ""},
+            {"FlashDownloadURL2", ""},
+            {"FlashUploadURL1", ""},
+            {"FlashUploadURL2", ""},
+            {"TCPPort", server.tcp_port},
+            {"TCPProtocol", "tcp"},
+            {"LatencyURL", server.origin + "/latency"},
+            {"UpLink", 10000},
+            {"DownLink", 10000}};
+}
+
+json measurement_servers(const std::string& origin, const std::string& origin_v6,
+                         std::uint16_t tcp_port, std::uint16_t tls_port) {
+    json servers = json::array();
+    for (const bool ipv6 : {false, true}) {
+        if (ipv6 && origin_v6.empty()) {
+            continue;
+        }
+        MeasurementServer server;
+        server.id = ipv6 ? 2 : 1;
+        server.name = ipv6 ? "Loopback server (IPv6)" : "Loopback server";
+        server.origin = ipv6 ? origin_v6 : origin;
+        server.ipv6 = ipv6;
+        server.tcp_port = tcp_port;
+        server.tls_port = tls_port;
+        servers.push_back(measurement_server_entry(server));
+    }
+    return servers;
+}
+
 std::string utc_now_text() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};

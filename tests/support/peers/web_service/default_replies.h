@@ -39,6 +39,27 @@ nlohmann::json default_reply(std::string_view service, const nlohmann::json& req
 // test sets the real servers.
 nlohmann::json placeholder_servers(std::uint16_t port);
 
+// One measurement server as the getServers reply describes it.
+struct MeasurementServer {
+    std::uint32_t id = 1;
+    std::string name = "Loopback server";
+    std::string origin;  // scheme, address and port: "http://127.0.0.1:8080", "https://[::1]:8443"
+    bool ipv6 = false;   // "IP" ::1 and "IPVersion" 6, else 127.0.0.1 and 4
+    std::uint16_t tcp_port = 0;  // "TCPPort"
+    std::uint16_t tls_port = 0;  // "TLSPort"
+};
+
+// The "ServerList" entry of `server`: its download, upload and latency URLs
+// are the origin followed by "/download", "/upload" and "/latency", the paths
+// of the local measurement server (measurement/measurement_peer.h).
+nlohmann::json measurement_server_entry(const MeasurementServer& server);
+
+// The "ServerList" of one measurement server listening at `origin` (over
+// 127.0.0.1) and, when `origin_v6` is not empty, at `origin_v6` (over ::1):
+// one entry per family, ids 1 and 2.
+nlohmann::json measurement_servers(const std::string& origin, const std::string& origin_v6,
+                                   std::uint16_t tcp_port, std::uint16_t tls_port);
+
 // The current time as the service writes it: "%Y-%m-%d %H:%M:%S", UTC.
 std::string utc_now_text();
 

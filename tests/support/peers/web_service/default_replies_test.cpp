@@ -206,4 +206,29 @@ TEST(DefaultReplies, FollowTheRequestAndTheContext) {
     EXPECT_EQ(ws::default_reply("netInfo", json::object(), c)["DateTime"], c.now);
 }
 
+TEST(DefaultReplies, MeasurementServersCarryEveryMemberPerFamily) {
+    const json both =
+        ws::measurement_servers("http://127.0.0.1:8080", "http://[::1]:8080", 8080, 8443);
+    ASSERT_EQ(both.size(), 2u);
+    for (const json& server : both) {
+        for (const char* pointer : kServer) {
+            EXPECT_TRUE(server.contains(json::json_pointer(pointer))) << pointer;
+        }
+        EXPECT_EQ(server["TCPPort"], 8080);
+        EXPECT_EQ(server["TLSPort"], 8443);
+    }
+    EXPECT_EQ(both[0]["Id"], 1);
+    EXPECT_EQ(both[0]["IP"], "127.0.0.1");
+    EXPECT_EQ(both[0]["IPVersion"], 4);
+    EXPECT_EQ(both[0]["DownloadURL"], "http://127.0.0.1:8080/download");
+    EXPECT_EQ(both[0]["UploadURL"], "http://127.0.0.1:8080/upload");
+    EXPECT_EQ(both[0]["LatencyURL"], "http://127.0.0.1:8080/latency");
+    EXPECT_EQ(both[1]["Id"], 2);
+    EXPECT_EQ(both[1]["IP"], "::1");
+    EXPECT_EQ(both[1]["IPVersion"], 6);
+    EXPECT_EQ(both[1]["DownloadURL"], "http://[::1]:8080/download");
+
+    EXPECT_EQ(ws::measurement_servers("https://127.0.0.1:8443", "", 8080, 8443).size(), 1u);
+}
+
 }  // namespace

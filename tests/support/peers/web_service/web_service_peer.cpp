@@ -367,6 +367,13 @@ void WebServicePeer::set_measurement_servers(nlohmann::json server_list) {
     state_->servers = std::move(server_list);
 }
 
+void WebServicePeer::set_measurement_servers(const MeasurementPeer& peer, bool tls,
+                                             bool with_ipv6) {
+    set_measurement_servers(ws::measurement_servers(peer.origin(tls),
+                                                    with_ipv6 ? peer.origin(tls, true) : "",
+                                                    peer.port(false), peer.port(true)));
+}
+
 void WebServicePeer::set_require_token(bool required) {
     std::lock_guard lock(state_->mutex);
     state_->options.require_token = required;

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "support/peers/http_peer.h"
+#include "support/peers/measurement/measurement_peer.h"
 
 namespace zelto_test::peers {
 
@@ -100,6 +101,11 @@ public:
     // "ServerList" of the built-in getServers reply; until set, one server
     // whose addresses point at this peer (placeholder_servers).
     void set_measurement_servers(nlohmann::json server_list);
+    // Points it at `peer`: one server over IPv4 (id 1) and, with `with_ipv6`
+    // when the peer has IPv6, a second one over IPv6 (id 2); their URLs use
+    // the peer's HTTPS port when `tls`, else its plain one.
+    void set_measurement_servers(const MeasurementPeer& peer, bool tls = false,
+                                 bool with_ipv6 = false);
 
     void set_require_token(bool required);
     // Makes `token` valid as if an authentication had handed it out.

@@ -268,6 +268,26 @@ TEST_F(WebServicePeerTest, PointsGetServersAtTheMeasurementServers) {
     EXPECT_EQ(reply["Pool"]["Id"], 3);
 }
 
+TEST_F(WebServicePeerTest, PointsGetServersAtALocalMeasurementPeer) {
+    peer_->set_require_token(false);
+    const zelto_test::peers::MeasurementPeer measurement;
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "https" : "http");
+        peer_->set_measurement_servers(measurement, tls, true);
+        const json servers = opened(post("getServers", json::object()))["ServerList"];
+        ASSERT_EQ(servers.size(), measurement.has_ipv6() ? 2u : 1u);
+        for (std::size_t i = 0; i < servers.size(); ++i) {
+            const bool ipv6 = i == 1;
+            EXPECT_EQ(servers[i]["DownloadURL"], measurement.download_url(tls, ipv6));
+            EXPECT_EQ(servers[i]["UploadURL"], measurement.upload_url(tls, ipv6));
+            EXPECT_EQ(servers[i]["LatencyURL"], measurement.latency_url(tls, ipv6));
+            EXPECT_EQ(servers[i]["IPVersion"], ipv6 ? 6 : 4);
+        }
+    }
+    peer_->set_measurement_servers(measurement);
+    EXPECT_EQ(opened(post("getServers", json::object()))["ServerList"].size(), 1u);
+}
+
 TEST_F(WebServicePeerTest, AnswersEachFamilyWithItsOwnAddress) {
     EXPECT_EQ(peer_->base_url(), "https://127.0.0.1:" + std::to_string(peer_->port()) + "/ruvoV2");
     EXPECT_EQ(peer_->infra_check_url(),

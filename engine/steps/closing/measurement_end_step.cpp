@@ -1,0 +1,26 @@
+// Closing the test's measurements.
+#include "engine/steps/closing/measurement_end_step.h"
+
+#include "engine/core/engine_data/engine_data.h"
+#include "engine/runtime/logging/engine_loggers.h"
+
+namespace test_manager::step {
+
+utils::async::Task<MeasurementEndStep::Result> MeasurementEndStep::run() {
+    core::EngineData& engine = data();
+    if (engine.test && engine.test->globalStatus == zelto::TestStatusNone) {
+        engine.test->globalStatus = zelto::TestStatusOk;
+    }
+    engine.networkEnd = engine.network;
+    engine.locationEnd = engine.location;
+
+    ++executions_;
+    if (executions_ == 1 || successor() == kAfterMeasurementEnd) {
+        co_return successor();
+    }
+    logging::loggers::step()->info("measurement end reached again, going on with step {}",
+                                   kAfterMeasurementEnd);
+    co_return kAfterMeasurementEnd;
+}
+
+}  // namespace test_manager::step

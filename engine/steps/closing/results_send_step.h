@@ -1,0 +1,42 @@
+// test_manager::step::ResultsSendStep (41): uploads the result that step 40
+// prepared and goes on to the next-test step however the upload ended (a
+// refused or failed upload leaves the result in the results queue).
+//
+// The step keeps its time-out timer: an upload that outlasts it freezes the
+// step once while the upload goes on.
+#pragma once
+
+#include "engine/runtime/events/event_rows.h"
+#include "engine/steps/framework/step.h"
+
+namespace core {
+class ResultQueue;
+}
+namespace web_service {
+class WebServiceManager;
+}
+
+namespace test_manager::step {
+
+inline constexpr step_manager::StepInfo kResultsSend{
+    41, test::TestPart::Closing, event::compact_index(zelto::ZeltoEventTestResultsSend),
+    event::compact_index(zelto::ZeltoEventTestResultsSendFreeze)};
+
+class ResultsSendStep final : public step_manager::Step<kResultsSend> {
+public:
+    // Neither the manager nor the queue is owned; the queue does the upload.
+    ResultsSendStep(utils::event_loop::AsyncContext* owner, event::EventManager* events,
+                    core::EngineData* data, test::RunState* run_state,
+                    step_manager::StepId successor, web_service::WebServiceManager* web_service,
+                    core::ResultQueue* result_queue);
+
+    // Throws std::bad_optional_access without a last result; an exception of
+    // the upload passes through.
+    utils::async::Task<Result> run() override;
+
+private:
+    web_service::WebServiceManager* web_service_;
+    core::ResultQueue* result_queue_;
+};
+
+}  // namespace test_manager::step

@@ -1,0 +1,39 @@
+// test_manager::step::DownloadTest<FromFile>: the download phase of the speed
+// test (step 5), in duration mode (false) or file mode (true).
+//
+// The step's time-out stops at the phase's first received byte, so until
+// then a silent server freezes the step. The phase's connection id stays in
+// the run state only when every task's last reply echoed it: the statistics
+// step asks the servers' TCP statistics by that id. Yields 6, or 36 when the
+// phase did not run to its end.
+#pragma once
+
+#include "engine/core/engine_data/engine_data.h"
+#include "engine/runtime/event_loop/timer.h"
+#include "engine/steps/framework/interruptible_step.h"
+#include "engine/steps/speed/speed_step_infos.h"
+#include "engine/tests/speed/download/download_test_manager.h"
+
+namespace test_manager::step {
+
+template <bool FromFile>
+class DownloadTest final : public step_manager::InterruptibleStep<kDownloadTestInfo> {
+public:
+    using InterruptibleStep::InterruptibleStep;
+
+    utils::async::Task<Result> do_next(zelto::Timer& timer) override {
+        static_cast<void>(this->data().test.value());
+        static_cast<void>(this->run_state().pool.value());
+        download::DownloadTestManager manager(this, this->data(), this->run_state(),
+                                              this->events());
+        this->run_state().connectionId = std::string(manager.connection_id());
+        const std::int32_t result = co_await manager.run(
+            FromFile ? download::Mode::File : download::Mode::Duration, [&timer] { timer.stop(); });
+        if (!manager.connection_id_matched()) {
+            this->run_state().connectionId.clear();
+        }
+        co_return result == 0 ? step_manager::StepId{6} : step_manager::kTestEndStep;
+    }
+};
+
+}  // namespace test_manager::step

@@ -1,0 +1,58 @@
+#include "engine/steps/speed/transfer_stats_steps.h"
+
+#include "engine/core/engine_data/engine_data.h"
+#include "engine/core/event_manager/event_manager.h"
+#include "engine/runtime/event_loop/timer.h"
+#include "engine/tests/speed/tcp_stats/tcp_info_collection.h"
+
+namespace test_manager::step {
+
+namespace {
+
+// The connection id the run state holds while it belongs to the phase just
+// measured and every server echoed it; empty otherwise.
+bool tcpInfoWanted(const zelto::pimpl::Test& test, const test::RunState& run) {
+    return test.config.speed.allowTcpInfoRequest.value && !run.connectionId.empty();
+}
+
+template <typename Phase>
+utils::async::Task<void> statistics(utils::event_loop::AsyncContext* step,
+                                    event::EventManager& events, core::EngineData& data,
+                                    test::RunState& run, Phase& phase,
+                                    event::EventId connectionLost, event::EventId ready) {
+    zelto::pimpl::Test& test = data.test.value();
+    if (phase.averageIncludingSlowStart == 0.0) {
+        events.emit(connectionLost);
+    }
+    if (tcpInfoWanted(test, run)) {
+        zelto::pimpl::TestSpeed& speed = test.speed.value();
+        const auto endpoints = common::tcpInfoEndpoints(run.servers);
+        co_await common::collectServerTcpInfo(step, phase.serversStats, endpoints, run.connectionId,
+                                              speed, phase, kTcpInfoTimeout);
+    }
+    events.emit(ready);
+}
+
+}  // namespace
+
+utils::async::Task<SpeedDownloadStatsStep::Result> SpeedDownloadStatsStep::do_next(
+    zelto::Timer& timer) {
+    timer.stop();
+    auto& phase = data().test.value().speed.value().download.value();
+    co_await statistics(this, events(), data(), run_state(), phase,
+                        event::compact_index(zelto::ZeltoEventTestSpeedDownloadStatsConnectionLost),
+                        event::compact_index(zelto::ZeltoEventTestSpeedDownloadStatsReady));
+    co_return step_manager::StepId{7};
+}
+
+utils::async::Task<SpeedUploadStatsStep::Result> SpeedUploadStatsStep::do_next(
+    zelto::Timer& timer) {
+    timer.stop();
+    auto& phase = data().test.value().speed.value().upload.value();
+    co_await statistics(this, events(), data(), run_state(), phase,
+                        event::compact_index(zelto::ZeltoEventTestSpeedUploadStatsConnectionLost),
+                        event::compact_index(zelto::ZeltoEventTestSpeedUploadStatsReady));
+    co_return step_manager::StepId{11};
+}
+
+}  // namespace test_manager::step

@@ -1,0 +1,74 @@
+// The download task: its executor (built on the task's own thread), one
+// download request, and the two task bodies.
+//
+// download_iteration sends one GET with "Connection: close" on a connection
+// of its own, counts every byte the socket reads into `wire` and every body
+// byte into `content`, reports the reply headers (status 200 only) and the
+// connection to the delegate, then closes the connection within 5000 ms.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/network/http/headers.h"
+#include "engine/network/url/url.h"
+#include "engine/runtime/async/task.h"
+#include "engine/tests/speed/transfer/task_config.h"
+#include "engine/tests/speed/transfer/task_executor.h"
+#include "engine/tests/speed/transfer/transfer_events.h"
+#include "engine/tests/speed/transfer/transfer_socket.h"
+#include "engine/tests/speed/transfer/transfer_stats.h"
+
+namespace test_manager::download::pimpl {
+
+class TaskExecutorBase
+    : public common::executor::TaskExecutor<common::TaskConfig, TaskStats, EventDelegate> {
+public:
+    // The outcome of one request.
+    enum class Result : std::int32_t {
+        Done = 0,         // status 200, read to its end
+        Cancelled = 1,    // the task is being terminated
+        WriteError = 2,   // not produced by a download request
+        ReadError = 3,    // not produced by a download request
+        StreamError = 4,  // any other failure, or a status other than 200
+    };
+
+    TaskExecutorBase(const common::TaskConfig& config, TaskStats& stats, EventDelegate& delegate);
+
+    utils::async::Task<Result> download_iteration();
+
+    const network::http::HeaderMap& headers() const { return headers_; }
+    // Empty when the task URL did not parse; every request then fails.
+    const std::optional<network::Url>& url() const { return url_; }
+    using TaskExecutor::delegate;
+    using TaskExecutor::terminated;
+
+private:
+    network::http::HeaderMap headers_;
+    std::optional<network::Url> url_;
+    common::TransferSocketHooks hooks_;
+};
+
+// Duration mode: downloads until terminated; a failed request is reported
+// and retried after 100 ms. Ends with 1.
+utils::async::Task<std::int32_t> taskLoop(TaskExecutorBase& executor);
+// File mode: one request. 1 cancelled, 3 failed (reported), 0 done.
+utils::async::Task<std::int32_t> taskOnce(TaskExecutorBase& executor);
+
+class LoopExecutor final : public TaskExecutorBase {
+public:
+    using TaskExecutorBase::TaskExecutorBase;
+
+protected:
+    utils::async::Task<std::int32_t> run() override { return taskLoop(*this); }
+};
+
+class OnceExecutor final : public TaskExecutorBase {
+public:
+    using TaskExecutorBase::TaskExecutorBase;
+
+protected:
+    utils::async::Task<std::int32_t> run() override { return taskOnce(*this); }
+};
+
+}  // namespace test_manager::download::pimpl

@@ -1,0 +1,35 @@
+// The configuration of one transfer task, filled by the phase's task
+// creation on the engine loop and copied into the task's holder.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "engine/network/url/url.h"
+#include "engine/tests/speed/transfer/connection_id.h"
+
+namespace test_manager::common {
+
+struct TaskConfig {
+    // 2 IPv4, 23 IPv6, 0 either (address_family_for).
+    std::int32_t family = 0;
+    network::Url url;
+    ConnectionId connection_id = make_connection_id();
+    std::uint16_t thread_index = 0;
+    // The texts of the User-Agent.
+    std::string app_platform;
+    std::string app_id;
+    std::string app_version;
+    std::string engine_version;
+    // Connect and transfer limits of every request of the task.
+    std::chrono::milliseconds connect_timeout{15000};
+    std::chrono::milliseconds transfer_timeout{15000};
+};
+
+// A server's IP version as the address family its tasks must use.
+constexpr std::int32_t address_family_for(std::uint8_t ip_version) {
+    return ip_version == 4 ? 2 : ip_version == 6 ? 23 : 0;
+}
+
+}  // namespace test_manager::common

@@ -1,0 +1,73 @@
+// test_manager::common::executor::TaskExecutor: the base of every transfer
+// task executor. The task's thread builds it in the task's ExecutorSlot
+// (engine/runtime/threads/executor_slot.h), runs its main task on the
+// executor's own loop and destroys it again.
+//
+// The executor is a root context: every wait of the task's coroutines hangs
+// below it, so cancelling it ends them all. The engine loop stops a task
+// only through terminate(), which posts that cancel onto the task's loop:
+//   running --terminate() (any thread, under the slot's mutex): cancel posted
+//           --task loop runs it: terminated() true, every wait resumed with 1
+//   a second terminate() before the first ran replaces (withdraws) it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/runtime/async/async_context.h"
+#include "engine/runtime/async/task.h"
+#include "engine/runtime/event_loop/default_event_loop.h"
+#include "engine/runtime/event_loop/loop_stack.h"
+#include "engine/runtime/event_loop/queued_task.h"
+
+namespace test_manager::common::executor {
+
+template <typename Config, typename Stats, typename Delegate>
+class TaskExecutor : public utils::event_loop::AsyncContext {
+public:
+    // On the task's thread: the executor's loop becomes the thread's current
+    // loop until the executor is destroyed.
+    TaskExecutor(const Config& config, Stats& stats, Delegate& delegate)
+        : AsyncContext(nullptr),
+          config(config),
+          stats(stats),
+          delegate(delegate),
+          scope_(loop_.delegate()) {}
+    TaskExecutor(const TaskExecutor&) = delete;
+    TaskExecutor& operator=(const TaskExecutor&) = delete;
+    ~TaskExecutor() override { terminate_task_.reset(); }
+
+    zelto::DefaultEventLoop& loop() { return loop_; }
+
+    // Starts the task's main coroutine (run()).
+    utils::async::Task<std::int32_t> main_task() { return run(); }
+
+    // Any thread, under the slot's mutex: posts the cancel with reason 1.
+    void terminate() {
+        terminate_task_ = zelto::QueuedTask::post(
+            loop_.delegate(), [this] { cancel(utils::event_loop::ResumeReason::Interrupted); });
+    }
+
+    // Task thread: a cancel also marks the task terminated, so that its loop
+    // ends even when the cancel met a wait whose outcome does not show it.
+    void cancel(utils::event_loop::ResumeReason reason) override {
+        terminated_ = true;
+        AsyncContext::cancel(reason);
+    }
+    bool terminated() const { return terminated_; }
+
+protected:
+    virtual utils::async::Task<std::int32_t> run() = 0;
+
+    const Config& config;
+    Stats& stats;
+    Delegate& delegate;
+
+private:
+    zelto::DefaultEventLoop loop_;
+    utils::event_loop::ScopedEventLoop scope_;
+    std::shared_ptr<zelto::QueuedTask> terminate_task_;
+    bool terminated_ = false;
+};
+
+}  // namespace test_manager::common::executor

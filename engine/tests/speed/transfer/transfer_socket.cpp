@@ -1,0 +1,73 @@
+#include "engine/tests/speed/transfer/transfer_socket.h"
+
+#include <memory>
+
+namespace test_manager::common {
+
+namespace {
+
+std::int64_t micros_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+}  // namespace
+
+// A non-blocking connect is called again until it is done; the time runs
+// from the first call.
+TransferSocket::OperationResult TransferSocket::connect() {
+    if (!connect_start_) {
+        connect_start_ = Clock::now();
+    }
+    const OperationResult result = ForwardingSocket::connect();
+    if (result == OperationResult::Done) {
+        connect_us_ = micros_since(*connect_start_);
+    }
+    return result;
+}
+
+TransferSocket::OperationResult TransferSocket::handshake() {
+    if (!handshake_start_) {
+        handshake_start_ = Clock::now();
+    }
+    const OperationResult result = ForwardingSocket::handshake();
+    if (result == OperationResult::Done && !reported_) {
+        reported_ = true;
+        if (hooks_->on_connection) {
+            hooks_->on_connection(Connection{connect_us_, micros_since(*handshake_start_)});
+        }
+    }
+    return result;
+}
+
+TransferSocket::OperationResult TransferSocket::write(const std::byte* data, std::size_t& length) {
+    const OperationResult result = ForwardingSocket::write(data, length);
+    if (result == OperationResult::Done && length > 0 && hooks_->write_counter != nullptr) {
+        const std::uint64_t before = hooks_->write_counter->fetch_add(length);
+        if (before == 0 && hooks_->on_first_send) {
+            hooks_->on_first_send();
+        }
+    }
+    return result;
+}
+
+TransferSocket::OperationResult TransferSocket::read(std::byte* buffer, std::size_t& length) {
+    const OperationResult result = ForwardingSocket::read(buffer, length);
+    if (result == OperationResult::Done && length > 0 && hooks_->read_counter != nullptr) {
+        hooks_->read_counter->fetch_add(length, std::memory_order_relaxed);
+    }
+    return result;
+}
+
+std::function<network::SocketPtr(network::SocketPtr)> transfer_socket_wrapper(
+    const TransferSocketHooks& hooks) {
+    return [&hooks](network::SocketPtr socket) -> network::SocketPtr {
+        if (!socket) {
+            return socket;
+        }
+        return std::make_shared<TransferSocket>(std::move(socket), hooks);
+    };
+}
+
+}  // namespace test_manager::common

@@ -1,0 +1,144 @@
+#include "engine/tests/speed/upload/upload_executor.h"
+
+#include <chrono>
+
+#include "engine/network/client/request_pipeline.h"
+#include "engine/network/http/response.h"
+#include "engine/runtime/async/async_timer.h"
+#include "engine/tests/speed/transfer/request_identity.h"
+#include "engine/tests/speed/transfer/shutdown_connections.h"
+
+namespace test_manager::upload::pimpl {
+
+namespace {
+
+using utils::event_loop::ResumeReason;
+
+constexpr std::uint32_t kBufferSize = 4096;
+constexpr std::chrono::milliseconds kRetryPause{100};
+
+std::int64_t seconds_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+network::http::HeaderMap upload_headers(const TaskConfig& config) {
+    network::http::HeaderMap headers =
+        common::build_request_headers(config, "keep-alive", "Upload");
+    headers["Content-Type"] = uploadBodyTemplate::content_type(config.boundary);
+    return headers;
+}
+
+}  // namespace
+
+TaskExecutorBase::TaskExecutorBase(const TaskConfig& config, TaskStats& stats,
+                                   EventDelegate& delegate)
+    : TaskExecutor(config, stats, delegate),
+      headers_(upload_headers(config)),
+      body_prefix_(uploadBodyTemplate::prefix(config.boundary)),
+      body_suffix_(uploadBodyTemplate::suffix(config.boundary)),
+      part_size_(config.part_size),
+      socket_factory_(common::transfer_socket_wrapper(hooks_)) {
+    if (auto url = common::build_task_url(config, seconds_now())) {
+        url_ = std::move(*url);
+    }
+    hooks_.write_counter = &stats.wire;
+    hooks_.on_first_send = [&delegate] { delegate.on_first_send(); };
+    hooks_.on_connection = [&delegate](const common::Connection& connection) {
+        delegate.on_connection(connection);
+    };
+}
+
+// The pooled connections (and their sockets) go before the hooks they use.
+TaskExecutorBase::~TaskExecutorBase() {
+    socket_factory_.pool().clear();
+}
+
+utils::async::Task<TaskExecutorBase::Result> TaskExecutorBase::upload_iteration() {
+    if (!url_ || config.data_buffer == nullptr) {
+        co_return Result::StreamError;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    network::http::SessionOptions options;
+    options.read_buffer_size = kBufferSize;
+    options.write_buffer_size = kBufferSize;
+    options.family = config.family;
+    options.connect_timeout_ms = config.connect_timeout.count();
+    options.transfer_timeout_ms = config.transfer_timeout.count();
+    options.retry_count = 0;
+    options.headers = headers_;
+    options.factory = &socket_factory_;
+
+    const std::uint64_t size = part_size_;
+    UploadRequest request(*url_, body_prefix_,
+                          PartPayload(*config.data_buffer, size, config.block_size), body_suffix_,
+                          &stats.content);
+    // The client's send leaves the session headers to its callers.
+    request.applySessionOptions(static_cast<std::uint32_t>(options.version_major),
+                                static_cast<std::uint32_t>(options.version_minor), headers_);
+    request.setHeader("Content-Length", std::to_string(request.body_size()));
+    network::http::Response response;
+    const auto error = co_await network::http::sendWithRetry(request, response, options, this);
+    if (error) {
+        co_return error->code == network::http::ErrorCode::Cancelled ? Result::Cancelled
+                                                                     : Result::StreamError;
+    }
+    delegate.on_headers_complete(common::parseServerReply(response.headers()));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    part_size_ = delegate.on_part_sent(response.status(), elapsed, size);
+    co_return Result::Done;
+}
+
+utils::async::Task<std::int32_t> taskLoop(TaskExecutorBase& executor) {
+    using Result = TaskExecutorBase::Result;
+    bool ended = false;
+    while (!ended && !executor.terminated()) {
+        switch (co_await executor.upload_iteration()) {
+            case Result::Cancelled:
+                ended = true;
+                break;
+            case Result::WriteError:
+                executor.delegate.on_stream_write_error();
+                break;
+            case Result::ReadError:
+                executor.delegate.on_stream_read_error();
+                break;
+            case Result::StreamError: {
+                executor.delegate.on_stream_error();
+                utils::event_loop::AsyncTimer pause(kRetryPause, &executor);
+                ended = co_await pause != ResumeReason::Ok;
+                break;
+            }
+            case Result::Done:
+                break;
+        }
+    }
+    static_cast<void>(
+        co_await common::shutdown_connections(executor.socket_factory(), 1, &executor));
+    co_return 1;
+}
+
+utils::async::Task<std::int32_t> taskOnce(TaskExecutorBase& executor) {
+    using Result = TaskExecutorBase::Result;
+    switch (co_await executor.upload_iteration()) {
+        case Result::Cancelled:
+            co_return 1;
+        case Result::WriteError:
+            executor.delegate.on_stream_write_error();
+            co_return 3;
+        case Result::ReadError:
+            executor.delegate.on_stream_read_error();
+            co_return 3;
+        case Result::StreamError:
+            executor.delegate.on_stream_error();
+            co_return 3;
+        case Result::Done:
+            break;
+    }
+    co_return 0;
+}
+
+}  // namespace test_manager::upload::pimpl

@@ -1,0 +1,77 @@
+#include "examples/console/event_printer.h"
+
+#include <chrono>
+#include <iostream>
+#include <utility>
+
+namespace console {
+
+namespace {
+
+std::string clock_text() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 86400000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", ms / 3600000LL, ms / 60000 % 60,
+                  ms / 1000 % 60, ms % 1000);
+    return text;
+}
+
+}  // namespace
+
+EventPrinter::EventPrinter(zelto::Engine& engine, zelto::DefaultEventLoop& loop,
+                           std::vector<zelto::TestConfig> configs)
+    : engine_(engine), loop_(loop), configs_(std::move(configs)) {}
+
+// A console has nothing to show pages or videos in: browse and stream tests
+// report that they could not get a view.
+zelto::ViewContainer* EventPrinter::createBrowseViewContainer(unsigned, unsigned) {
+    return nullptr;
+}
+zelto::ViewContainer* EventPrinter::createStreamViewContainer(unsigned, unsigned) {
+    return nullptr;
+}
+
+void EventPrinter::onEvent(zelto::EventType code) {
+    std::cout << clock_text() << "  " << static_cast<int>(code) << "  " << engine_.eventName(code)
+              << std::endl;
+    switch (code) {
+        case zelto::ZeltoEventEngineStart:
+            if (configs_.empty()) {
+                engine_.stopEngine();
+            } else {
+                engine_.startTests(configs_, "", false);
+            }
+            break;
+        case zelto::ZeltoEventTestNoMoreTests:
+            print_result();
+            engine_.stopEngine();
+            break;
+        case zelto::ZeltoEventEngineCriticalError:
+            std::cout << "critical error " << engine_.errorCode() << " ("
+                      << engine_.eventName(static_cast<zelto::EventType>(engine_.errorCode()))
+                      << ")" << std::endl;
+            exit_code_ = 1;
+            if (engine_.active()) {
+                engine_.stopEngine();
+            } else {
+                loop_.stop();
+            }
+            break;
+        case zelto::ZeltoEventEngineStop:
+            loop_.stop();
+            break;
+        default:
+            break;
+    }
+}
+
+void EventPrinter::print_result() const {
+    if (const auto result = engine_.lastResult()) {
+        std::cout << "result:\n" << result->toJson() << std::endl;
+    } else {
+        std::cout << "no result" << std::endl;
+    }
+}
+
+}  // namespace console

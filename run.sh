@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds Zelto and runs it against the local peers: installs what is missing,
+# builds the console host and the peers, starts the local web service on
+# loopback with a local measurement server, and lets the console host drive
+# the engine through a start and a stop, printing every event with its name.
+#
+# Arguments go to the console host (for instance --config '<test
+# configuration JSON>' for a test series and its result).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps
+
+build=build/run
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target zelto_console zelto_web_service_peer zelto_measurement_peer
+
+run_dir=$(mktemp -d)
+peers=()
+cleanup() {
+    for pid in "${peers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$run_dir"
+}
+trap cleanup EXIT
+
+# Starts a peer in the background and waits for the settings file it writes
+# once it listens.
+start_peer() {
+    local name=$1 program=$2
+    "$program" --env-file "$run_dir/$name.env" >"$run_dir/$name.log" 2>&1 &
+    peers+=("$!")
+    for _ in $(seq 1 100); do
+        [[ -f "$run_dir/$name.env" ]] && return 0
+        kill -0 "${peers[-1]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$name did not start:" >&2
+    cat "$run_dir/$name.log" >&2
+    return 1
+}
+
+# The measurement server first: the web service hands out its addresses
+# (ZELTO_MEASUREMENT_SERVERS) in getServers.
+start_peer measurement "$build/tests/support/zelto_measurement_peer"
+# shellcheck disable=SC1091
+. "$run_dir/measurement.env"
+start_peer web_service "$build/tests/support/zelto_web_service_peer"
+# shellcheck disable=SC1091
+. "$run_dir/web_service.env"
+
+"$build/examples/console/zelto_console" --storage "$run_dir/engine.db" "$@"

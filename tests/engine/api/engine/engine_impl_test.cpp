@@ -1,0 +1,261 @@
+#include "engine/api/engine/engine_impl.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../core/engine_process/engine_fixture.h"
+#include "engine/runtime/event_loop/loop_stack.h"
+#include "host_delegate.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using zelto::EventType;
+
+class EngineTest : public testing::Test {
+protected:
+    EngineTest() { engine = fresh_engine(); }
+
+    ~EngineTest() override {
+        if (engine && !engine->idle()) {
+            engine->stop();
+            loop.run_until([&] { return engine->idle(); }, 30s);
+        }
+    }
+
+    std::unique_ptr<zelto::pimpl::Engine> fresh_engine() {
+        auto made = std::make_unique<zelto::pimpl::Engine>();
+        made->set_process_options(engine_test::wired_options());
+        made->setDelegate(&host);
+        return made;
+    }
+
+    std::filesystem::path database_path() const { return folder.path() / "engine.db"; }
+
+    void start() { engine->start("3.1.0", "3.1", loop.delegate()); }
+
+    bool wait_for(EventType code, long count = 1) {
+        return loop.run_until([&] { return host.count(code) >= count; }, 30s);
+    }
+    bool wait_idle() {
+        return loop.run_until([&] { return engine->idle(); }, 30s);
+    }
+
+    static std::size_t loops() { return utils::event_loop::loop_stack().size(); }
+
+    zelto_test::TestLoop loop;
+    zelto_test::LogCapture log;
+    zelto_test::peers::WebServicePeer peer;
+    engine_test::PeerDeployment deployment{peer};
+    engine_test::ScratchFolder folder;
+    engine_test::RecordingHost host;
+    // Last: goes first, while the host, the loop and the peer stand.
+    std::unique_ptr<zelto::pimpl::Engine> engine;
+};
+
+TEST_F(EngineTest, RefusedStoragePathsReportTheDatabaseError) {
+    const std::vector<std::filesystem::path> paths = {
+        "",
+        folder.path() / "missing-folder" / "engine.db",
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.string());
+        engine = fresh_engine();
+        host.codes.clear();
+
+        engine->setPersistentStoragePath(path);
+        EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
+        EXPECT_EQ(engine->errorCode(), zelto::ZeltoEventEngineCriticalErrorDatabaseCreation);
+
+        // Nothing to start on.
+        host.codes.clear();
+        start();
+        EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
+        EXPECT_TRUE(engine->idle());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing-folder"));
+}
+
+TEST_F(EngineTest, ASecondStoragePathIsRefusedAndTheFirstDatabaseStays) {
+    engine->setPersistentStoragePath(database_path());
+    ASSERT_TRUE(host.codes.empty());
+
+    engine->setPersistentStoragePath(folder.path() / "other.db");
+    EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
+    EXPECT_EQ(engine->errorCode(), zelto::ZeltoEventEngineCriticalErrorDatabaseCreation);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "other.db"));
+
+    start();
+    EXPECT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+}
+
+TEST_F(EngineTest, AFileThatIsNoEngineDatabaseIsReplaced) {
+    std::ofstream(database_path()) << "a shopping list, not a database\n";
+
+    engine->setPersistentStoragePath(database_path());
+    EXPECT_TRUE(host.codes.empty());
+    EXPECT_EQ(engine->errorCode(), 0);
+
+    start();
+    EXPECT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+}
+
+TEST_F(EngineTest, StartAnnouncesItselfOnceAndStopTheSame) {
+    engine->setPersistentStoragePath(database_path());
+    const std::size_t loopsBefore = loops();
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        start();
+        ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart, round));
+        EXPECT_TRUE(engine->active());
+        EXPECT_EQ(loops(), loopsBefore + 1);
+        EXPECT_EQ(engine->data().info.app.appPlatform, "desktop");
+        EXPECT_EQ(engine->data().info.app.engineVersion, "4.15.11.1");
+
+        start();
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineAlreadyStarted), round);
+
+        engine->stop();
+        engine->stop();
+        ASSERT_TRUE(wait_idle());
+        EXPECT_FALSE(engine->active());
+        EXPECT_EQ(loops(), loopsBefore);
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineStart), round);
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineStop), round);
+    }
+}
+
+TEST_F(EngineTest, ARefusedAuthenticationLeavesTheEngineStoppedAndStartable) {
+    engine->setPersistentStoragePath(database_path());
+    const std::size_t loopsBefore = loops();
+    peer.script("authentication", {.status = 403});
+
+    start();
+    ASSERT_TRUE(wait_idle());
+    loop.run_for(100ms);
+    EXPECT_EQ(host.count(zelto::ZeltoEventEngineStart), 0);
+    EXPECT_FALSE(engine->active());
+    EXPECT_EQ(loops(), loopsBefore);
+
+    start();
+    EXPECT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+}
+
+TEST_F(EngineTest, AStopDuringTheStartEndsItWithOneStopEvent) {
+    struct Case {
+        const char* name;
+        const char* service;  // held up by the peer, so the start waits there
+        zelto_test::peers::WebServiceReply reply;
+    };
+    const Case cases[] = {
+        {"authentication", "authentication", {.delay = 1s}},
+        {"first network information", "netInfo", {.delay = 3s}},
+    };
+    engine->setPersistentStoragePath(database_path());
+    const std::size_t loopsBefore = loops();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.codes.clear();
+        const std::size_t asked = peer.requests_of(c.service).size();
+        peer.script(c.service, c.reply);
+
+        start();
+        ASSERT_TRUE(
+            loop.run_until([&] { return peer.requests_of(c.service).size() >= asked + 1; }, 20s));
+        loop.run_for(50ms);
+        engine->stop();
+        ASSERT_TRUE(wait_idle());
+        loop.run_for(100ms);
+
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineStart), 0);
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineStop), 1);
+        EXPECT_FALSE(engine->active());
+        EXPECT_EQ(loops(), loopsBefore);
+    }
+}
+
+TEST_F(EngineTest, AStartThatThrowsIsReportedAndLeavesTheEngineStartable) {
+    engine->setPersistentStoragePath(database_path());
+    const std::size_t loopsBefore = loops();
+    core::EngineProcessOptions broken;
+    broken.probe = std::make_shared<engine_test::BrokenDeviceProbe>();
+    engine->set_process_options(std::move(broken));
+
+    start();
+    ASSERT_TRUE(wait_idle());
+    EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
+    EXPECT_EQ(engine->errorCode(), zelto::ZeltoEventEngineCriticalError);
+    EXPECT_EQ(loops(), loopsBefore);
+    EXPECT_TRUE(log.contains("device facts unreadable"));
+
+    engine->set_process_options(engine_test::wired_options());
+    start();
+    EXPECT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+}
+
+TEST_F(EngineTest, WithoutADelegateEventsReachNoOne) {
+    struct Case {
+        const char* name;
+        std::function<void(zelto::pimpl::Engine&, std::unique_ptr<engine_test::RecordingHost>&)>
+            remove;
+    };
+    const Case cases[] = {
+        {"null delegate", [](zelto::pimpl::Engine& engine, auto&) { engine.setDelegate(nullptr); }},
+        {"delegate destroyed", [](zelto::pimpl::Engine&, auto& other) { other.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine = fresh_engine();
+        auto other = std::make_unique<engine_test::RecordingHost>();
+        engine->setDelegate(other.get());
+        c.remove(*engine, other);
+        EXPECT_EQ(engine->delegate(), nullptr);
+
+        // Both refusals would notify a delegate and keep an error code.
+        engine->setPersistentStoragePath("");
+        start();
+        EXPECT_EQ(engine->errorCode(), 0);
+        if (other) {
+            EXPECT_TRUE(other->codes.empty());
+        }
+    }
+    EXPECT_TRUE(host.codes.empty());
+}
+
+TEST_F(EngineTest, RequestsThatNeedAStartedEngine) {
+    zelto::TestConfig config;
+    struct Case {
+        const char* name;
+        std::function<void(zelto::pimpl::Engine&)> call;
+        std::vector<EventType> expected;
+    };
+    const Case cases[] = {
+        {"no configurations",
+         [](auto& engine) { engine.start_tests({}, "", false); },
+         {zelto::ZeltoEventTestStartErrorNoConfigs}},
+        {"metadata over 65535 bytes",
+         [&](auto& engine) { engine.start_tests({config}, std::string(65536, 'm'), false); },
+         {zelto::ZeltoEventTestStartErrorMetadataInvalid}},
+        {"metadata of 65535 bytes, engine not started",
+         [&](auto& engine) { engine.start_tests({config}, std::string(65535, 'm'), false); },
+         {}},
+        {"stop tests before the start", [](auto& engine) { engine.stop_tests("user"); }, {}},
+        {"stop before the start", [](auto& engine) { engine.stop(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.codes.clear();
+        c.call(*engine);
+        EXPECT_EQ(host.codes, c.expected);
+        EXPECT_TRUE(engine->idle());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// A host delegate that keeps the codes it receives.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/api/engine/delegate.h"
+
+namespace engine_test {
+
+class RecordingHost : public zelto::Delegate {
+public:
+    zelto::ViewContainer* createBrowseViewContainer(unsigned, unsigned) override { return nullptr; }
+    zelto::ViewContainer* createStreamViewContainer(unsigned, unsigned) override { return nullptr; }
+    void onEvent(zelto::EventType code) override { codes.push_back(code); }
+
+    long count(zelto::EventType code) const { return std::ranges::count(codes, code); }
+
+    std::vector<zelto::EventType> codes;
+};
+
+}  // namespace engine_test

@@ -1,0 +1,149 @@
+#include "engine/tests/speed/transfer/task_set.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+
+#include "engine/network/socket/socket_factory.h"
+#include "engine/runtime/async/async_timer.h"
+#include "engine/tests/speed/transfer/shutdown_connections.h"
+#include "engine/tests/speed/transfer/task_executor.h"
+#include "engine/tests/speed/transfer/transfer_events.h"
+#include "support/test_loop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test_manager::common;
+using utils::event_loop::ResumeReason;
+
+struct FakeConfig {
+    std::atomic<int>* outcome = nullptr;  // what the task's wait ended with
+    bool throws = false;
+};
+
+using Delegate = test_manager::download::EventDelegate;
+
+// Waits an hour unless it is terminated.
+class WaitingExecutor final : public executor::TaskExecutor<FakeConfig, TransferStats, Delegate> {
+public:
+    using TaskExecutor::TaskExecutor;
+
+protected:
+    utils::async::Task<std::int32_t> run() override {
+        if (config.throws) {
+            throw std::runtime_error("broken task");
+        }
+        utils::event_loop::AsyncTimer wait(std::chrono::hours(1), this);
+        const ResumeReason reason = co_await wait;
+        config.outcome->store(static_cast<int>(reason));
+        co_return 1;
+    }
+};
+
+using Holder = TaskHolder<FakeConfig, WaitingExecutor>;
+using Set = TaskSet<Holder, Delegate>;
+
+class TaskSetTest : public ::testing::Test {
+protected:
+    // Adds a task without starting its thread.
+    Holder& add_unstarted(std::uint32_t server, bool throws = false) {
+        auto holder = std::make_unique<Holder>(FakeConfig{&outcomes[count], throws});
+        Holder& ref = *holder;
+        set.tasks[server].push_back(std::move(holder));
+        set.listeners.push_back(std::make_unique<Delegate>());
+        ++count;
+        return ref;
+    }
+    void start(Holder& holder) {
+        set.workers.push_back(start_task_thread(loop.delegate(), holder, *set.listeners.back()));
+    }
+    bool await_all() {
+        bool done = false;
+        auto join = [&]() -> utils::async::Task<void> {
+            co_await awaitAllTasks(set);
+            done = true;
+        };
+        auto task = join();
+        return loop.run_until([&] { return done; }, 20s);
+    }
+    bool all_engaged(std::size_t n) {
+        std::size_t engaged = 0;
+        for (auto& [server, holders] : set.tasks) {
+            for (auto& holder : holders) {
+                engaged += holder->slot.engaged() ? 1 : 0;
+            }
+        }
+        return engaged == n;
+    }
+
+    zelto_test::TestLoop loop;
+    std::atomic<int> outcomes[4] = {-1, -1, -1, -1};
+    std::size_t count = 0;
+    Set set;
+};
+
+TEST_F(TaskSetTest, InterruptEndsRunningTasksAndJoinsThemAll) {
+    for (std::uint32_t server : {3U, 1U, 3U}) {
+        start(add_unstarted(server));
+    }
+    ASSERT_TRUE(loop.run_until([&] { return all_engaged(3); }));
+    interruptAllTasks(set);
+    ASSERT_TRUE(await_all());
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(outcomes[i].load(), static_cast<int>(ResumeReason::Interrupted)) << i;
+    }
+    for (auto& worker : set.workers) {
+        EXPECT_FALSE(worker->joinable());
+    }
+}
+
+// The stop reaches a task whose executor did not exist yet when the phase
+// was interrupted, so that its join does not hang.
+TEST_F(TaskSetTest, InterruptBeforeTheExecutorExistsStillEndsTheTask) {
+    Holder& late = add_unstarted(2);
+    interruptAllTasks(set);
+    start(late);
+    ASSERT_TRUE(await_all());
+    EXPECT_EQ(outcomes[0].load(), static_cast<int>(ResumeReason::Interrupted));
+}
+
+// The waiting task starts first: the uninstrumented loop library closes
+// descriptors behind the thread sanitizer's back, so a thread that reuses the
+// descriptors of a thread that already ended would look like a race.
+TEST_F(TaskSetTest, ATaskThatThrowsIsStillJoinedWithTheOthers) {
+    start(add_unstarted(1));
+    ASSERT_TRUE(loop.run_until([&] { return all_engaged(1); }));
+    start(add_unstarted(1, true));
+    interruptAllTasks(set);
+    ASSERT_TRUE(await_all());
+    EXPECT_EQ(outcomes[0].load(), static_cast<int>(ResumeReason::Interrupted));
+    EXPECT_EQ(outcomes[1].load(), -1);  // it threw before it waited
+}
+
+TEST_F(TaskSetTest, AwaitingAnEmptySetCompletesAtOnce) {
+    bool done = false;
+    auto join = [&]() -> utils::async::Task<void> {
+        co_await awaitAllTasks(set);
+        done = true;
+    };
+    auto task = join();
+    EXPECT_TRUE(done);
+}
+
+TEST(ShutdownConnections, NothingPooledEndsAtOnceWithZero) {
+    zelto_test::TestLoop loop;
+    network::SocketFactory factory;
+    utils::event_loop::AsyncContext context;
+    std::optional<std::int32_t> result;
+    auto close = [&]() -> utils::async::Task<void> {
+        result = co_await shutdown_connections(factory, 2, &context);
+    };
+    auto task = close();
+    ASSERT_TRUE(loop.run_until([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, 0);
+}
+
+}  // namespace
