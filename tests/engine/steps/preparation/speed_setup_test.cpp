@@ -205,5 +205,17 @@ TEST_F(SpeedConfigMergeTest, ExtendedParametersOverrideWhateverTheFlags) {
     EXPECT_EQ(run.upload.connectionTimeThreshold, 3);
 }
 
+TEST_F(SpeedConfigMergeTest, AThreadCountThatCutsToZeroCountsAsNotGiven) {
+    test::ExtendedParameters extended;
+    extended.download = test::ExtendedDownloadParameters{.threads = 256};
+    extended.upload = test::ExtendedUploadParameters{.threads = 512};
+    run.extendedParameters = extended;
+
+    merge_speed_config(reply, 7, speed, run);
+
+    EXPECT_EQ(speed.download.threads.value, 6);  // the reply's
+    EXPECT_EQ(speed.upload.threads.value, 5);
+}
+
 }  // namespace
 }  // namespace preparation_test
