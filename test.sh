@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zelto and runs every test: installs what is missing, then
 #   1. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   2. the concurrency suites (runtime, stream packet ring, network detection)
+#   2. the suites with threads of their own (runtime, stream packet ring, speed
+#      test, network detection, the engine's start, stop and test series)
 #      under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,7 +16,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZELTO_SANITIZE=thread "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/system/detection"
+      -DZELTO_SANITIZE=thread "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager"
 cmake --build build/tsan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -135,7 +135,7 @@ void build_run_steps(const RunSetup& run, TestType nextType, bool lastRun,
     const std::uint32_t mask = run.testTypeMask;
     ChainBuilder chain(run);
 
-    chain.add<CheckForNextTest>(run.services->resultQueue, nextType);
+    chain.add<CheckForNextTest>(run.services->resultQueue, nextType, lastRun);
     if (!series.skipResultsSend) {
         chain.add<ResultsSendStep>(run.services->webService, run.services->resultQueue);
     }

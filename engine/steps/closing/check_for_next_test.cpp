@@ -14,10 +14,12 @@ using utils::event_loop::ResumeReason;
 CheckForNextTest::CheckForNextTest(utils::event_loop::AsyncContext* owner,
                                    event::EventManager* events, core::EngineData* data,
                                    test::RunState* run_state, step_manager::StepId successor,
-                                   core::ResultQueue* result_queue, zelto::TestType next_type)
+                                   core::ResultQueue* result_queue, zelto::TestType next_type,
+                                   bool last_run)
     : Step(owner, events, data, run_state, successor),
       result_queue_(result_queue),
-      next_type_(next_type) {}
+      next_type_(next_type),
+      last_run_(last_run) {}
 
 utils::async::Task<CheckForNextTest::Result> CheckForNextTest::run() {
     const auto no_more_tests = event::compact_index(zelto::ZeltoEventTestNoMoreTests);
@@ -27,7 +29,7 @@ utils::async::Task<CheckForNextTest::Result> CheckForNextTest::run() {
     if (result_queue_ != nullptr) {
         result_queue_->flush(false);
     }
-    if (next_type_ == zelto::TestType::None || run_state().stopSeries) {
+    if (last_run_ || run_state().stopSeries) {
         co_return step_manager::end_run(events(), data(), no_more_tests, true);
     }
     const ResumeReason reason =

@@ -27,11 +27,21 @@ inline constexpr step_manager::StepInfo kCheckForNextTest{
 
 class CheckForNextTest final : public step_manager::Step<kCheckForNextTest> {
 public:
-    // `next_type` is None for the last run of the series. The queue is not owned.
+    // `next_type` is the type of the next run's configuration, None after the
+    // last run; `last_run` says whether this run ends the series (a run
+    // followed by a configuration of type None is not the last). The queue is
+    // not owned.
     CheckForNextTest(utils::event_loop::AsyncContext* owner, event::EventManager* events,
                      core::EngineData* data, test::RunState* run_state,
                      step_manager::StepId successor, core::ResultQueue* result_queue,
-                     zelto::TestType next_type);
+                     zelto::TestType next_type, bool last_run);
+    // The last run when `next_type` is None.
+    CheckForNextTest(utils::event_loop::AsyncContext* owner, event::EventManager* events,
+                     core::EngineData* data, test::RunState* run_state,
+                     step_manager::StepId successor, core::ResultQueue* result_queue,
+                     zelto::TestType next_type)
+        : CheckForNextTest(owner, events, data, run_state, successor, result_queue, next_type,
+                           next_type == zelto::TestType::None) {}
 
     utils::async::Task<Result> run() override;
 
@@ -44,6 +54,7 @@ public:
 private:
     core::ResultQueue* result_queue_;
     zelto::TestType next_type_;
+    bool last_run_;
     bool interrupted_ = false;
 };
 

@@ -120,7 +120,7 @@ TEST_F(EngineSeriesTest, StopTestsEndsTheSeriesWithOrWithoutADelegate) {
         ASSERT_TRUE(series_over());
         EXPECT_EQ(runs, 2);
         if (withDelegate) {
-            EXPECT_GE(host.count(zelto::ZeltoEventTestNoMoreTests), 1);
+            EXPECT_EQ(host.count(zelto::ZeltoEventTestNoMoreTests), 1);
         }
     }
 }

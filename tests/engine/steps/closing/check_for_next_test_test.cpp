@@ -99,6 +99,22 @@ TEST_F(ClosingTest, TheNextRunIsAwaitedWhileTheHostSeesWhatComesAndWhen) {
     EXPECT_FALSE(data.test->running);
 }
 
+TEST_F(ClosingTest, ARunFollowedByAConfigurationOfTypeNoneWaitsForIt) {
+    data.test->config.idleTimeBeforeNextTest.value = 60000;
+    data.info.testsActive = true;
+    auto& check = add<step::CheckForNextTest>(step_manager::kNoStep, queue.get(),
+                                              zelto::TestType::None, false);
+
+    Outcome<BaseStep::Result> out;
+    start(check, out);
+    ASSERT_FALSE(out.finished);
+    check.interrupt();
+
+    ASSERT_TRUE(out.finished);
+    EXPECT_EQ(events_without_flush(), (std::vector<int>{30200, 30210}));
+    EXPECT_TRUE(data.info.testsActive);
+}
+
 TEST_F(ClosingTest, AnInterruptedWaitEndsTheSeriesOnlyWhenItIsStopped) {
     struct Case {
         bool stop_series;
