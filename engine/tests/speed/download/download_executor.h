@@ -24,14 +24,9 @@ namespace test_manager::download::pimpl {
 class TaskExecutorBase
     : public common::executor::TaskExecutor<common::TaskConfig, TaskStats, EventDelegate> {
 public:
-    // The outcome of one request.
-    enum class Result : std::int32_t {
-        Done = 0,         // status 200, read to its end
-        Cancelled = 1,    // the task is being terminated
-        WriteError = 2,   // not produced by a download request
-        ReadError = 3,    // not produced by a download request
-        StreamError = 4,  // any other failure, or a status other than 200
-    };
+    // Done: status 200, read to its end; StreamError: any failure, or a
+    // status other than 200 (a download never gives WriteError or ReadError).
+    using Result = common::executor::RequestResult;
 
     TaskExecutorBase(const common::TaskConfig& config, TaskStats& stats, EventDelegate& delegate);
 

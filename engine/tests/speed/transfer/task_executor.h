@@ -22,6 +22,37 @@
 
 namespace test_manager::common::executor {
 
+// The outcome of one transfer request.
+enum class RequestResult : std::int32_t {
+    Done = 0,         // the exchange completed
+    Cancelled = 1,    // the task is being terminated
+    WriteError = 2,   // sending failed
+    ReadError = 3,    // receiving failed
+    StreamError = 4,  // any other failure, or an unexpected status
+};
+
+// The outcome of a task that makes one request (file mode): 0 done, 1
+// cancelled, 3 failed, each failure reported to the task's delegate.
+template <typename Delegate>
+std::int32_t single_request_outcome(RequestResult result, Delegate& delegate) {
+    switch (result) {
+        case RequestResult::Cancelled:
+            return 1;
+        case RequestResult::WriteError:
+            delegate.on_stream_write_error();
+            return 3;
+        case RequestResult::ReadError:
+            delegate.on_stream_read_error();
+            return 3;
+        case RequestResult::StreamError:
+            delegate.on_stream_error();
+            return 3;
+        case RequestResult::Done:
+            break;
+    }
+    return 0;
+}
+
 template <typename Config, typename Stats, typename Delegate>
 class TaskExecutor : public utils::event_loop::AsyncContext {
 public:

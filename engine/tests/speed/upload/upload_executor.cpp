@@ -122,23 +122,8 @@ utils::async::Task<std::int32_t> taskLoop(TaskExecutorBase& executor) {
 }
 
 utils::async::Task<std::int32_t> taskOnce(TaskExecutorBase& executor) {
-    using Result = TaskExecutorBase::Result;
-    switch (co_await executor.upload_iteration()) {
-        case Result::Cancelled:
-            co_return 1;
-        case Result::WriteError:
-            executor.delegate.on_stream_write_error();
-            co_return 3;
-        case Result::ReadError:
-            executor.delegate.on_stream_read_error();
-            co_return 3;
-        case Result::StreamError:
-            executor.delegate.on_stream_error();
-            co_return 3;
-        case Result::Done:
-            break;
-    }
-    co_return 0;
+    co_return common::executor::single_request_outcome(co_await executor.upload_iteration(),
+                                                       executor.delegate);
 }
 
 }  // namespace test_manager::upload::pimpl

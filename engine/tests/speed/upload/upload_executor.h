@@ -26,15 +26,8 @@ namespace test_manager::upload::pimpl {
 class TaskExecutorBase
     : public common::executor::TaskExecutor<TaskConfig, TaskStats, EventDelegate> {
 public:
-    // Same values as the download request's outcome; an upload request
-    // gives Done, Cancelled or StreamError.
-    enum class Result : std::int32_t {
-        Done = 0,
-        Cancelled = 1,
-        WriteError = 2,
-        ReadError = 3,
-        StreamError = 4,
-    };
+    // An upload request gives Done, Cancelled or StreamError.
+    using Result = common::executor::RequestResult;
 
     TaskExecutorBase(const TaskConfig& config, TaskStats& stats, EventDelegate& delegate);
     ~TaskExecutorBase() override;

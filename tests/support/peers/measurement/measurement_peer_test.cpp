@@ -124,7 +124,11 @@ TEST_F(MeasurementPeerTest, EndlessDownloadRunsUntilTheClientLeaves) {
 
         const MeasurementRequest request = recorded(before + 1);
         EXPECT_FALSE(request.reply_complete);
-        EXPECT_GE(request.reply_body_bytes, 20'000'000u);
+        // Over TLS a write is all or nothing: the one the client's close cut
+        // short (at most the 4 MiB send buffer) is not counted, though part
+        // of it arrived.
+        const std::size_t uncounted = tls ? 4u << 20 : 0u;
+        EXPECT_GE(request.reply_body_bytes + uncounted, 20'000'000u);
     }
 }
 
