@@ -35,6 +35,7 @@
 #include <utility>
 
 #include "support/peers/http_wire.h"
+#include "support/peers/loopback_listener.h"
 #include "support/peers/stop_signal.h"
 
 namespace zelto_test::peers {
@@ -113,41 +114,6 @@ namespace {
 struct SslFree {
     void operator()(SSL* ssl) const { SSL_free(ssl); }
 };
-
-// Listens on the loopback address of `family`, on `port` or, when it is 0, on
-// an ephemeral port (written back). -1 when that fails.
-int listen_on(int family, std::uint16_t& port) {
-    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return -1;
-    }
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_storage address{};
-    socklen_t length = 0;
-    if (family == AF_INET) {
-        auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-        v4->sin_family = AF_INET;
-        v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        v4->sin_port = htons(port);
-        length = sizeof(sockaddr_in);
-    } else {
-        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof(one));
-        auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-        v6->sin6_family = AF_INET6;
-        v6->sin6_addr = in6addr_loopback;
-        v6->sin6_port = htons(port);
-        length = sizeof(sockaddr_in6);
-    }
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 64) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
-                                   : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    return fd;
-}
 
 SSL_CTX* make_server_context(const KeyPair& leaf) {
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
@@ -390,12 +356,12 @@ HttpPeer::HttpPeer(HttpPeerOptions options) : state_(std::make_shared<State>()) 
             ::close(s.listen_v4);
         }
         s.port_v4 = 0;
-        s.listen_v4 = listen_on(AF_INET, s.port_v4);
+        s.listen_v4 = listen_on_loopback(AF_INET, s.port_v4, 64);
         if (s.listen_v4 < 0) {
             break;
         }
         s.port_v6 = s.port_v4;
-        s.listen_v6 = listen_on(AF_INET6, s.port_v6);
+        s.listen_v6 = listen_on_loopback(AF_INET6, s.port_v6, 64);
     }
     if (s.listen_v4 < 0) {
         if (s.tls != nullptr) {

@@ -34,6 +34,7 @@
 #include <thread>
 #include <utility>
 
+#include "support/peers/loopback_listener.h"
 #include "support/peers/measurement/connection_stream.h"
 #include "support/peers/measurement/measurement_target.h"
 #include "support/peers/measurement/pacing.h"
@@ -94,41 +95,6 @@ std::string make_noise() {
     return noise;
 }
 
-// Listens on the loopback address of `family`, on `port` or, when it is 0, on
-// an ephemeral port (written back). -1 when that fails.
-int listen_on(int family, std::uint16_t& port) {
-    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return -1;
-    }
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_storage address{};
-    socklen_t length = 0;
-    if (family == AF_INET) {
-        auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-        v4->sin_family = AF_INET;
-        v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        v4->sin_port = htons(port);
-        length = sizeof(sockaddr_in);
-    } else {
-        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof(one));
-        auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-        v6->sin6_family = AF_INET6;
-        v6->sin6_addr = in6addr_loopback;
-        v6->sin6_port = htons(port);
-        length = sizeof(sockaddr_in6);
-    }
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 128) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
-                                   : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    return fd;
-}
-
 // The listeners of one scheme: 127.0.0.1 and, when wanted and possible, ::1
 // on the same port (a few ephemeral ports are tried for one free on both).
 struct ListenerPair {
@@ -144,12 +110,12 @@ ListenerPair listen_pair(bool ipv6) {
             ::close(pair.v4);
         }
         pair.port = 0;
-        pair.v4 = listen_on(AF_INET, pair.port);
+        pair.v4 = listen_on_loopback(AF_INET, pair.port, 128);
         if (pair.v4 < 0 || !ipv6) {
             break;
         }
         std::uint16_t port_v6 = pair.port;
-        pair.v6 = listen_on(AF_INET6, port_v6);
+        pair.v6 = listen_on_loopback(AF_INET6, port_v6, 128);
         if (pair.v6 >= 0) {
             break;
         }
