@@ -2,10 +2,13 @@
 # Builds Zelto and runs it against the local peers: installs what is missing,
 # builds the console host and the peers, starts the local web service on
 # loopback with a local measurement server, and lets the console host drive
-# the engine through a start and a stop, printing every event with its name.
+# the engine through a speed test (download, upload and latency against the
+# measurement server the web service hands out), printing every event with its
+# name and the result.
 #
-# Arguments go to the console host (for instance --config '<test
-# configuration JSON>' for a test series and its result).
+# Arguments go to the console host; without a --config among them, the speed
+# test below is added (give --config '<test configuration JSON>' to run
+# another test series).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -51,4 +54,18 @@ start_peer web_service "$build/tests/support/zelto_web_service_peer"
 # shellcheck disable=SC1091
 . "$run_dir/web_service.env"
 
-"$build/examples/console/zelto_console" --storage "$run_dir/engine.db" "$@"
+# Type 4 (speed) with shorter phases than the web service's; a setting keeps
+# the value given only with its Auto flag cleared.
+speed_test='{"type":4,"typeAuto":false,"repeat":0,"repeatAuto":false,
+  "speed":{"download":{"duration":3000,"durationAuto":false},
+           "upload":{"duration":3000,"durationAuto":false}}}'
+arguments=("$@")
+has_config=false
+for argument in "$@"; do
+    [[ $argument == --config ]] && has_config=true
+done
+if [[ $has_config == false ]]; then
+    arguments+=(--config "$speed_test")
+fi
+
+"$build/examples/console/zelto_console" --storage "$run_dir/engine.db" "${arguments[@]}"

@@ -1,8 +1,11 @@
 #include "examples/console/event_printer.h"
 
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <utility>
+
+#include "examples/console/result_summary.h"
 
 namespace console {
 
@@ -10,8 +13,9 @@ namespace {
 
 std::string clock_text() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 86400000;
-    char text[16];
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 86400000;
+    char text[32];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", ms / 3600000LL, ms / 60000 % 60,
                   ms / 1000 % 60, ms % 1000);
     return text;
@@ -68,7 +72,9 @@ void EventPrinter::onEvent(zelto::EventType code) {
 
 void EventPrinter::print_result() const {
     if (const auto result = engine_.lastResult()) {
-        std::cout << "result:\n" << result->toJson() << std::endl;
+        std::cout << "result:\n"
+                  << result->toJson() << '\n'
+                  << speed_summary(*result) << std::flush;
     } else {
         std::cout << "no result" << std::endl;
     }

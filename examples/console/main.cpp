@@ -5,9 +5,15 @@
 // Opens the engine's database at PATH (default: zelto-console/engine.db in
 // the user's data folder), starts the engine on the default loop, runs one
 // test series made of the configurations given as JSON (none: start and stop
-// only), prints every event with its name and the result of the series, then
-// stops the engine. The web service and its trust come from the ZELTO_*
-// settings in the environment (./run.sh points them at the local peers).
+// only), prints every event with its name and the result of the series (its
+// JSON, then the speeds in Mbit/s and ms), then stops the engine. The web
+// service and its trust come from the ZELTO_* settings in the environment
+// (./run.sh points them at the local peers).
+//
+// A JSON configuration is read as TestConfig::fromJson reads it: a setting
+// left with its Auto flag set may take the engine's or the web service's
+// value, so a download of 3 s is
+// `{"speed":{"download":{"duration":3000,"durationAuto":false}}}`.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>

@@ -27,15 +27,24 @@ std::optional<LatencyFigures> latency_figures(const std::vector<TestLatencySampl
     if (answered.empty()) {
         return std::nullopt;
     }
-    std::sort(answered.begin(), answered.end());
     const std::size_t count = answered.size();
     LatencyFigures figures;
+    // Summed in sample order, before any reordering: floating-point sums
+    // depend on the order of their terms.
     figures.average =
         std::accumulate(answered.begin(), answered.end(), 0.0) / static_cast<double>(count);
-    figures.minimum = answered.front();
-    figures.median =
-        count % 2 == 1 ? answered[count / 2] : (answered[count / 2 - 1] + answered[count / 2]) / 2;
-    figures.jitter = answered.back() - answered.front();
+    const auto [lowest, highest] = std::minmax_element(answered.begin(), answered.end());
+    figures.minimum = *lowest;
+    figures.jitter = *highest - *lowest;
+    // Only the middle is needed: select it, and for an even count take the
+    // largest value below it as the other middle one.
+    const auto middle = answered.begin() + static_cast<std::ptrdiff_t>(count / 2);
+    std::nth_element(answered.begin(), middle, answered.end());
+    figures.median = *middle;
+    if (count % 2 == 0) {
+        // std::midpoint, unlike (a + b) / 2, stays finite near the double limit.
+        figures.median = std::midpoint(*std::max_element(answered.begin(), middle), *middle);
+    }
     return figures;
 }
 

@@ -24,6 +24,10 @@
 #include "engine/steps/preparation/metadata_step.h"
 #include "engine/steps/preparation/speed_get_config_step.h"
 #include "engine/steps/preparation/stream_config_step.h"
+#include "engine/steps/speed/download_test_step.h"
+#include "engine/steps/speed/latency_steps.h"
+#include "engine/steps/speed/transfer_stats_steps.h"
+#include "engine/steps/speed/upload_steps.h"
 
 namespace step_manager {
 
@@ -95,26 +99,26 @@ void add_speed_block(ChainBuilder& chain, const RunSetup& run,
     chain.add_chained<SpeedEndStep>();
     if (mask_has_any(mask, kMaskLatency)) {
         chain.add_chained<SpeedLatencyPauseStep>();
-        chain.add<pending::SpeedLatencyStatsStep>();
-        chain.add<pending::SpeedLatencyStartSampleStep>();
+        chain.add<SpeedLatencyStatsStep>();
+        chain.add<SpeedLatencyStartSampleStep>();
     }
     if (mask_has_any(mask, kMaskUpload | kMaskUploadFile)) {
         chain.add_chained<SpeedUploadPauseStep>();
-        chain.add<pending::SpeedUploadStatsStep>();
+        chain.add<SpeedUploadStatsStep>();
         if (mask_has_any(mask, kMaskUploadFile)) {
-            chain.add<pending::UploadTest<true>>();
+            chain.add<UploadTest<true>>();
         } else {
-            chain.add<pending::UploadTest<false>>();
+            chain.add<UploadTest<false>>();
         }
-        chain.add<pending::SpeedUploadDataGenerationStep>();
+        chain.add<SpeedUploadDataGenerationStep>();
     }
     if (mask_has_any(mask, kMaskDownload | kMaskDownloadFile)) {
         chain.add_chained<SpeedDownloadPauseStep>();
-        chain.add<pending::SpeedDownloadStatsStep>();
+        chain.add<SpeedDownloadStatsStep>();
         if (mask_has_any(mask, kMaskDownloadFile)) {
-            chain.add<pending::DownloadTest<true>>();
+            chain.add<DownloadTest<true>>();
         } else {
-            chain.add<pending::DownloadTest<false>>();
+            chain.add<DownloadTest<false>>();
         }
     }
     // The configuration step leads either to the ISP API start step or straight
@@ -160,7 +164,7 @@ void build_run_steps(const RunSetup& run, TestType nextType, bool lastRun,
     if (config.environmentMetadataStart.value) {
         chain.add_chained<MetadataStartStep>(context.metadataLatch);
     }
-    chain.add_chained<pending::ConfigAnalysisStep>(lastRun);
+    chain.add_chained<ConfigAnalysisStep>(lastRun);
 }
 
 }  // namespace step_manager

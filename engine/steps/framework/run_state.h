@@ -35,11 +35,22 @@ enum class TestPart : std::uint32_t {
 struct UploadTuning {
     std::uint64_t maxBlockSize = 0;
     std::uint32_t maxThreads = 0;
+    // The length of the upload payload the data generation step makes.
     std::uint32_t randomBufferSize = 65535;
+    // The upload phase's starting part size when not 0 (overrides the one
+    // derived from the thread count or the file size).
     std::int64_t globalPartSize = 0;
     std::uint64_t elapsedTimeThreshold = 0;
     std::uint64_t bitrateThreshold = 17000;  // bytes per millisecond
     std::uint16_t connectionTimeThreshold = 3;
+};
+
+// A transfer phase's "zelto-Connection-ID", set before the phase runs.
+// `echoed`: the last reply of every task of the phase carried it back, so the
+// servers' TCP statistics can be asked for by it.
+struct PhaseConnectionId {
+    std::string value;
+    bool echoed = false;
 };
 
 struct RunState {
@@ -51,8 +62,11 @@ struct RunState {
     std::optional<web_service::Server> server;
 
     UploadTuning upload;
-    // The "zelto-Connection-ID" of the last transfer phase.
-    std::string connectionId;
+    PhaseConnectionId downloadConnectionId;
+    PhaseConnectionId uploadConnectionId;
+    // The bytes every upload part carries (repeated as needed), made by the
+    // upload data generation step.
+    std::string uploadPayload;
 
     float latencyThreshold = 0.0F;
     std::uint16_t latencyMinimalWindow = 0;

@@ -16,9 +16,6 @@
 
 namespace test_manager::step::pending {
 
-// A stand-in yields its successor instead of a fixed id.
-inline constexpr step_manager::StepId kSuccessor = step_manager::kNoStep;
-
 // The steps that an interrupt does not send on to the closing steps.
 constexpr bool is_interruptible(step_manager::StepId id) {
     switch (id) {
@@ -46,8 +43,7 @@ using PendingLayer =
 // are left alone.
 void mark_not_run(core::EngineData& data, test::TestPart part);
 
-template <step_manager::StepInfo Info, step_manager::StepId Next, test::TestPart NotRun,
-          int Variant>
+template <step_manager::StepInfo Info, step_manager::StepId Next, test::TestPart NotRun>
 class PendingLogic : public PendingLayer<Info> {
 public:
     using Result = step_manager::BaseStep::Result;
@@ -57,34 +53,21 @@ public:
         if constexpr (NotRun != test::TestPart::None) {
             mark_not_run(this->data(), NotRun);
         }
-        co_return Next == kSuccessor ? this->successor() : Next;
+        co_return Next;
     }
-};
-
-// Stands for a class that is given its successor by the registry. `Variant`
-// tells apart the stand-ins of two classes that share an id.
-template <step_manager::StepInfo Info, step_manager::StepId Next = kSuccessor,
-          test::TestPart NotRun = test::TestPart::None, int Variant = 0>
-class PendingChainedStep final : public PendingLogic<Info, Next, NotRun, Variant> {
-public:
-    template <typename... Inputs>
-    PendingChainedStep(utils::event_loop::AsyncContext* owner, event::EventManager* events,
-                       core::EngineData* data, test::RunState* run_state,
-                       step_manager::StepId successor, Inputs&&...)
-        : PendingLogic<Info, Next, NotRun, Variant>(owner, events, data, run_state, successor) {}
 };
 
 // Stands for a class that names its next ids itself (the registry gives it no
 // successor).
 template <step_manager::StepInfo Info, step_manager::StepId Next,
-          test::TestPart NotRun = test::TestPart::None, int Variant = 0>
-class PendingStep final : public PendingLogic<Info, Next, NotRun, Variant> {
+          test::TestPart NotRun = test::TestPart::None>
+class PendingStep final : public PendingLogic<Info, Next, NotRun> {
 public:
     template <typename... Inputs>
     PendingStep(utils::event_loop::AsyncContext* owner, event::EventManager* events,
                 core::EngineData* data, test::RunState* run_state, step_manager::StepId successor,
                 Inputs&&...)
-        : PendingLogic<Info, Next, NotRun, Variant>(owner, events, data, run_state, successor) {}
+        : PendingLogic<Info, Next, NotRun>(owner, events, data, run_state, successor) {}
 };
 
 }  // namespace test_manager::step::pending

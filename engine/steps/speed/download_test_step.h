@@ -2,10 +2,10 @@
 // test (step 5), in duration mode (false) or file mode (true).
 //
 // The step's time-out stops at the phase's first received byte, so until
-// then a silent server freezes the step. The phase's connection id stays in
-// the run state only when every task's last reply echoed it: the statistics
-// step asks the servers' TCP statistics by that id. Yields 6, or 36 when the
-// phase did not run to its end.
+// then a silent server freezes the step. The phase's connection id goes to
+// the run state, marked echoed only when every task's last reply carried it
+// back: the statistics step asks the servers' TCP statistics by that id.
+// Yields 6, or 36 when the phase did not run to its end.
 #pragma once
 
 #include "engine/core/engine_data/engine_data.h"
@@ -26,12 +26,11 @@ public:
         static_cast<void>(this->run_state().pool.value());
         download::DownloadTestManager manager(this, this->data(), this->run_state(),
                                               this->events());
-        this->run_state().connectionId = std::string(manager.connection_id());
+        test::PhaseConnectionId& id = this->run_state().downloadConnectionId;
+        id.value = std::string(manager.connection_id());
         const std::int32_t result = co_await manager.run(
             FromFile ? download::Mode::File : download::Mode::Duration, [&timer] { timer.stop(); });
-        if (!manager.connection_id_matched()) {
-            this->run_state().connectionId.clear();
-        }
+        id.echoed = manager.connection_id_matched();
         co_return result == 0 ? step_manager::StepId{6} : step_manager::kTestEndStep;
     }
 };

@@ -9,26 +9,26 @@ namespace test_manager::step {
 
 namespace {
 
-// The connection id the run state holds while it belongs to the phase just
-// measured and every server echoed it; empty otherwise.
-bool tcpInfoWanted(const zelto::pimpl::Test& test, const test::RunState& run) {
-    return test.config.speed.allowTcpInfoRequest.value && !run.connectionId.empty();
+// The servers only know the phase's connections by an id they echoed.
+bool tcpInfoWanted(const zelto::pimpl::Test& test, const test::PhaseConnectionId& id) {
+    return test.config.speed.allowTcpInfoRequest.value && id.echoed && !id.value.empty();
 }
 
 template <typename Phase>
 utils::async::Task<void> statistics(utils::event_loop::AsyncContext* step,
                                     event::EventManager& events, core::EngineData& data,
-                                    test::RunState& run, Phase& phase,
-                                    event::EventId connectionLost, event::EventId ready) {
+                                    const test::RunState& run, const test::PhaseConnectionId& id,
+                                    Phase& phase, event::EventId connectionLost,
+                                    event::EventId ready) {
     zelto::pimpl::Test& test = data.test.value();
     if (phase.averageIncludingSlowStart == 0.0) {
         events.emit(connectionLost);
     }
-    if (tcpInfoWanted(test, run)) {
+    if (tcpInfoWanted(test, id)) {
         zelto::pimpl::TestSpeed& speed = test.speed.value();
         const auto endpoints = common::tcpInfoEndpoints(run.servers);
-        co_await common::collectServerTcpInfo(step, phase.serversStats, endpoints, run.connectionId,
-                                              speed, phase, kTcpInfoTimeout);
+        co_await common::collectServerTcpInfo(step, phase.serversStats, endpoints, id.value, speed,
+                                              phase, kTcpInfoTimeout);
     }
     events.emit(ready);
 }
@@ -39,7 +39,8 @@ utils::async::Task<SpeedDownloadStatsStep::Result> SpeedDownloadStatsStep::do_ne
     zelto::Timer& timer) {
     timer.stop();
     auto& phase = data().test.value().speed.value().download.value();
-    co_await statistics(this, events(), data(), run_state(), phase,
+    co_await statistics(this, events(), data(), run_state(), run_state().downloadConnectionId,
+                        phase,
                         event::compact_index(zelto::ZeltoEventTestSpeedDownloadStatsConnectionLost),
                         event::compact_index(zelto::ZeltoEventTestSpeedDownloadStatsReady));
     co_return step_manager::StepId{7};
@@ -49,7 +50,7 @@ utils::async::Task<SpeedUploadStatsStep::Result> SpeedUploadStatsStep::do_next(
     zelto::Timer& timer) {
     timer.stop();
     auto& phase = data().test.value().speed.value().upload.value();
-    co_await statistics(this, events(), data(), run_state(), phase,
+    co_await statistics(this, events(), data(), run_state(), run_state().uploadConnectionId, phase,
                         event::compact_index(zelto::ZeltoEventTestSpeedUploadStatsConnectionLost),
                         event::compact_index(zelto::ZeltoEventTestSpeedUploadStatsReady));
     co_return step_manager::StepId{11};

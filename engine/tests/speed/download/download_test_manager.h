@@ -4,7 +4,7 @@
 // The download step builds the manager when it executes and awaits run():
 //
 //   DownloadTestManager manager(this, data(), run_state(), events());
-//   run_state().connectionId = std::string(manager.connection_id());
+//   run_state().downloadConnectionId.value = std::string(manager.connection_id());
 //   const std::int32_t result = co_await manager.run(Mode::Duration, on_first_byte);
 //
 // Construction reads the live test of `data` (its configuration's speed

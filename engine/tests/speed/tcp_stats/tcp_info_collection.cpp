@@ -111,12 +111,10 @@ std::expected<network::Url, std::string> tcpInfoUrl(std::string_view downloadUrl
     if (!parsed) {
         return std::unexpected(parsed.error());
     }
-    // The URL builder writes the host as given, so an IPv6 literal keeps the
-    // brackets it had in the download URL.
-    const std::string_view authority = parsed->authority();
-    const std::string_view host =
-        authority.starts_with('[') ? authority.substr(0, authority.find(']') + 1) : parsed->host();
-    return network::Url(parsed->scheme(), host, parsed->port(), "/tcpinfo");
+    // Parsed again rather than built from parts: the builder keeps an IPv6
+    // literal's brackets in the host, which then cannot be connected to.
+    return network::Url::parse(std::string(parsed->scheme()) + "://" +
+                               std::string(parsed->authority()) + "/tcpinfo");
 }
 
 std::vector<TcpInfoEndpoint> tcpInfoEndpoints(const std::vector<web_service::Server>& servers) {

@@ -46,6 +46,17 @@ UploadControl::Settings control_settings(core::EngineData& data, const test::Upl
 
 }  // namespace
 
+std::uint64_t startingPartSize(const test::UploadTuning& tuning,
+                               const zelto::pimpl::TestConfigSpeedUpload& settings, Mode mode) {
+    if (tuning.globalPartSize > 0) {
+        return static_cast<std::uint64_t>(tuning.globalPartSize);
+    }
+    if (mode == Mode::File) {
+        return settings.fileSize.value;
+    }
+    return initialPartSize(tuning, settings.threads.value);
+}
+
 // The running phase as request_threads_creation reaches it: its loop, its
 // task set and the counters the sampler reads. Set under the manager's
 // mutex while a duration phase samples, cleared before its tasks are
@@ -172,9 +183,7 @@ utils::async::Task<std::int32_t> UploadTestManager::Phase::run(
     std::optional<std::string> error;
     {
         std::lock_guard lock(manager.mutex_);
-        // A file phase sends the whole file as one part per task.
-        error = phase.createTasksAndThreads(
-            threads, mode == Mode::File ? manager.settings().fileSize.value : manager.part_size_);
+        error = phase.createTasksAndThreads(threads, manager.part_size_);
         if (!error && mode == Mode::Duration) {
             manager.phase_ = &phase;
             manager.control_.openThreadCreation(threads, UploadControl::Clock::now());

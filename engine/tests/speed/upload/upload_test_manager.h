@@ -4,7 +4,8 @@
 // The upload step builds the manager when it executes and awaits run():
 //
 //   UploadTestManager manager(this, data(), run_state(), events(), payload);
-//   run_state().connectionId = std::string(manager.connection_id());
+//   manager.set_part_size(startingPartSize(run_state().upload, settings, Mode::Duration));
+//   run_state().uploadConnectionId.value = std::string(manager.connection_id());
 //   const std::int32_t result = co_await manager.run(Mode::Duration, on_first_byte);
 //
 // `payload` is the run's upload data (the bytes every part carries,
@@ -21,12 +22,15 @@
 // sampler's figures and samples, serversStats, serverIdentifiers), and the
 // test's globalBytesTransferred.
 //
-// Part sizes and thread count: a task's first part has part_size() bytes;
-// after each part the task asks next_part_size() for the next one. In a
-// duration phase the upload control (engine/tests/speed/params) answers and
-// may ask for more tasks, which the manager then starts on the phase's loop;
-// in a file phase the size stays. Interrupting: cancel the step (or this manager) with ResumeReason
-// 1; run() then yields 1 after every task was joined.
+// Part sizes and thread count: a task's first part has part_size() bytes
+// (at construction: the tuning's global part size, else 16 KiB shared over
+// the threads; a file phase sends one part per task, so its caller sets the
+// file's size). After each part the task asks next_part_size() for the next
+// one. In a duration phase the upload control (engine/tests/speed/params)
+// answers and may ask for more tasks, which the manager then starts on the
+// phase's loop; in a file phase the size stays. Interrupting: cancel the
+// step (or this manager) with ResumeReason 1; run() then yields 1 after every
+// task was joined.
 #pragma once
 
 #include <atomic>
@@ -66,6 +70,12 @@ namespace test_manager::upload {
 // Duration: every task sends part after part until the time is up.
 // File: one part of the configured file size per task.
 enum class Mode : std::uint8_t { Duration, File };
+
+// The part size a phase starts with: the tuning's global part size when not
+// 0; else the configured file size in a file phase; else 16 KiB shared over
+// the configured threads (a count of 0 counts as 1).
+std::uint64_t startingPartSize(const test::UploadTuning& tuning,
+                               const zelto::pimpl::TestConfigSpeedUpload& settings, Mode mode);
 
 class UploadTestManager : public utils::event_loop::AsyncContext {
 public:

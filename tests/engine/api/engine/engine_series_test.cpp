@@ -30,12 +30,14 @@ public:
     std::function<void(zelto::EventType)> react;
 };
 
-// Runs without measurements, each followed by no idle time.
+// Browse runs: the browse part is not built yet, so each run checks its
+// configuration, fetches the browse settings from the local web service,
+// reports the part as not run and waits the least idle time the check accepts.
 zelto::TestConfig quick_config(std::uint16_t repeat) {
     zelto::TestConfig config;
-    config.setType(zelto::TestType::None);
+    config.setType(zelto::TestType::Browse);
     config.setRepeat(repeat);
-    config.setIdleTimeBeforeNextTest(0);
+    config.setIdleTimeBeforeNextTest(1000);
     return config;
 }
 

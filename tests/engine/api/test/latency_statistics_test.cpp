@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,17 @@ TEST(LatencyStatisticsTest, FiguresOfTheAnsweredSamples) {
           with_status(zelto::TestStatusNone), answered(20)},
          {{25, 10, 25, 30}}},
         {"one sample", {answered(7.5)}, {{7.5, 7.5, 7.5, 0}}},
+        // Sorted first, the same values would sum to 0.6000000000000001.
+        {"summed in sample order",
+         {answered(0.3), answered(0.2), answered(0.1)},
+         {{(0.3 + 0.2 + 0.1) / 3, 0.1, 0.2, 0.3 - 0.1}}},
+        {"even count out of order",
+         {answered(5), answered(9), answered(1), answered(7), answered(3), answered(11)},
+         {{6, 1, 6, 10}}},
+        // (a + b) / 2 would overflow to infinity; the sum itself does.
+        {"two middle values near the largest double",
+         {answered(1.7e308), answered(1.6e308)},
+         {{std::numeric_limits<double>::infinity(), 1.6e308, 1.65e308, 1.7e308 - 1.6e308}}},
         {"none answered", {with_status(zelto::TestStatusTimeout)}, std::nullopt},
         {"no samples", {}, std::nullopt},
     };
@@ -48,7 +60,7 @@ TEST(LatencyStatisticsTest, FiguresOfTheAnsweredSamples) {
         const auto figures = pimpl::latency_figures(c.samples);
         ASSERT_EQ(figures.has_value(), c.expected.has_value());
         if (figures) {
-            EXPECT_DOUBLE_EQ(figures->average, c.expected->average);
+            EXPECT_EQ(figures->average, c.expected->average);
             EXPECT_DOUBLE_EQ(figures->minimum, c.expected->minimum);
             EXPECT_DOUBLE_EQ(figures->median, c.expected->median);
             EXPECT_DOUBLE_EQ(figures->jitter, c.expected->jitter);

@@ -1,8 +1,9 @@
-// A test series from start to end with the runs' own chains (type 0: no
-// measurement, and a run followed by type 0 announces no next run, so each
-// reports that no test follows): what Info shows along the way, the start
-// snapshots, the scenario run id of its results, a stop in the middle, and a
-// series that starts while the previous one is ending.
+// A test series from start to end with the runs' own chains against the local
+// web service (browse runs: the browse part itself is not built yet, so each
+// run checks its configuration, fetches the browse settings, reports the part
+// as not run and prepares its result): what Info shows along the way, the
+// start snapshots, the scenario run id of its results, a stop in the middle,
+// and a series that starts while the previous one is ending.
 #include "engine/core/test_manager/test_series.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/web_service/client/service_fixture.h"
 #include "manager_fixture.h"
 
 namespace manager_test {
@@ -23,9 +25,19 @@ constexpr int kNoMoreTests = zelto::ZeltoEventTestNoMoreTests;
 
 const std::regex kRunIdLayout("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-8[0-9a-f]{3}-[0-9a-f]{12}$");
 
-class SeriesTest : public testing::Test {
+// A browse run that passes the configuration check, `idle` ms (the least the
+// check accepts by default) before the next run.
+zelto::pimpl::TestConfig browse_run(std::uint16_t repeat, std::uint32_t idle = 1000) {
+    return config_of(TestType::Browse, repeat, idle);
+}
+
+class SeriesTest : public web_service_test::ServiceTest {
 protected:
-    SeriesTest() { data.device.uuid = "device"; }
+    SeriesTest() {
+        data.device.uuid = "device";
+        data.network.ipV4.emplace().available = true;
+        services.webService = &make_manager();
+    }
     ~SeriesTest() override { slot.reset(); }
 
     // Starts a series whose results are not sent.
@@ -33,6 +45,7 @@ protected:
         test::SeriesRequest request{.configs = std::move(configs),
                                     .metadata = std::move(metadata),
                                     .skipResultsSend = true};
+        outcome = {};
         waiter_ =
             finish(test::run_series(std::move(request), context, services, &root, slot), outcome);
     }
@@ -41,12 +54,6 @@ protected:
         EXPECT_TRUE(loop.run_until([&] { return outcome.finished; }, 30s));
     }
 
-    zelto_test::TestLoop loop;
-    zelto_test::LogCapture logs;
-    utils::event_loop::AsyncScope root;
-    event::EventManager events;
-    zelto_test::EventRecorder recorder{events};
-    core::EngineData data;
     test::TestServices services{.events = &events};
     test::TestRunContext context{.data = &data};
     std::unique_ptr<TestManager> slot;
@@ -73,13 +80,11 @@ TEST_F(SeriesTest, InfoAnnouncesTheSeriesAndIsClearedAtItsEnd) {
                                [&] { indices.push_back(data.info.testsCurrentIndex); });
 
     // repeat 0 counts as one run: 1 + 3 + 2.
-    start(
-        {config_of(TestType::None, 0), config_of(TestType::None, 2), config_of(TestType::None, 1)},
-        "my scenario");
+    start({browse_run(0), browse_run(2), browse_run(1)}, "my scenario");
     ASSERT_EQ(at_start.size(), 1u);
     EXPECT_EQ(at_start[0].total, 6u);
     EXPECT_TRUE(at_start[0].active);
-    EXPECT_EQ(at_start[0].next, TestType::None);
+    EXPECT_EQ(at_start[0].next, TestType::Browse);
     EXPECT_EQ(at_start[0].metadata, "my scenario");
     EXPECT_EQ(recorder.ids.front(), zelto::ZeltoEventTestStart);
     run_to_end();
@@ -110,7 +115,7 @@ TEST_F(SeriesTest, TheStartEventShowsTheFirstTypeOnlyWhileItIsDelivered) {
         slot->request_stop(event_of(zelto::ZeltoEventAppForceCancelTest));
     });
 
-    start({automatic, config_of(TestType::None, 0)});
+    start({automatic, browse_run(0)});
     EXPECT_EQ(data.info.nextTestType, TestType::None);
     run_to_end();
 
@@ -135,10 +140,10 @@ TEST_F(SeriesTest, EveryRunReportsTheSnapshotsAndRunIdOfItsSeries) {
         data.location->latitude = 0;
     });
 
-    start({config_of(TestType::None, 2)});
+    start({browse_run(2)});
     run_to_end();
     const std::string first_series = run_ids.at(0);
-    start({config_of(TestType::None, 0)});
+    start({browse_run(0)});
     run_to_end();
 
     ASSERT_EQ(run_ids.size(), 4u);
@@ -157,7 +162,7 @@ TEST_F(SeriesTest, AStopDuringRunTwoOfFiveEndsTheSeriesAfterIt) {
         }
     });
 
-    start({config_of(TestType::None, 4)});
+    start({browse_run(4)});
     run_to_end();
 
     EXPECT_EQ(outcome.error, nullptr);
@@ -181,15 +186,14 @@ TEST_F(SeriesTest, ASeriesStartedAsThePreviousEndsKeepsItsManagerAndCounters) {
         }
         previous = std::move(slot);
         // Its first run announces a browse run and waits for it.
-        test::SeriesRequest request{
-            .configs = {config_of(TestType::None, 0), config_of(TestType::Browse, 0)},
-            .metadata = "second",
-            .skipResultsSend = true};
+        test::SeriesRequest request{.configs = {browse_run(0, 60000), browse_run(0)},
+                                    .metadata = "second",
+                                    .skipResultsSend = true};
         second_waiter =
             finish(test::run_series(std::move(request), context, services, &root, slot), second);
     });
 
-    start({config_of(TestType::None, 0)}, "first");
+    start({browse_run(0)}, "first");
     run_to_end();
 
     ASSERT_FALSE(second.finished);

@@ -16,8 +16,13 @@
 #include "engine/steps/chain/step_chain.h"
 #include "engine/steps/framework/run_inputs.h"
 #include "engine/steps/framework/step_fixture.h"
-#include "engine/steps/pending/pending_steps.h"
+#include "engine/steps/preparation/browse_config_step.h"
+#include "engine/steps/preparation/config_analysis_step.h"
+#include "engine/steps/preparation/speed_get_config_step.h"
+#include "engine/steps/preparation/stream_config_step.h"
+#include "engine/steps/speed/speed_step_infos.h"
 #include "engine/web_service/results_queue/queue_fixture.h"
+#include "stand_ins.h"
 
 namespace chain_test {
 
@@ -81,10 +86,23 @@ protected:
     // configuration and ask the web service for the run's settings make way
     // for stand-ins that take their success path.
     void stand_in_for_configuration_steps() {
-        replace<test_manager::step::pending::ConfigAnalysisStep>(1);
-        replace<test_manager::step::pending::SpeedGetConfigStep>(3);
-        replace<test_manager::step::pending::FullTestGetBrowseConfigStep>(16);
-        replace<test_manager::step::pending::FullTestGetStreamConfigStep>(22);
+        using namespace test_manager::step;
+        replace<StandIn<kConfigAnalysisInfo>>(1);
+        replace<StandIn<kSpeedGetConfigInfo>>(3);
+        replace<StandIn<kGetBrowseConfigInfo>>(16);
+        replace<StandIn<kGetStreamConfigInfo>>(22);
+    }
+
+    // The same for the steps that measure the speed.
+    void stand_in_for_measuring_steps() {
+        using namespace test_manager::step;
+        replace<StandIn<kDownloadTestInfo, 6>>(5);
+        replace<StandIn<kSpeedDownloadStatsInfo, 7>>(6);
+        replace<StandIn<kSpeedUploadDataGenerationInfo, 9>>(8);
+        replace<StandIn<kUploadTestInfo, 10>>(9);
+        replace<StandIn<kSpeedUploadStatsInfo, 11>>(10);
+        replace<StandIn<kSpeedLatencyStartSampleInfo, 13>>(12);
+        replace<StandIn<kSpeedLatencyStatsInfo, 14>>(13);
     }
 
     template <typename Step>

@@ -1,22 +1,25 @@
 // The chain of a run: which steps a test type and the flags file, with which
-// successors; and whole runs over it with the stand-ins of unbuilt steps.
+// successors; and whole runs over it, with stand-ins for the steps that ask
+// the web service or measure, and one speed run with its real steps.
 #include "engine/steps/chain/step_chain.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "chain_fixture.h"
 #include "engine/steps/closing/measurement_end_step.h"
-#include "engine/steps/pending/pending_steps.h"
-#include "engine/steps/preparation/browse_config_step.h"
-#include "engine/steps/preparation/stream_config_step.h"
+#include "engine/steps/preparation/metadata_step.h"
+#include "engine/steps/speed/download_test_step.h"
+#include "engine/steps/speed/upload_steps.h"
+#include "support/peers/measurement/measurement_peer.h"
 
 namespace chain_test {
 namespace {
-
-namespace pending = test_manager::step::pending;
 
 struct ChainCase {
     const char* name;
@@ -124,10 +127,10 @@ TEST_F(ChainTest, TheFormOfAStepFollowsTheConfiguredType) {
         bool (*filed_as_expected)(const StepRunner&, StepId);
     };
     const Case cases[] = {
-        {TestType::SpeedDownloadFile, 5, &filed_as<pending::DownloadTest<true>>},
-        {TestType::SpeedDownload, 5, &filed_as<pending::DownloadTest<false>>},
-        {TestType::SpeedUploadFile, 9, &filed_as<pending::UploadTest<true>>},
-        {TestType::Full, 9, &filed_as<pending::UploadTest<false>>},
+        {TestType::SpeedDownloadFile, 5, &filed_as<test_manager::step::DownloadTest<true>>},
+        {TestType::SpeedDownload, 5, &filed_as<test_manager::step::DownloadTest<false>>},
+        {TestType::SpeedUploadFile, 9, &filed_as<test_manager::step::UploadTest<true>>},
+        {TestType::Full, 9, &filed_as<test_manager::step::UploadTest<false>>},
         {TestType::Browse, 16, &filed_as<test_manager::step::GetBrowseConfigStep>},
         {TestType::Full, 16, &filed_as<test_manager::step::FullTestGetBrowseConfigStep>},
         {TestType::Streaming, 22, &filed_as<test_manager::step::GetStreamConfigStep>},
@@ -152,6 +155,7 @@ TEST_F(ChainTest, BuildingIntoAFilledRunnerReplacesTheStepsWithAnError) {
 TEST_F(ChainTest, ASpeedRunGoesThroughEveryPhaseToTheEndOfTheSeries) {
     build(TestType::Speed);
     stand_in_for_configuration_steps();
+    stand_in_for_measuring_steps();
 
     const auto out = run_chain();
 
@@ -168,6 +172,7 @@ TEST_F(ChainTest, ASpeedRunGoesThroughEveryPhaseToTheEndOfTheSeries) {
 TEST_F(ChainTest, AFullRunReportsTheBrowseAndStreamPartsAsNotRunYet) {
     build(TestType::Full);
     stand_in_for_configuration_steps();
+    stand_in_for_measuring_steps();
 
     const auto out = run_chain();
 
@@ -183,12 +188,13 @@ TEST_F(ChainTest, AnInterruptedRunWithEndMetadataStillReachesItsLastStep) {
     config.environmentMetadataEnd.value = true;
     build(TestType::SpeedDownload);
     stand_in_for_configuration_steps();
+    stand_in_for_measuring_steps();
     // An end-metadata step that never gets its text sends the run back to 36
     // every time.
     steps_test::Journal journal;
     runner.registry().add(
-        std::make_unique<
-            steps_test::RunStep<step_manager::InterruptibleStep<pending::kMetadataEndStepInfo>>>(
+        std::make_unique<steps_test::RunStep<
+            step_manager::InterruptibleStep<test_manager::step::kMetadataEndInfo>>>(
             &runner, &events, &data, &run_state, StepId{39},
             steps_test::Script{.result = StepId{36}}, journal));
     steps_test::OnEvent interrupt_in_pause(events, 32500, [&] { runner.interrupt_current(); });
@@ -204,6 +210,71 @@ TEST_F(ChainTest, AnInterruptedRunWithEndMetadataStillReachesItsLastStep) {
     EXPECT_TRUE(recorder.contains(30500));
     EXPECT_TRUE(recorder.contains(30200));
     EXPECT_EQ(recorder.count(32500), 1);
+}
+
+// The speed part with its real steps against the local web service and a
+// measurement server: every phase measures, in the chain's order, each under
+// a connection id of its own.
+TEST_F(ChainTest, ASpeedRunMeasuresEveryPhaseAgainstTheMeasurementServer) {
+    using zelto_test::peers::MeasurementRequest;
+    zelto_test::peers::MeasurementPeerOptions options;
+    options.download_rate = 8'000'000;
+    zelto_test::peers::MeasurementPeer measurement(options);
+    peer.set_measurement_servers(measurement);
+    // The address the web service reports, so the run's network stays as it was.
+    data.network.ipV4->address = "127.0.0.1";
+    auto& speed = config.speed;
+    speed.download.duration.fix(600);
+    speed.upload.duration.fix(600);
+    speed.download.slowStartPeriod.fix(100);
+    speed.upload.slowStartPeriod.fix(100);
+    speed.download.threads.fix(2);
+    speed.upload.threads.fix(2);
+    speed.latency.samples.fix(3);
+    build(TestType::Speed);
+    replace<StandIn<test_manager::step::kConfigAnalysisInfo>>(1);
+
+    const auto out = run_chain();
+
+    ASSERT_TRUE(out.value.has_value());
+    EXPECT_EQ(*out.value, StepRunner::Status::Done);
+    const std::vector<int> starts{30100, 31100, 32030, 32400, 32500, 33000, 33030,
+                                  33400, 33500, 34000, 34400, 34500, 37000};
+    std::vector<int> seen;
+    std::copy_if(recorder.ids.begin(), recorder.ids.end(), std::back_inserter(seen), [&](int id) {
+        return std::find(starts.begin(), starts.end(), id) != starts.end();
+    });
+    EXPECT_EQ(seen, starts) << testing::PrintToString(recorder.ids);
+    EXPECT_FALSE(recorder.contains(30500));
+
+    const zelto::pimpl::TestSpeed& result = data.test->speed.value();
+    EXPECT_EQ(result.status, zelto::TestStatusOk);
+    ASSERT_TRUE(result.download && result.upload && result.latency);
+    EXPECT_GT(result.download->bytesTransferred, 0U);
+    EXPECT_GT(result.download->averageIncludingSlowStart, 0.0);
+    EXPECT_GT(result.upload->bytesTransferred, 0U);
+    EXPECT_GT(result.upload->averageIncludingSlowStart, 0.0);
+    EXPECT_EQ(result.latency->samples.size(), 3U);
+    EXPECT_GT(result.latency->average, 0.0);
+    EXPECT_EQ(run_state.uploadPayload.size(), run_state.upload.randomBufferSize);
+
+    std::map<MeasurementRequest::Endpoint, std::set<std::string>> ids;
+    for (const MeasurementRequest& request : measurement.requests()) {
+        ids[request.endpoint].insert(request.connection_id);
+    }
+    const auto phase_id = [&](MeasurementRequest::Endpoint endpoint) {
+        const auto& found = ids[endpoint];
+        EXPECT_EQ(found.size(), 1U);
+        return found.empty() ? std::string() : *found.begin();
+    };
+    const std::string download_id = phase_id(MeasurementRequest::Endpoint::download);
+    const std::string upload_id = phase_id(MeasurementRequest::Endpoint::upload);
+    EXPECT_EQ(download_id.size(), 8U);
+    EXPECT_EQ(upload_id.size(), 8U);
+    EXPECT_EQ(run_state.downloadConnectionId.value, download_id);
+    EXPECT_EQ(run_state.uploadConnectionId.value, upload_id);
+    EXPECT_TRUE(run_state.downloadConnectionId.echoed);
+    EXPECT_TRUE(run_state.uploadConnectionId.echoed);
 }
 
 }  // namespace

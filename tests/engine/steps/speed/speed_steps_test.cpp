@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -16,7 +17,9 @@
 #include "engine/steps/speed/download_test_step.h"
 #include "engine/steps/speed/latency_steps.h"
 #include "engine/steps/speed/transfer_stats_steps.h"
+#include "engine/steps/speed/upload_steps.h"
 #include "support/event_recorder.h"
+#include "support/log_capture.h"
 #include "support/peers/http_peer.h"
 #include "support/peers/measurement/measurement_peer.h"
 #include "support/test_loop.h"
@@ -169,18 +172,18 @@ TEST_F(SpeedSteps, TransferStatsAskForTcpInfoOnlyWithAnEchoedIdAndPermission) {
     struct Case {
         const char* name;
         bool allowed;
-        std::string connectionId;
+        bool echoed;
         bool asked;
     };
     const std::vector<Case> cases = {
-        {"allowed with id", true, "AbCd1234", true},
-        {"not allowed", false, "AbCd1234", false},
-        {"id not echoed", true, "", false},
+        {"allowed with an echoed id", true, true, true},
+        {"not allowed", false, true, false},
+        {"id not echoed", true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         data.test->config.speed.allowTcpInfoRequest.value = c.allowed;
-        run_state.connectionId = c.connectionId;
+        run_state.downloadConnectionId = {"AbCd1234", c.echoed};
         auto& download = speed().download.emplace();
         download.averageIncludingSlowStart = 12.5;
         download.serversStats.emplace_back().server.serverId = 5;
@@ -255,7 +258,8 @@ TEST_F(SpeedSteps, DownloadThenItsStatisticsFromTheMeasurementServer) {
     DownloadTest<false> step(&root, &events, &data, &run_state, 99);
     ASSERT_EQ(execute(step), 6);
     EXPECT_FALSE(timeout.isRunning());
-    ASSERT_EQ(run_state.connectionId.size(), 8U);
+    ASSERT_EQ(run_state.downloadConnectionId.value.size(), 8U);
+    EXPECT_TRUE(run_state.downloadConnectionId.echoed);
 
     SpeedDownloadStatsStep stats(&root, &events, &data, &run_state, 99);
     EXPECT_EQ(execute(stats), 7);
@@ -267,7 +271,7 @@ TEST_F(SpeedSteps, DownloadThenItsStatisticsFromTheMeasurementServer) {
     const auto asked = [&] {
         for (const auto& request : measurement.requests()) {
             if (request.endpoint == zelto_test::peers::MeasurementRequest::Endpoint::tcpinfo &&
-                request.connection_id == run_state.connectionId) {
+                request.connection_id == run_state.downloadConnectionId.value) {
                 return true;
             }
         }
@@ -277,14 +281,137 @@ TEST_F(SpeedSteps, DownloadThenItsStatisticsFromTheMeasurementServer) {
     EXPECT_EQ(recorder.count(kDownloadReady), 1);
 }
 
-TEST_F(SpeedSteps, DownloadWithoutAPoolFails) {
-    DownloadTest<true> step(&root, &events, &data, &run_state, 99);
+TEST_F(SpeedSteps, TransferStepsNeedThePoolOfTheRun) {
+    const auto fails = [&](BaseStep& step) {
+        std::optional<BaseStep::Result> result;
+        std::exception_ptr error;
+        auto keeper = capture(step.execute(timeout), result, error);
+        EXPECT_TRUE(loop.run_until([&] { return error || result.has_value(); }));
+        ASSERT_TRUE(error);
+        EXPECT_THROW(std::rethrow_exception(error), std::bad_optional_access);
+    };
+    DownloadTest<true> download(&root, &events, &data, &run_state, 99);
+    fails(download);
+    UploadTest<false> upload(&root, &events, &data, &run_state, 99);
+    fails(upload);
+}
+
+TEST_F(SpeedSteps, UploadDataIsMadeInFullEvenWhenTheStepIsInterrupted) {
+    run_state.upload.randomBufferSize = 4'000'000;
+    for (const bool interrupt : {false, true}) {
+        SCOPED_TRACE(interrupt ? "interrupted" : "not interrupted");
+        run_state.uploadPayload.clear();
+        recorder.ids.clear();
+        timeout.start();
+        SpeedUploadDataGenerationStep step(&root, &events, &data, &run_state, 99);
+        std::optional<BaseStep::Result> result;
+        auto keeper = zelto_test::keep_result(step.execute(timeout), result);
+        if (interrupt) {
+            step.interrupt();
+        }
+        ASSERT_TRUE(loop.run_until([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, interrupt ? step_manager::kTestEndStep : StepId{9});
+        ASSERT_EQ(run_state.uploadPayload.size(), 4'000'000U);
+        EXPECT_TRUE(std::all_of(run_state.uploadPayload.begin(), run_state.uploadPayload.end(),
+                                [](unsigned char c) { return std::isalnum(c) != 0; }));
+        // The generation leaves the time-out armed.
+        EXPECT_TRUE(timeout.isRunning());
+        EXPECT_EQ(recorder.count(30500), interrupt ? 1 : 0);
+        timeout.stop();
+    }
+}
+
+// The upload data, the upload step and its statistics step against a
+// measurement server that echoes the phase's connection id.
+TEST_F(SpeedSteps, UploadThenItsStatisticsFromTheMeasurementServer) {
+    zelto_test::peers::MeasurementPeer measurement;
+    run_state.servers.clear();
+    web_service::Server server;
+    server.id = 8;
+    server.ipVersion = 4;
+    server.downloadUrl = measurement.download_url();
+    server.uploadUrl = measurement.upload_url();
+    run_state.servers.push_back(std::move(server));
+    run_state.pool.emplace();
+    run_state.upload.randomBufferSize = 1000;
+    auto& upload = data.test->config.speed.upload;
+    upload.duration.value = 600;
+    upload.slowStartPeriod.value = 100;
+    upload.threads.value = 2;
+    upload.fileSize.value = 300'000;
+
+    SpeedUploadDataGenerationStep generation(&root, &events, &data, &run_state, 99);
+    ASSERT_EQ(execute(generation), 9);
+    timeout.start();
+    UploadTest<false> step(&root, &events, &data, &run_state, 99);
+    ASSERT_EQ(execute(step), 10);
+    EXPECT_FALSE(timeout.isRunning());
+    const test::PhaseConnectionId id = run_state.uploadConnectionId;
+    ASSERT_EQ(id.value.size(), 8U);
+    EXPECT_TRUE(id.echoed);
+    const auto& phase = speed().upload.value();
+    EXPECT_GT(phase.averageIncludingSlowStart, 0.0);
+    ASSERT_EQ(phase.serversStats.size(), 1U);
+
+    SpeedUploadStatsStep stats(&root, &events, &data, &run_state, 99);
+    EXPECT_EQ(execute(stats), 11);
+    EXPECT_EQ(recorder.count(kUploadLost), 0);
+    EXPECT_EQ(recorder.count(kUploadReady), 1);
+
+    using zelto_test::peers::MeasurementRequest;
+    const auto requests_of = [&](MeasurementRequest::Endpoint endpoint) {
+        std::vector<MeasurementRequest> found;
+        for (const auto& request : measurement.requests()) {
+            if (request.endpoint == endpoint) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    };
+    const auto asked = [&] { return !requests_of(MeasurementRequest::Endpoint::tcpinfo).empty(); };
+    EXPECT_TRUE(loop.run_until(asked, 5s));
+    for (const auto& request : requests_of(MeasurementRequest::Endpoint::tcpinfo)) {
+        EXPECT_EQ(request.connection_id, id.value);
+    }
+    // Two threads share 16 KiB: the first parts carry 8 KiB each (and the
+    // multipart layout around them).
+    const auto sent = requests_of(MeasurementRequest::Endpoint::upload);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().body_length, 8192U + 228U);
+    EXPECT_EQ(sent.front().connection_id, id.value);
+
+    // The file variant sends the configured file size in one part per task.
+    upload.threads.value = 1;
+    UploadTest<true> file(&root, &events, &data, &run_state, 99);
+    ASSERT_EQ(execute(file), 10);
+    const auto after = requests_of(MeasurementRequest::Endpoint::upload);
+    ASSERT_GT(after.size(), sent.size());
+    EXPECT_EQ(after.back().body_length, 300'000U + 228U);
+    EXPECT_EQ(after.back().connection_id, run_state.uploadConnectionId.value);
+}
+
+// An interrupt while the servers' TCP statistics are awaited ends the wait
+// at once and sends the run to the closing steps.
+TEST_F(SpeedSteps, InterruptingTheDownloadStatisticsEndsTheTest) {
+    zelto_test::LogCapture logs;
+    Reply stall;
+    stall.stall = true;
+    peer.set_default_reply(stall);
+    data.test->config.speed.allowTcpInfoRequest.value = true;
+    run_state.downloadConnectionId = {"AbCd1234", true};
+    auto& download = speed().download.emplace();
+    download.averageIncludingSlowStart = 12.5;
+    download.serversStats.emplace_back().server.serverId = 5;
+
+    SpeedDownloadStatsStep step(&root, &events, &data, &run_state, 99);
     std::optional<BaseStep::Result> result;
-    std::exception_ptr error;
-    auto keeper = capture(step.execute(timeout), result, error);
-    ASSERT_TRUE(loop.run_until([&] { return error || result.has_value(); }));
-    ASSERT_TRUE(error);
-    EXPECT_THROW(std::rethrow_exception(error), std::bad_optional_access);
+    auto keeper = zelto_test::keep_result(step.execute(timeout), result);
+    ASSERT_TRUE(loop.run_until([&] { return peer.request_count() == 1; }));
+    step.interrupt();
+    ASSERT_TRUE(loop.run_until([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, step_manager::kTestEndStep);
+    EXPECT_EQ(logs.count("step ZeltoEventTestSpeedDownloadStats interrupted"), 1U);
+    EXPECT_EQ(recorder.count(30500), 1);
 }
 
 }  // namespace

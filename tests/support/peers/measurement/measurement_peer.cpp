@@ -192,9 +192,12 @@ struct MeasurementPeer::State {
     const std::string noise = make_noise();
 
     // One accepted connection as /tcpinfo sees it. `fd` is -1 once closed;
-    // `last` then holds its statistics from just before the close.
+    // `last` then holds its statistics from just before the close. The
+    // client's port is kept from the accept: a connection that the client
+    // reset has no peer address left to ask for.
     struct Tracked {
         int fd = -1;
+        std::uint16_t remote_port = 0;
         std::optional<measurement::TcpStatistics> last;
     };
 
@@ -333,8 +336,9 @@ std::string MeasurementPeer::State::tcpinfo_body(std::string_view connection_id)
     if (const auto it = by_connection_id.find(connection_id); it != by_connection_id.end()) {
         for (const auto& tracked : it->second) {
             // Under the mutex the socket cannot be closed (see the top).
-            const auto statistics =
-                tracked->fd >= 0 ? measurement::read_tcp_statistics(tracked->fd) : tracked->last;
+            const auto statistics = tracked->fd >= 0 ? measurement::read_tcp_statistics(
+                                                           tracked->fd, tracked->remote_port)
+                                                     : tracked->last;
             if (statistics) {
                 connections.push_back(*statistics);
             }
@@ -486,7 +490,8 @@ bool MeasurementPeer::State::exchange(Connection& connection, ConnectionStream& 
 void MeasurementPeer::State::serve(Connection connection) {
     serve_requests(connection);
     std::lock_guard lock(mutex);
-    connection.tracked->last = measurement::read_tcp_statistics(connection.fd);
+    connection.tracked->last =
+        measurement::read_tcp_statistics(connection.fd, connection.source_port);
     connection.tracked->fd = -1;
     open.erase(connection.fd);
     ::close(connection.fd);
@@ -591,7 +596,7 @@ void MeasurementPeer::State::accept_loop() {
                                   port_of(from),
                                   from.ss_family == AF_INET6,
                                   listeners[i].second,
-                                  std::make_shared<Tracked>(Tracked{fd, std::nullopt}),
+                                  std::make_shared<Tracked>(Tracked{fd, port_of(from), {}}),
                                   {}};
             Worker& worker = connection_threads.emplace_back();
             worker.thread = std::thread([this, &worker, c = std::move(connection)]() mutable {
@@ -726,6 +731,11 @@ std::vector<MeasurementRequest> MeasurementPeer::requests() const {
 std::size_t MeasurementPeer::connections_accepted() const {
     std::lock_guard lock(state_->mutex);
     return state_->accepted;
+}
+
+std::size_t MeasurementPeer::connections_open() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->open.size();
 }
 
 bool MeasurementPeer::wait_for_requests(std::size_t count,

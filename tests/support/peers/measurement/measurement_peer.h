@@ -117,6 +117,8 @@ public:
 
     std::vector<MeasurementRequest> requests() const;
     std::size_t connections_accepted() const;
+    // Connections accepted and not yet closed by the peer.
+    std::size_t connections_open() const;
     // Waits until at least `count` requests were recorded; false when the
     // deadline passed first.
     bool wait_for_requests(std::size_t count,

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/peers/measurement/raw_client.h"
@@ -256,7 +259,7 @@ TEST_F(MeasurementPeerTest, TcpinfoListsTheConnectionsThatCarriedTheIdentifier) 
         SCOPED_TRACE(tls ? "https" : "http");
         const std::string id = tls ? "TlsId123" : "Plain123";
         std::set<int> ports;
-        // One connection closed after its download, one still open.
+        // One connection closed after its download, one still open, one cut.
         auto closed = connect({tls, false});
         ports.insert(closed->local_port());
         EXPECT_EQ(
@@ -270,6 +273,26 @@ TEST_F(MeasurementPeerTest, TcpinfoListsTheConnectionsThatCarriedTheIdentifier) 
         // Another identifier on a third connection is not listed.
         auto other = connect({tls, false});
         other->exchange(zelto_test::raw_client::get("/latency", "Other123"));
+        // One cut off in the middle of its download: closing with unread data
+        // resets it, which leaves the server's socket without a peer address.
+        auto cut = connect({tls, false});
+        const std::uint16_t cut_port = cut->local_port();
+        ports.insert(cut_port);
+        ASSERT_TRUE(cut->send(zelto_test::raw_client::get("/download?size=endless", id)));
+        EXPECT_EQ(cut->read_reply(100'000).status, 200);
+        cut->close();
+        // The server files the request once it noticed the reset.
+        const auto filed = [&] {
+            const auto all = peer_->requests();
+            return std::any_of(all.begin(), all.end(), [&](const MeasurementRequest& r) {
+                return r.source_port == cut_port && !r.reply_complete;
+            });
+        };
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!filed() && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(filed());
 
         // The request for the statistics carries the identifier too, on a
         // connection of its own that is not counted.
@@ -279,7 +302,7 @@ TEST_F(MeasurementPeerTest, TcpinfoListsTheConnectionsThatCarriedTheIdentifier) 
         EXPECT_EQ(reply.header("Content-Type"), "application/json");
         const auto json = nlohmann::json::parse(reply.body);
         EXPECT_EQ(json["status"], "OK");
-        ASSERT_EQ(json["values"].size(), 2u);
+        ASSERT_EQ(json["values"].size(), 3u);
         std::set<int> listed;
         for (const auto& value : json["values"]) {
             listed.insert(value["remote_port"].get<int>());

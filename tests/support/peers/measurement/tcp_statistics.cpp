@@ -3,22 +3,16 @@
 // counters), so this file includes no other TCP header.
 #include "support/peers/measurement/tcp_statistics.h"
 
-#include <arpa/inet.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 namespace zelto_test::peers::measurement {
 
-std::optional<TcpStatistics> read_tcp_statistics(int fd) {
+std::optional<TcpStatistics> read_tcp_statistics(int fd, std::uint16_t remote_port) {
     tcp_info info{};
     socklen_t length = sizeof(info);
     if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) {
-        return std::nullopt;
-    }
-    sockaddr_storage peer{};
-    socklen_t peer_length = sizeof(peer);
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_length) != 0) {
         return std::nullopt;
     }
     TcpStatistics statistics;
@@ -27,9 +21,7 @@ std::optional<TcpStatistics> read_tcp_statistics(int fd) {
     statistics.total_retrans = info.tcpi_total_retrans;
     statistics.rtt = info.tcpi_rtt;
     statistics.rttvar = info.tcpi_rttvar;
-    statistics.remote_port =
-        ntohs(peer.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port
-                                         : reinterpret_cast<sockaddr_in*>(&peer)->sin_port);
+    statistics.remote_port = remote_port;
     return statistics;
 }
 

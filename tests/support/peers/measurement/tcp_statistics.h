@@ -18,9 +18,10 @@ struct TcpStatistics {
     std::uint16_t remote_port = 0;
 };
 
-// TCP_INFO and the peer's port of a connected socket; empty when either
-// cannot be read.
-std::optional<TcpStatistics> read_tcp_statistics(int fd);
+// TCP_INFO of a socket, with the client's port as taken at accept time;
+// empty when the kernel gives none. It also reads a socket that a reset or
+// both sides' close already ended, which no longer has a peer address.
+std::optional<TcpStatistics> read_tcp_statistics(int fd, std::uint16_t remote_port);
 
 // {"status":"OK","values":[...]} in the given order, or {"status":"NO_DATA"}
 // when there is no connection.

@@ -59,16 +59,20 @@ TEST(TcpInfoUrl, KeepsSchemeHostAndPortOnly) {
     struct Case {
         std::string download;
         std::string expected;
+        std::string host;  // what is connected to
     };
     const std::vector<Case> cases = {
-        {"https://speed.example:8443/download?size=5", "https://speed.example:8443/tcpinfo"},
-        {"http://speed.example/dl/file.dat", "http://speed.example/tcpinfo"},
-        {"http://[::1]:8080/download", "http://[::1]:8080/tcpinfo"},
+        {"https://speed.example:8443/download?size=5", "https://speed.example:8443/tcpinfo",
+         "speed.example"},
+        {"http://speed.example/dl/file.dat", "http://speed.example/tcpinfo", "speed.example"},
+        {"http://[::1]:8080/download", "http://[::1]:8080/tcpinfo", "::1"},
     };
     for (const auto& c : cases) {
         const auto url = tcpInfoUrl(c.download);
         ASSERT_TRUE(url) << c.download;
         EXPECT_EQ(url->text(), c.expected);
+        EXPECT_EQ(url->host(), c.host);
+        EXPECT_EQ(url->query(), "");
     }
     EXPECT_FALSE(tcpInfoUrl("no url"));
 }

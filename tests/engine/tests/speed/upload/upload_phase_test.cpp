@@ -46,6 +46,31 @@ protected:
     int first_byte_calls = 0;
 };
 
+TEST(UploadStartingPartSize, OverrideThenFileSizeThenSixteenKilobytesOverTheThreads) {
+    struct Case {
+        std::int64_t override_size;
+        Mode mode;
+        std::uint8_t threads;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {0, Mode::Duration, 8, 2048},        {0, Mode::Duration, 3, 5120},
+        {0, Mode::Duration, 20, 1024},       {0, Mode::Duration, 1, 16384},
+        {0, Mode::Duration, 0, 16384},       {0, Mode::File, 8, 300'000},
+        {70'000, Mode::Duration, 8, 70'000}, {70'000, Mode::File, 1, 70'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "override " << c.override_size << " threads "
+                                        << int{c.threads} << " file " << (c.mode == Mode::File));
+        test::UploadTuning tuning;
+        tuning.globalPartSize = c.override_size;
+        zelto::pimpl::TestConfigSpeedUpload settings;
+        settings.threads.value = c.threads;
+        settings.fileSize.value = 300'000;
+        EXPECT_EQ(test_manager::upload::startingPartSize(tuning, settings, c.mode), c.expected);
+    }
+}
+
 TEST_F(UploadPhase, DurationPhaseSendsWellFormedPartsAndFillsTheLiveRecord) {
     MeasurementPeerOptions options;
     options.identifier = "loopback-up";
@@ -173,6 +198,41 @@ TEST_F(UploadPhase, MoreTasksCanJoinARunningPhase) {
     EXPECT_EQ(indexes, (std::set<std::string>{"0", "1", "2"}));
     // Server 2 got its first task while the phase ran.
     EXPECT_GT(data.test->speed->upload->serversStats.at(1).bytesTransferred, 0U);
+}
+
+// Without a policy the upload control answers on the task threads, under
+// the manager's lock, and the tasks it asks for start on the phase's loop:
+// each doubling of the threads halves the part size.
+TEST_F(UploadPhase, TheUploadControlAddsTasksAndHalvesThePartsOfARunningPhase) {
+    MeasurementPeer peer;
+    use_peer(1, peer);
+    auto& settings = data.test->config.speed.upload;
+    settings.threads.value = 1;
+    settings.duration.value = 1500;
+    // Every part past the quiet time counts as slow and fast enough to
+    // double the threads, up to 4.
+    run_state.upload.globalPartSize = 4'000'000;
+    run_state.upload.maxBlockSize = 4'000'000;
+    run_state.upload.maxThreads = 4;
+    run_state.upload.elapsedTimeThreshold = 0;
+    run_state.upload.bitrateThreshold = 0;
+
+    UploadTestManager manager(nullptr, data, run_state, events, payload);
+    ASSERT_EQ(run_phase(manager, Mode::Duration), 0);
+
+    std::set<std::string> indexes;
+    std::set<std::uint64_t> sizes;
+    for (const auto& request : uploads(peer)) {
+        const std::string thread = request.target.substr(request.target.find("th=") + 3);
+        indexes.insert(thread.substr(0, thread.find('&')));
+        if (request.status == 200) {
+            sizes.insert(request.body_length - 228);
+        }
+    }
+    EXPECT_EQ(indexes, (std::set<std::string>{"0", "1", "2", "3"}));
+    EXPECT_TRUE(sizes.contains(4'000'000U));
+    EXPECT_TRUE(sizes.contains(1'000'000U));
+    EXPECT_EQ(manager.part_size(), 1'000'000U);
 }
 
 TEST_F(UploadPhase, InterruptedPhasesJoinTheirThreadsAndLeakNothing) {
