@@ -2,8 +2,8 @@
 # Builds Zelto and runs every test: installs what is missing, then
 #   1. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the suites with threads of their own (runtime, stream packet ring, speed
-#      test, network detection, the engine's start, stop and test series)
-#      under ThreadSanitizer.
+#      test and its steps, network detection, the engine's start, stop, test
+#      series and step chains) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,7 +16,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZELTO_SANITIZE=thread "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager"
+      -DZELTO_SANITIZE=thread "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager;engine/steps/speed;engine/steps/chain"
 cmake --build build/tsan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
