@@ -1,0 +1,220 @@
+#include "bench_phases.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "engine/core/engine_data/engine_data.h"
+#include "engine/core/event_manager/event_manager.h"
+#include "engine/core/results/run_latency_statistics.h"
+#include "engine/runtime/async/async_context.h"
+#include "engine/runtime/async/task.h"
+#include "engine/runtime/event_loop/default_event_loop.h"
+#include "engine/runtime/event_loop/timer.h"
+#include "engine/steps/framework/run_state.h"
+#include "engine/tests/speed/download/download_test_manager.h"
+#include "engine/tests/speed/latency/latency_test_manager.h"
+#include "engine/tests/speed/upload/upload_test_manager.h"
+#include "process_cpu.h"
+
+namespace zelto_bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A live test with a speed part, as the engine holds one while a run goes on.
+core::EngineData engine_data() {
+    core::EngineData data;
+    data.packageName = "zelto.bench";
+    data.info.app.appPlatform = "linux";
+    data.info.app.appVersion = "1.0.0";
+    data.info.app.engineVersion = "0.0.0.0";
+    data.test.emplace();
+    data.test->speed.emplace();
+    return data;
+}
+
+web_service::Server server(std::uint32_t id) {
+    web_service::Server entry;
+    entry.id = id;
+    entry.name = fmt::format("bench {}", id);
+    entry.ipVersion = 4;
+    return entry;
+}
+
+// Starts the phase with `start` and runs `loop` until the phase yields. Past
+// `deadline` `cancel` is called once (the phase then ends as when
+// interrupted); the wake-up timer only lets the loop notice the deadline.
+template <typename T, typename Cancel>
+std::optional<T> drive(zelto::DefaultEventLoop& loop, std::function<utils::async::Task<T>()> start,
+                       Clock::duration deadline, Cancel cancel) {
+    std::optional<T> result;
+    auto body = [&]() -> utils::async::Task<void> { result = co_await start(); };
+    zelto::Timer wake(std::chrono::milliseconds(500), false);
+    wake.start();
+    auto task = body();
+    const auto end = Clock::now() + deadline;
+    bool cancelled = false;
+    while (!result) {
+        if (!cancelled && Clock::now() > end) {
+            cancelled = true;
+            cancel();
+        }
+        loop.runOnce();
+    }
+    return result;
+}
+
+Clock::duration watchdog(const BenchOptions& options) {
+    return std::chrono::milliseconds(options.duration_ms) + std::chrono::seconds(60);
+}
+
+template <typename Record>
+TransferReport transfer_report(const Record& record, std::int32_t result, double seconds,
+                               double cpu_seconds) {
+    TransferReport report;
+    report.result = result;
+    report.bytes = record.bytesTransferred;
+    report.seconds = seconds;
+    report.mbps = record.averageExcludingSlowStart / 1e6;
+    report.mbps_including_slow_start = record.averageIncludingSlowStart / 1e6;
+    report.peak_mbps = record.peak / 1e6;
+    report.sampled_ms = record.duration;
+    report.threads = record.threads;
+    report.cpu_seconds = cpu_seconds;
+    return report;
+}
+
+// Incompressible bytes, as the run's random buffer holds.
+std::string random_payload(std::size_t size) {
+    std::mt19937_64 generator(0x5eed);
+    std::string payload(size, '\0');
+    for (char& c : payload) {
+        c = static_cast<char>(generator() & 0xff);
+    }
+    return payload;
+}
+
+}  // namespace
+
+TransferReport run_download(zelto::DefaultEventLoop& loop, const BenchOptions& options) {
+    core::EngineData data = engine_data();
+    auto& settings = data.test->config.speed.download;
+    settings.duration.value = options.duration_ms;
+    settings.slowStartPeriod.value = options.download_slow_start_ms;
+    settings.threads.fix(options.threads);
+    test::RunState run_state;
+    for (const auto& url : options.download_urls) {
+        auto entry = server(static_cast<std::uint32_t>(run_state.servers.size() + 1));
+        entry.downloadUrl = url;
+        run_state.servers.push_back(std::move(entry));
+    }
+    event::EventManager events;
+
+    test_manager::download::DownloadTestManager manager(nullptr, data, run_state, events);
+    const double cpu_before = process_cpu_seconds();
+    const auto started = Clock::now();
+    const auto result = drive<std::int32_t>(
+        loop, [&] { return manager.run(test_manager::download::Mode::Duration); },
+        watchdog(options), [&] { manager.cancel(utils::event_loop::ResumeReason::Interrupted); });
+    const std::chrono::duration<double> wall = Clock::now() - started;
+    return transfer_report(*data.test->speed->download, result.value_or(-1), wall.count(),
+                           process_cpu_seconds() - cpu_before);
+}
+
+TransferReport run_upload(zelto::DefaultEventLoop& loop, const BenchOptions& options) {
+    core::EngineData data = engine_data();
+    auto& settings = data.test->config.speed.upload;
+    settings.duration.value = options.duration_ms;
+    settings.slowStartPeriod.value = options.upload_slow_start_ms;
+    // Fixed, so the control never adds tasks: the count is what is compared.
+    settings.threads.fix(options.threads);
+    test::RunState run_state;
+    run_state.upload.maxBlockSize = options.max_block_size;
+    run_state.upload.randomBufferSize = options.random_buffer_size;
+    run_state.upload.globalPartSize = static_cast<std::int64_t>(options.part_size);
+    for (const auto& url : options.upload_urls) {
+        auto entry = server(static_cast<std::uint32_t>(run_state.servers.size() + 1));
+        entry.uploadUrl = url;
+        run_state.servers.push_back(std::move(entry));
+    }
+    event::EventManager events;
+    const std::string payload = random_payload(options.random_buffer_size);
+
+    test_manager::upload::UploadTestManager manager(nullptr, data, run_state, events, payload);
+    const double cpu_before = process_cpu_seconds();
+    const auto started = Clock::now();
+    const auto result = drive<std::int32_t>(
+        loop, [&] { return manager.run(test_manager::upload::Mode::Duration); }, watchdog(options),
+        [&] { manager.cancel(utils::event_loop::ResumeReason::Interrupted); });
+    const std::chrono::duration<double> wall = Clock::now() - started;
+    return transfer_report(*data.test->speed->upload, result.value_or(-1), wall.count(),
+                           process_cpu_seconds() - cpu_before);
+}
+
+LatencyReport run_latency(zelto::DefaultEventLoop& loop, const BenchOptions& options) {
+    core::EngineData data = engine_data();
+    auto& settings = data.test->config.speed.latency;
+    settings.samples.value = options.latency_samples;
+    settings.samplesInterval.value = options.latency_interval_ms;
+    std::vector<web_service::Server> servers;
+    servers.push_back(server(1));
+    servers.front().latencyUrl = options.latency_url.value_or("");
+    event::EventManager events;
+    utils::event_loop::AsyncContext step;
+
+    test_manager::latency::LatencyTestManager manager(&step, events, data);
+    const double cpu_before = process_cpu_seconds();
+    const auto result = drive<test_manager::latency::LatencyOutcome>(
+        loop, [&] { return test_manager::latency::runLatencyTest(manager, servers, {}); },
+        std::chrono::milliseconds(options.latency_samples *
+                                  (options.latency_interval_ms + settings.samplesTimeout.value)) +
+            std::chrono::seconds(10),
+        [&] { manager.cancel(utils::event_loop::ResumeReason::Interrupted); });
+
+    LatencyReport report;
+    report.result = static_cast<std::int32_t>(
+        result.value_or(test_manager::latency::LatencyOutcome::Interrupted));
+    report.cpu_seconds = process_cpu_seconds() - cpu_before;
+    auto& record = data.test->speed->latency.value();
+    report.samples = record.samples.size();
+    for (const auto& sample : record.samples) {
+        report.answered += sample.status == zelto::TestStatusOk ? 1 : 0;
+        report.samples_ms.push_back(sample.latency);
+    }
+    test_manager::latency::computeStatistics(*data.test, false);
+    report.average_ms = record.average;
+    report.minimum_ms = record.minimum;
+    report.median_ms = record.median;
+    report.jitter_ms = record.jitter;
+    return report;
+}
+
+std::string format_line(const std::string& phase, const BenchOptions& options,
+                        const TransferReport& report) {
+    const double gigabytes = static_cast<double>(report.bytes) / 1e9;
+    return fmt::format(
+        "phase={} label={} threads={} result={} bytes={} seconds={:.3f} sampled_ms={} mbps={:.2f} "
+        "mbps_incl={:.2f} peak_mbps={:.2f} cpu_s={:.3f} cpu_s_per_gb={:.3f}",
+        phase, options.label.empty() ? "-" : options.label, report.threads, report.result,
+        report.bytes, report.seconds, report.sampled_ms, report.mbps,
+        report.mbps_including_slow_start, report.peak_mbps, report.cpu_seconds,
+        gigabytes > 0 ? report.cpu_seconds / gigabytes : 0.0);
+}
+
+std::string format_line(const BenchOptions& options, const LatencyReport& report) {
+    return fmt::format(
+        "phase=latency label={} result={} samples={} answered={} avg_ms={:.3f} min_ms={:.3f} "
+        "median_ms={:.3f} jitter_ms={:.3f} cpu_s={:.3f} samples_ms={:.3f}",
+        options.label.empty() ? "-" : options.label, report.result, report.samples, report.answered,
+        report.average_ms, report.minimum_ms, report.median_ms, report.jitter_ms,
+        report.cpu_seconds, fmt::join(report.samples_ms, ","));
+}
+
+}  // namespace zelto_bench

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The engine's download and upload phases against a local measurement peer on
+# loopback, beside curl with as many connections, in one run. Prints a table
+# per direction: threads, both rates, their ratio, both CPU costs per GB and
+# their ratio (engine / curl; CPU of the client process only, the peer is
+# not counted).
+#
+#   benchmarks/speed/speed-loopback.sh [BUILD_DIR]     (default build-speed)
+#
+# Environment: DURATION seconds per phase (10), THREADS ("1 4 8"),
+# PEER_ARGS extra options for zelto_measurement_peer, KEEP=1 keeps the work
+# folder with the raw lines. Builds the Release driver and peer when missing.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$here/reference_client.sh"
+
+build_dir=${1:-build-speed}
+duration=${DURATION:-10}
+threads_list=${THREADS:-1 4 8}
+
+for tool in curl python3 /usr/bin/time; do
+  command -v "$tool" > /dev/null || { echo "$tool is needed" >&2; exit 1; }
+done
+ensure_built "$build_dir"
+
+work=$(mktemp -d /tmp/zelto-speed-loopback.XXXXXX)
+peer_pid=
+cleanup() {
+  set +e
+  trap - EXIT INT TERM
+  [ -n "$peer_pid" ] && kill "$peer_pid" 2> /dev/null && wait "$peer_pid" 2> /dev/null
+  if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "raw lines in $work" >&2; fi
+}
+trap cleanup EXIT INT TERM
+
+# One download body longer than any phase, so neither client reconnects
+# during a phase (it needs a length: the engine does not read a body that
+# runs until the connection closes); any upload body with a length is
+# accepted, so curl need not lay out parts.
+# shellcheck disable=SC2086
+"$PEER" --env-file "$work/peer.env" --no-ipv6 --quiet --download-size 1000000000000 \
+  --lenient-upload ${PEER_ARGS:-} > "$work/peer.log" 2>&1 &
+peer_pid=$!
+for _ in $(seq 100); do [ -f "$work/peer.env" ] && break; sleep 0.1; done
+# shellcheck disable=SC1091
+source "$work/peer.env"
+origin=$ZELTO_MEASUREMENT_HTTP_URL
+
+declare -A rows
+for direction in download upload; do
+  for threads in $threads_list; do
+    line=$("$BENCH" "--$direction" "$origin/$direction" --threads "$threads" \
+      --duration-ms $((duration * 1000)) --label "loopback" 2>> "$work/engine.log" |
+      grep "^phase=$direction")
+    echo "$line" >> "$work/engine.lines"
+    engine_mbps=$(field "$line" mbps)
+    engine_cpu=$(per_gb "$(field "$line" cpu_s)" "$(field "$line" bytes)")
+    read -r ref_bytes ref_mbps ref_cpu < <(reference_run "$direction" "$origin/$direction" \
+      "$threads" "$duration" "$work")
+    ref_cpu_gb=$(per_gb "$ref_cpu" "$ref_bytes")
+    rows[$direction]+=$(printf '%7s %12s %12s %7s %12s %12s %7s' "$threads" "$engine_mbps" \
+      "$ref_mbps" "$(ratio "$engine_mbps" "$ref_mbps")" "$engine_cpu" "$ref_cpu_gb" \
+      "$(ratio "$engine_cpu" "$ref_cpu_gb")")$'\n'
+  done
+done
+
+echo "loopback, ${duration} s per phase, engine averages excluding slow start; curl from first to last byte"
+for direction in download upload; do
+  echo
+  echo "$direction"
+  printf '%7s %12s %12s %7s %12s %12s %7s\n' threads "engine Mb/s" "curl Mb/s" ratio \
+    "engine s/GB" "curl s/GB" ratio
+  printf '%s' "${rows[$direction]}"
+done
