@@ -1,5 +1,9 @@
 #include "engine/tests/speed/transfer/transfer_socket.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <memory>
 
 namespace test_manager::common {
@@ -21,8 +25,15 @@ TransferSocket::OperationResult TransferSocket::connect() {
         connect_start_ = Clock::now();
     }
     const OperationResult result = ForwardingSocket::connect();
-    if (result == OperationResult::Done) {
+    if (result == OperationResult::Done && !connected_) {
+        connected_ = true;
         connect_us_ = micros_since(*connect_start_);
+        // Every upload part and every request ends in a short segment; held
+        // back for the peer's delayed acknowledgement it would stall the
+        // connection for tens of milliseconds per request and the phase would
+        // measure the stall instead of the link.
+        const int on = 1;
+        static_cast<void>(::setsockopt(handle(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)));
     }
     return result;
 }

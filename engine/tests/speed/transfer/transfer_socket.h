@@ -1,7 +1,9 @@
 // test_manager::common::TransferSocket: the socket decorator under every
 // connection of a transfer task. It times the connect and the handshake and
 // reports the connection once the handshake is done, and counts the bytes
-// the socket reads or sends into the task's wire counter.
+// the socket reads or sends into the task's wire counter. Its connections
+// send without delay (TCP_NODELAY): the short last segment of a request or
+// upload part is not held back for the peer's acknowledgement.
 //
 // It lives on the task's thread; the counter is the only thing other
 // threads (the sampler) look at.
@@ -44,6 +46,7 @@ private:
     std::optional<Clock::time_point> connect_start_;
     std::optional<Clock::time_point> handshake_start_;
     std::int64_t connect_us_ = 0;
+    bool connected_ = false;
     bool reported_ = false;
 };
 
