@@ -2,10 +2,10 @@
 // to load and the time limits, merged into the running test's browse
 // settings the host left automatic; the run state gets the list of pages.
 //
-// Two forms share the logic: GetBrowseConfigStep, when the browsing test runs
-// alone, also takes the reply's ISP API test (and goes on with step 18 when
-// it has a start call); FullTestGetBrowseConfigStep, inside a full test,
-// leaves that to the speed configuration.
+// Two forms share the logic (MediaConfigStep): GetBrowseConfigStep, when the
+// browsing test runs alone, also takes the reply's ISP API test (and goes on
+// with step 18 when it has a start call); FullTestGetBrowseConfigStep, inside
+// a full test, leaves that to the speed configuration.
 //
 //   "Status" DISABLED                                 step 17, no event
 //   request not built, web-service error,
@@ -14,14 +14,8 @@
 // Every check that can fail comes before the merge.
 #pragma once
 
-#include <functional>
-
 #include "engine/runtime/events/event_rows.h"
-#include "engine/steps/preparation/config_request_step.h"
-
-namespace web_service {
-class WebServiceManager;
-}
+#include "engine/steps/preparation/media_config_step.h"
 
 namespace test_manager::step {
 
@@ -31,35 +25,23 @@ inline constexpr step_manager::StepInfo kGetBrowseConfigInfo{
 inline constexpr step_manager::StepId kBrowseDisabledStep = 17;
 inline constexpr step_manager::StepId kBrowseIspApiStartStep = 18;
 
+// The browse call, its pages and their merge (browse_config_step.cpp).
+struct BrowseConfigMedia;
+
 template <bool WithIspApi>
-class BrowseConfigStep : public ConfigRequestStep<kGetBrowseConfigInfo> {
-public:
-    BrowseConfigStep(utils::event_loop::AsyncContext* owner, event::EventManager* events,
-                     core::EngineData* data, test::RunState* run_state,
-                     step_manager::StepId successor, std::function<void()> refresh_network,
-                     web_service::WebServiceManager* web_service, bool skip_results_send)
-        : ConfigRequestStep(owner, events, data, run_state, successor, std::move(refresh_network)),
-          web_service_(web_service),
-          skip_results_send_(skip_results_send) {}
-
-    utils::async::Task<Result> run() override;
-
-private:
-    web_service::WebServiceManager* web_service_;
-    bool skip_results_send_;
-};
+using BrowseConfigStep = MediaConfigStep<kGetBrowseConfigInfo, BrowseConfigMedia, WithIspApi>;
 
 class GetBrowseConfigStep final : public BrowseConfigStep<true> {
 public:
-    using BrowseConfigStep::BrowseConfigStep;
+    using MediaConfigStep::MediaConfigStep;
 };
 
 class FullTestGetBrowseConfigStep final : public BrowseConfigStep<false> {
 public:
-    using BrowseConfigStep::BrowseConfigStep;
+    using MediaConfigStep::MediaConfigStep;
 };
 
-extern template class BrowseConfigStep<true>;
-extern template class BrowseConfigStep<false>;
+extern template class MediaConfigStep<kGetBrowseConfigInfo, BrowseConfigMedia, true>;
+extern template class MediaConfigStep<kGetBrowseConfigInfo, BrowseConfigMedia, false>;
 
 }  // namespace test_manager::step

@@ -2,10 +2,10 @@
 // to play and the playing limits, merged into the running test's stream
 // settings the host left automatic; the run state gets the stream plan.
 //
-// Two forms share the logic: GetStreamConfigStep, when the streaming test
-// runs alone, also takes the reply's ISP API test (and goes on with step 24
-// when it has a start call); FullTestGetStreamConfigStep, inside a full test,
-// leaves that to the speed configuration.
+// Two forms share the logic (MediaConfigStep): GetStreamConfigStep, when the
+// streaming test runs alone, also takes the reply's ISP API test (and goes on
+// with step 24 when it has a start call); FullTestGetStreamConfigStep, inside
+// a full test, leaves that to the speed configuration.
 //
 //   "Status" DISABLED                                 step 23, no event
 //   request not built, web-service error,
@@ -15,14 +15,8 @@
 // configuration always become the video's, whatever their Auto flags.
 #pragma once
 
-#include <functional>
-
 #include "engine/runtime/events/event_rows.h"
-#include "engine/steps/preparation/config_request_step.h"
-
-namespace web_service {
-class WebServiceManager;
-}
+#include "engine/steps/preparation/media_config_step.h"
 
 namespace test_manager::step {
 
@@ -32,35 +26,23 @@ inline constexpr step_manager::StepInfo kGetStreamConfigInfo{
 inline constexpr step_manager::StepId kStreamDisabledStep = 23;
 inline constexpr step_manager::StepId kStreamIspApiStartStep = 24;
 
+// The stream call, its video and its merge (stream_config_step.cpp).
+struct StreamConfigMedia;
+
 template <bool WithIspApi>
-class StreamConfigStep : public ConfigRequestStep<kGetStreamConfigInfo> {
-public:
-    StreamConfigStep(utils::event_loop::AsyncContext* owner, event::EventManager* events,
-                     core::EngineData* data, test::RunState* run_state,
-                     step_manager::StepId successor, std::function<void()> refresh_network,
-                     web_service::WebServiceManager* web_service, bool skip_results_send)
-        : ConfigRequestStep(owner, events, data, run_state, successor, std::move(refresh_network)),
-          web_service_(web_service),
-          skip_results_send_(skip_results_send) {}
-
-    utils::async::Task<Result> run() override;
-
-private:
-    web_service::WebServiceManager* web_service_;
-    bool skip_results_send_;
-};
+using StreamConfigStep = MediaConfigStep<kGetStreamConfigInfo, StreamConfigMedia, WithIspApi>;
 
 class GetStreamConfigStep final : public StreamConfigStep<true> {
 public:
-    using StreamConfigStep::StreamConfigStep;
+    using MediaConfigStep::MediaConfigStep;
 };
 
 class FullTestGetStreamConfigStep final : public StreamConfigStep<false> {
 public:
-    using StreamConfigStep::StreamConfigStep;
+    using MediaConfigStep::MediaConfigStep;
 };
 
-extern template class StreamConfigStep<true>;
-extern template class StreamConfigStep<false>;
+extern template class MediaConfigStep<kGetStreamConfigInfo, StreamConfigMedia, true>;
+extern template class MediaConfigStep<kGetStreamConfigInfo, StreamConfigMedia, false>;
 
 }  // namespace test_manager::step

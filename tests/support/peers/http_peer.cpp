@@ -1,42 +1,25 @@
-// The HTTP peer: listening sockets, the acceptor thread and one thread per
-// connection.
-//
-// Connection lifetime: the acceptor registers each accepted socket in
-// `State::open` before starting its thread; the thread unregisters and closes
-// it when done. stop() raises the stop signal (every wait ends), shuts down the
-// registered sockets under the mutex (blocked reads and writes end) and joins
-// the acceptor, then every connection thread. A socket is closed only by its
-// own thread, after it left `open`, so stop() never touches a reused number.
-// Threads that finished are joined by the acceptor at its next connection.
+// The HTTP peer: listening sockets and the recording of requests; the
+// acceptor and connection threads are ConnectionThreads'.
 #include "support/peers/http_peer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <csignal>
-#include <cstring>
 #include <deque>
-#include <list>
 #include <mutex>
-#include <set>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
+#include "support/peers/connection_stream.h"
+#include "support/peers/connection_threads.h"
+#include "support/peers/header_fields.h"
 #include "support/peers/http_wire.h"
 #include "support/peers/loopback_listener.h"
 #include "support/peers/stop_signal.h"
+#include "support/peers/tls_server_context.h"
 
 namespace zelto_test::peers {
 
@@ -65,23 +48,12 @@ Reply Reply::redirect(int status, std::string location) {
 }
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
-    for (const auto& [field, value] : headers) {
-        if (field.size() == name.size() &&
-            std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            })) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return detail::find_header(headers, name);
 }
 
 struct HttpPeer::State {
     HttpPeerOptions options;
     detail::StopSignal stop;
-    int listen_v4 = -1;
-    int listen_v6 = -1;
     std::uint16_t port_v4 = 0;
     std::uint16_t port_v6 = 0;
     SSL_CTX* tls = nullptr;
@@ -92,109 +64,12 @@ struct HttpPeer::State {
     std::deque<Reply> queued;
     Reply default_reply;
     std::vector<RecordedRequest> recorded;
-    std::size_t accepted = 0;
-    std::set<int> open;
-    // A connection's thread and whether it has finished serving (set last,
-    // under `mutex`); the acceptor joins finished ones as it goes.
-    struct Worker {
-        std::thread thread;
-        bool finished = false;
-    };
-    std::list<Worker> connection_threads;
-    std::thread acceptor;
-    bool stopped = false;
+    // Last: its threads use all of the above.
+    detail::ConnectionThreads connections{mutex, changed, stop};
 
     Reply next_reply(const RecordedRequest& request);
-    void accept_loop();
     void serve(int fd, std::size_t connection, bool over_ipv6);
 };
-
-namespace {
-
-struct SslFree {
-    void operator()(SSL* ssl) const { SSL_free(ssl); }
-};
-
-SSL_CTX* make_server_context(const KeyPair& leaf) {
-    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    if (ctx == nullptr) {
-        throw std::runtime_error("HTTP peer: SSL_CTX_new failed");
-    }
-    BIO* cert_bio =
-        BIO_new_mem_buf(leaf.certificate_pem.data(), static_cast<int>(leaf.certificate_pem.size()));
-    BIO* key_bio =
-        BIO_new_mem_buf(leaf.private_key_pem.data(), static_cast<int>(leaf.private_key_pem.size()));
-    X509* cert = PEM_read_bio_X509(cert_bio, nullptr, nullptr, nullptr);
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(key_bio, nullptr, nullptr, nullptr);
-    const bool ok = cert != nullptr && key != nullptr && SSL_CTX_use_certificate(ctx, cert) == 1 &&
-                    SSL_CTX_use_PrivateKey(ctx, key) == 1;
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    BIO_free(cert_bio);
-    BIO_free(key_bio);
-    if (!ok) {
-        SSL_CTX_free(ctx);
-        ERR_clear_error();
-        throw std::runtime_error("HTTP peer: cannot load the leaf certificate");
-    }
-    return ctx;
-}
-
-// Blocking reads and writes on one accepted socket, plain or TLS. Reads wait
-// on the stop signal first, so a stopping peer never hangs in them.
-class Stream {
-public:
-    Stream(int fd, SSL* ssl, const detail::StopSignal& stop) : fd_(fd), ssl_(ssl), stop_(stop) {}
-
-    // Bytes read, 0 at end of stream, stop or failure.
-    std::size_t read_some(char* data, std::size_t size) {
-        if (ssl_ == nullptr || SSL_pending(ssl_) == 0) {
-            if (!stop_.wait_readable(fd_)) {
-                return 0;
-            }
-        }
-        if (ssl_ == nullptr) {
-            const ssize_t n = ::recv(fd_, data, size, 0);
-            return n > 0 ? static_cast<std::size_t>(n) : 0;
-        }
-        const int n = SSL_read(ssl_, data, static_cast<int>(size));
-        if (n <= 0) {
-            ERR_clear_error();
-            return 0;
-        }
-        return static_cast<std::size_t>(n);
-    }
-
-    bool write_all(std::string_view bytes) {
-        while (!bytes.empty()) {
-            if (stop_.raised()) {
-                return false;
-            }
-            const std::size_t step = std::min<std::size_t>(bytes.size(), 1 << 20);
-            long n = 0;
-            if (ssl_ == nullptr) {
-                n = ::send(fd_, bytes.data(), step, MSG_NOSIGNAL);
-            } else {
-                n = SSL_write(ssl_, bytes.data(), static_cast<int>(step));
-                if (n <= 0) {
-                    ERR_clear_error();
-                }
-            }
-            if (n <= 0) {
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-    SSL* ssl_;
-    const detail::StopSignal& stop_;
-};
-
-}  // namespace
 
 Reply HttpPeer::State::next_reply(const RecordedRequest& request) {
     Handler current;
@@ -213,67 +88,14 @@ Reply HttpPeer::State::next_reply(const RecordedRequest& request) {
     return current(request);
 }
 
-void HttpPeer::State::accept_loop() {
-    for (;;) {
-        pollfd entries[3] = {
-            {listen_v4, POLLIN, 0}, {listen_v6, POLLIN, 0}, {stop.poll_fd(), POLLIN, 0}};
-        if (::poll(entries, 3, -1) < 0) {
-            continue;
-        }
-        if (entries[2].revents != 0) {
-            return;
-        }
-        const int count = 2;
-        for (int i = 0; i < count; ++i) {
-            if ((entries[i].revents & POLLIN) == 0) {
-                continue;
-            }
-            const int fd = ::accept4(entries[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) {
-                continue;
-            }
-            const int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-            std::lock_guard lock(mutex);
-            if (stopped) {
-                ::close(fd);
-                return;
-            }
-            const std::size_t connection = ++accepted;
-            open.insert(fd);
-            for (auto it = connection_threads.begin(); it != connection_threads.end();) {
-                if (it->finished) {
-                    it->thread.join();  // it only has to return
-                    it = connection_threads.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            const bool over_ipv6 = entries[i].fd == listen_v6;
-            Worker& worker = connection_threads.emplace_back();
-            worker.thread = std::thread([this, fd, connection, over_ipv6, &worker] {
-                serve(fd, connection, over_ipv6);
-                std::lock_guard done(mutex);
-                worker.finished = true;
-            });
-            changed.notify_all();
-        }
-    }
-}
-
 void HttpPeer::State::serve(int fd, std::size_t connection, bool over_ipv6) {
-    std::unique_ptr<SSL, SslFree> ssl;
-    bool usable = true;
-    if (tls != nullptr) {
-        ssl.reset(SSL_new(tls));
-        usable = ssl && SSL_set_fd(ssl.get(), fd) == 1 && SSL_accept(ssl.get()) == 1;
-        ERR_clear_error();
-    }
-    Stream stream(fd, ssl.get(), stop);
+    // The stream (and with it the TLS close notification) ends before the
+    // socket closes.
+    detail::ConnectionStream stream(fd, tls, stop);
     std::string buffer;
     std::size_t index = 0;
     char chunk[16384];
-    while (usable) {
+    while (stream.usable()) {
         RecordedRequest request;
         detail::ParseStatus status = detail::take_request(buffer, request);
         while (status == detail::ParseStatus::need_more) {
@@ -313,7 +135,7 @@ void HttpPeer::State::serve(int fd, std::size_t connection, bool over_ipv6) {
                 break;
             }
             const std::size_t size = std::min(piece.bytes.size(), budget);
-            if (!stream.write_all(std::string_view(piece.bytes).substr(0, size))) {
+            if (stream.write(std::string_view(piece.bytes).substr(0, size)) < size) {
                 sent = false;
                 break;
             }
@@ -327,14 +149,6 @@ void HttpPeer::State::serve(int fd, std::size_t connection, bool over_ipv6) {
             break;
         }
     }
-    if (ssl && usable && !stop.raised()) {
-        SSL_shutdown(ssl.get());
-        ERR_clear_error();
-    }
-    std::lock_guard lock(mutex);
-    open.erase(fd);
-    ::close(fd);
-    changed.notify_all();
 }
 
 HttpPeer::HttpPeer(HttpPeerOptions options) : state_(std::make_shared<State>()) {
@@ -346,33 +160,21 @@ HttpPeer::HttpPeer(HttpPeerOptions options) : state_(std::make_shared<State>()) 
         if (!s.options.ca) {
             s.options.ca = TestCa::shared();
         }
-        s.tls = make_server_context(s.options.ca->leaf(s.options.leaf));
+        s.tls = detail::make_server_context(s.options.ca->leaf(s.options.leaf), "HTTP peer");
     }
-    // One port for both families, so that a name with A and AAAA answers
-    // reaches the peer whichever address the client picks. A few ephemeral
-    // ports are tried for one that is free on ::1 too.
-    for (int attempt = 0; attempt < 20 && s.listen_v6 < 0; ++attempt) {
-        if (s.listen_v4 >= 0) {
-            ::close(s.listen_v4);
-        }
-        s.port_v4 = 0;
-        s.listen_v4 = listen_on_loopback(AF_INET, s.port_v4, 64);
-        if (s.listen_v4 < 0) {
-            break;
-        }
-        s.port_v6 = s.port_v4;
-        s.listen_v6 = listen_on_loopback(AF_INET6, s.port_v6, 64);
-    }
-    if (s.listen_v4 < 0) {
+    const LoopbackListeners listeners = listen_on_loopbacks(true, 64);
+    if (listeners.v4 < 0) {
         if (s.tls != nullptr) {
             SSL_CTX_free(s.tls);
         }
         throw std::runtime_error("HTTP peer: cannot listen on 127.0.0.1");
     }
-    if (s.listen_v6 < 0) {
-        s.port_v6 = 0;
-    }
-    s.acceptor = std::thread([&s] { s.accept_loop(); });
+    s.port_v4 = listeners.port;
+    s.port_v6 = listeners.v6 >= 0 ? listeners.port : 0;
+    s.connections.start({listeners.v4, listeners.v6},
+                        [&s](const detail::ConnectionThreads::Accepted& accepted) {
+                            s.serve(accepted.fd, accepted.number, accepted.listener == 1);
+                        });
 }
 
 HttpPeer::~HttpPeer() {
@@ -384,37 +186,7 @@ HttpPeer::~HttpPeer() {
 }
 
 void HttpPeer::stop() {
-    State& s = *state_;
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.stopped) {
-            return;
-        }
-        s.stopped = true;
-    }
-    s.stop.raise();
-    if (s.acceptor.joinable()) {
-        s.acceptor.join();
-    }
-    // A stopped peer refuses connections rather than leaving them in the
-    // backlog.
-    for (int* fd : {&s.listen_v4, &s.listen_v6}) {
-        if (*fd >= 0) {
-            ::close(std::exchange(*fd, -1));
-        }
-    }
-    std::list<State::Worker> workers;
-    {
-        std::lock_guard lock(s.mutex);
-        for (const int fd : s.open) {
-            ::shutdown(fd, SHUT_RDWR);
-        }
-        // Moving list nodes keeps each worker where its thread points.
-        workers.splice(workers.end(), s.connection_threads);
-    }
-    for (auto& worker : workers) {
-        worker.thread.join();
-    }
+    state_->connections.stop();
 }
 
 std::uint16_t HttpPeer::port() const {
@@ -463,12 +235,12 @@ void HttpPeer::set_default_reply(Reply reply) {
 
 std::size_t HttpPeer::connections_accepted() const {
     std::lock_guard lock(state_->mutex);
-    return state_->accepted;
+    return state_->connections.accepted();
 }
 
 std::size_t HttpPeer::connections_open() const {
     std::lock_guard lock(state_->mutex);
-    return state_->open.size();
+    return state_->connections.open();
 }
 
 std::vector<RecordedRequest> HttpPeer::requests() const {
@@ -489,7 +261,8 @@ bool HttpPeer::wait_for_requests(std::size_t count, std::chrono::milliseconds de
 
 bool HttpPeer::wait_for_connections(std::size_t count, std::chrono::milliseconds deadline) const {
     std::unique_lock lock(state_->mutex);
-    return state_->changed.wait_for(lock, deadline, [&] { return state_->accepted >= count; });
+    return state_->changed.wait_for(lock, deadline,
+                                    [&] { return state_->connections.accepted() >= count; });
 }
 
 }  // namespace zelto_test::peers

@@ -2,19 +2,18 @@
 // when the network client's tests fail, these tell whether the peer is to blame.
 #include "support/peers/http_peer.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <memory>
 #include <ostream>
 #include <string>
+
+#include "support/peers/loopback_client.h"
 
 namespace {
 
@@ -25,18 +24,7 @@ using zelto_test::peers::Reply;
 using zelto_test::peers::TestCa;
 
 int connect_to(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    timeval timeout{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    return fd;
+    return zelto_test::peers::connect_to_loopback(port, false, 10000);
 }
 
 // Reads until `count` bytes arrived or the stream ended.

@@ -7,72 +7,22 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
+#include <utility>
+
+#include "support/peers/header_fields.h"
 
 namespace zelto_test::peers::detail {
 namespace {
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool contains_token(std::string_view value, std::string_view token) {
-    while (!value.empty()) {
-        const std::size_t comma = value.find(',');
-        std::string_view item = value.substr(0, comma);
-        while (!item.empty() && item.front() == ' ') {
-            item.remove_prefix(1);
-        }
-        while (!item.empty() && item.back() == ' ') {
-            item.remove_suffix(1);
-        }
-        if (equals_ignoring_case(item, token)) {
-            return true;
-        }
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        value.remove_prefix(comma + 1);
-    }
-    return false;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool parse_head(std::string_view head, RecordedRequest& request) {
-    const std::size_t line_end = head.find("\r\n");
-    const std::string_view line = head.substr(0, line_end);
-    const std::size_t first = line.find(' ');
-    const std::size_t second = line.find(' ', first + 1);
-    if (first == std::string_view::npos || second == std::string_view::npos) {
+    HeadParts parts;
+    if (!split_request_head(head, parts)) {
         return false;
     }
-    request.method = line.substr(0, first);
-    request.target = line.substr(first + 1, second - first - 1);
-    request.version = line.substr(second + 1);
-    request.headers.clear();
-    std::string_view rest = line_end == std::string_view::npos ? "" : head.substr(line_end + 2);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find("\r\n");
-        const std::string_view field = rest.substr(0, end);
-        const std::size_t colon = field.find(':');
-        if (colon == std::string_view::npos || colon == 0) {
-            return false;
-        }
-        request.headers.emplace_back(std::string(field.substr(0, colon)),
-                                     std::string(trim(field.substr(colon + 1))));
-        rest = end == std::string_view::npos ? "" : rest.substr(end + 2);
-    }
+    request.method = std::move(parts.method);
+    request.target = std::move(parts.target);
+    request.version = std::move(parts.version);
+    request.headers = std::move(parts.headers);
     return request.method.size() > 0 && request.version.starts_with("HTTP/");
 }
 
@@ -131,7 +81,7 @@ ParseStatus take_request(std::string& buffer, RecordedRequest& request) {
     std::size_t pos = head_end + 4;
     const auto encoding = parsed.header("Transfer-Encoding");
     const auto length = parsed.header("Content-Length");
-    if (encoding && contains_token(*encoding, "chunked")) {
+    if (encoding && has_token(*encoding, "chunked")) {
         const ParseStatus status = take_chunked(buffer, pos, parsed.body);
         if (status != ParseStatus::done) {
             return status;
@@ -168,7 +118,7 @@ std::vector<ReplyPiece> reply_pieces(const Reply& reply) {
     bool has_connection = false;
     for (const auto& [name, value] : reply.headers) {
         head += fmt::format("{}: {}\r\n", name, value);
-        has_connection = has_connection || equals_ignoring_case(name, "Connection");
+        has_connection = has_connection || equal_ignoring_case(name, "Connection");
     }
     if (!has_connection && (reply.close || reply.framing == Reply::Framing::until_close)) {
         head += "Connection: close\r\n";
@@ -219,11 +169,11 @@ bool keeps_alive(const RecordedRequest& request, const Reply& reply) {
         return false;
     }
     const auto connection = request.header("Connection");
-    if (connection && contains_token(*connection, "close")) {
+    if (connection && has_token(*connection, "close")) {
         return false;
     }
     if (request.version == "HTTP/1.0") {
-        return connection && contains_token(*connection, "keep-alive");
+        return connection && has_token(*connection, "keep-alive");
     }
     return true;
 }

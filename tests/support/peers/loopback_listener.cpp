@@ -41,4 +41,24 @@ int listen_on_loopback(int family, std::uint16_t& port, int backlog) {
     return fd;
 }
 
+LoopbackListeners listen_on_loopbacks(bool ipv6, int backlog) {
+    LoopbackListeners listeners;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (listeners.v4 >= 0) {
+            ::close(listeners.v4);
+        }
+        listeners.port = 0;
+        listeners.v4 = listen_on_loopback(AF_INET, listeners.port, backlog);
+        if (listeners.v4 < 0 || !ipv6) {
+            break;
+        }
+        std::uint16_t port_v6 = listeners.port;
+        listeners.v6 = listen_on_loopback(AF_INET6, port_v6, backlog);
+        if (listeners.v6 >= 0) {
+            break;
+        }
+    }
+    return listeners;
+}
+
 }  // namespace zelto_test::peers

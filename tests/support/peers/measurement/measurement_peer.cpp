@@ -1,53 +1,44 @@
-// The measurement peer: listeners, the acceptor thread, one thread per
-// connection, and the four endpoints.
+// The measurement peer: listeners, the four endpoints and the TCP statistics
+// of its connections; the acceptor and connection threads are
+// ConnectionThreads'.
 //
-// Connection lifetime: the acceptor registers each accepted socket in
-// `State::open` before starting its thread; the thread unregisters and closes
-// it when done, under the mutex, after taking its last TCP statistics. stop()
-// raises the stop signal (every wait ends), shuts the registered sockets down
-// under the mutex (blocked reads and writes end) and joins the acceptor, then
-// every connection thread. A socket is closed only by its own thread, after it
-// left `open`, so neither stop() nor a /tcpinfo reading touches a reused
-// number. Threads that finished are joined by the acceptor as it goes.
+// A socket is closed by its connection thread under the mutex, after the
+// thread took its last TCP statistics and marked it closed in its `Tracked`
+// (also under the mutex), so a /tcpinfo reading never touches a reused number.
 #include "support/peers/measurement/measurement_peer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
-#include <list>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
+#include "support/peers/connection_stream.h"
+#include "support/peers/connection_threads.h"
+#include "support/peers/header_fields.h"
 #include "support/peers/loopback_listener.h"
-#include "support/peers/measurement/connection_stream.h"
 #include "support/peers/measurement/measurement_target.h"
 #include "support/peers/measurement/pacing.h"
 #include "support/peers/measurement/request_head.h"
 #include "support/peers/measurement/tcp_statistics.h"
 #include "support/peers/measurement/upload_body_check.h"
 #include "support/peers/stop_signal.h"
+#include "support/peers/tls_server_context.h"
 
 namespace zelto_test::peers {
 
 namespace {
 
-using measurement::ConnectionStream;
+using detail::ConnectionStream;
 using measurement::RequestHead;
 
 constexpr std::size_t kNoiseSize = 4 << 20;  // the prebuilt download body
@@ -95,59 +86,6 @@ std::string make_noise() {
     return noise;
 }
 
-// The listeners of one scheme: 127.0.0.1 and, when wanted and possible, ::1
-// on the same port (a few ephemeral ports are tried for one free on both).
-struct ListenerPair {
-    int v4 = -1;
-    int v6 = -1;
-    std::uint16_t port = 0;
-};
-
-ListenerPair listen_pair(bool ipv6) {
-    ListenerPair pair;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (pair.v4 >= 0) {
-            ::close(pair.v4);
-        }
-        pair.port = 0;
-        pair.v4 = listen_on_loopback(AF_INET, pair.port, 128);
-        if (pair.v4 < 0 || !ipv6) {
-            break;
-        }
-        std::uint16_t port_v6 = pair.port;
-        pair.v6 = listen_on_loopback(AF_INET6, port_v6, 128);
-        if (pair.v6 >= 0) {
-            break;
-        }
-    }
-    return pair;
-}
-
-SSL_CTX* make_server_context(const KeyPair& leaf) {
-    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    if (ctx == nullptr) {
-        throw std::runtime_error("measurement peer: SSL_CTX_new failed");
-    }
-    BIO* cert_bio =
-        BIO_new_mem_buf(leaf.certificate_pem.data(), static_cast<int>(leaf.certificate_pem.size()));
-    BIO* key_bio =
-        BIO_new_mem_buf(leaf.private_key_pem.data(), static_cast<int>(leaf.private_key_pem.size()));
-    X509* cert = PEM_read_bio_X509(cert_bio, nullptr, nullptr, nullptr);
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(key_bio, nullptr, nullptr, nullptr);
-    const bool ok = cert != nullptr && key != nullptr && SSL_CTX_use_certificate(ctx, cert) == 1 &&
-                    SSL_CTX_use_PrivateKey(ctx, key) == 1;
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    BIO_free(cert_bio);
-    BIO_free(key_bio);
-    if (!ok) {
-        SSL_CTX_free(ctx);
-        ERR_clear_error();
-        throw std::runtime_error("measurement peer: cannot load the leaf certificate");
-    }
-    return ctx;
-}
-
 std::uint16_t port_of(const sockaddr_storage& address) {
     return ntohs(address.ss_family == AF_INET6
                      ? reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port
@@ -174,19 +112,14 @@ MeasurementRequest::Endpoint endpoint_of(std::string_view path) {
 }  // namespace
 
 std::optional<std::string> MeasurementRequest::header(std::string_view name) const {
-    for (const auto& [field, value] : headers) {
-        if (measurement::equal_ignoring_case(field, name)) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return detail::find_header(headers, name);
 }
 
 struct MeasurementPeer::State {
     MeasurementPeerOptions options;
     detail::StopSignal stop;
-    ListenerPair plain;
-    ListenerPair secure;
+    LoopbackListeners plain;
+    LoopbackListeners secure;
     bool listens_ipv6 = false;
     SSL_CTX* tls = nullptr;
     const std::string noise = make_noise();
@@ -205,17 +138,8 @@ struct MeasurementPeer::State {
     mutable std::condition_variable changed;
     std::vector<MeasurementRequest> recorded;
     std::map<std::string, std::vector<std::shared_ptr<Tracked>>, std::less<>> by_connection_id;
-    std::size_t accepted = 0;
-    std::set<int> open;
-    // A connection's thread and whether it has finished serving (set last,
-    // under `mutex`); the acceptor joins finished ones as it goes.
-    struct Worker {
-        std::thread thread;
-        bool finished = false;
-    };
-    std::list<Worker> connection_threads;
-    std::thread acceptor;
-    bool stopped = false;
+    // Last but for the functions: its threads use all of the above.
+    detail::ConnectionThreads connections{mutex, changed, stop};
 
     // What serving one connection needs.
     struct Connection {
@@ -228,7 +152,6 @@ struct MeasurementPeer::State {
         std::set<std::string, std::less<>> ids;  // connection ids it carried
     };
 
-    void accept_loop();
     void serve(Connection connection);
     void serve_requests(Connection& connection);
     // Serves one request whose head was read; false when the connection must
@@ -493,9 +416,6 @@ void MeasurementPeer::State::serve(Connection connection) {
     connection.tracked->last =
         measurement::read_tcp_statistics(connection.fd, connection.source_port);
     connection.tracked->fd = -1;
-    open.erase(connection.fd);
-    ::close(connection.fd);
-    changed.notify_all();
 }
 
 // Requests one after the other until the connection ends or must close; the
@@ -549,66 +469,6 @@ void MeasurementPeer::State::serve_requests(Connection& connection) {
     }
 }
 
-void MeasurementPeer::State::accept_loop() {
-    const std::array<std::pair<int, bool>, 4> listeners = {
-        {{plain.v4, false}, {plain.v6, false}, {secure.v4, true}, {secure.v6, true}}};
-    for (;;) {
-        std::array<pollfd, 5> entries{};
-        for (std::size_t i = 0; i < listeners.size(); ++i) {
-            entries[i] = {listeners[i].first, POLLIN, 0};
-        }
-        entries[4] = {stop.poll_fd(), POLLIN, 0};
-        if (::poll(entries.data(), entries.size(), -1) < 0) {
-            continue;
-        }
-        if (entries[4].revents != 0) {
-            return;
-        }
-        for (std::size_t i = 0; i < listeners.size(); ++i) {
-            if ((entries[i].revents & POLLIN) == 0) {
-                continue;
-            }
-            sockaddr_storage from{};
-            socklen_t from_length = sizeof(from);
-            const int fd = ::accept4(entries[i].fd, reinterpret_cast<sockaddr*>(&from),
-                                     &from_length, SOCK_CLOEXEC);
-            if (fd < 0) {
-                continue;
-            }
-            const int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-            std::lock_guard lock(mutex);
-            if (stopped) {
-                ::close(fd);
-                return;
-            }
-            open.insert(fd);
-            for (auto it = connection_threads.begin(); it != connection_threads.end();) {
-                if (it->finished) {
-                    it->thread.join();  // it only has to return
-                    it = connection_threads.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            Connection connection{fd,
-                                  ++accepted,
-                                  port_of(from),
-                                  from.ss_family == AF_INET6,
-                                  listeners[i].second,
-                                  std::make_shared<Tracked>(Tracked{fd, port_of(from), {}}),
-                                  {}};
-            Worker& worker = connection_threads.emplace_back();
-            worker.thread = std::thread([this, &worker, c = std::move(connection)]() mutable {
-                serve(std::move(c));
-                std::lock_guard done(mutex);
-                worker.finished = true;
-            });
-            changed.notify_all();
-        }
-    }
-}
-
 MeasurementPeer::MeasurementPeer(MeasurementPeerOptions options)
     : state_(std::make_shared<State>()) {
     // A client that resets must not kill the process while we write.
@@ -618,9 +478,9 @@ MeasurementPeer::MeasurementPeer(MeasurementPeerOptions options)
     if (!s.options.ca) {
         s.options.ca = TestCa::shared();
     }
-    s.tls = make_server_context(s.options.ca->leaf(Leaf::good));
-    s.plain = listen_pair(s.options.ipv6);
-    s.secure = listen_pair(s.options.ipv6);
+    s.tls = detail::make_server_context(s.options.ca->leaf(Leaf::good), "measurement peer");
+    s.plain = listen_on_loopbacks(s.options.ipv6, 128);
+    s.secure = listen_on_loopbacks(s.options.ipv6, 128);
     if (s.plain.v4 < 0 || s.secure.v4 < 0) {
         for (const int fd : {s.plain.v4, s.plain.v6, s.secure.v4, s.secure.v6}) {
             if (fd >= 0) {
@@ -639,7 +499,19 @@ MeasurementPeer::MeasurementPeer(MeasurementPeerOptions options)
         }
     }
     s.listens_ipv6 = s.plain.v6 >= 0;
-    s.acceptor = std::thread([&s] { s.accept_loop(); });
+    // The order of the listeners tells the scheme: the last two are HTTPS.
+    s.connections.start(
+        {s.plain.v4, s.plain.v6, s.secure.v4, s.secure.v6},
+        [&s](const detail::ConnectionThreads::Accepted& accepted) {
+            const std::uint16_t source_port = port_of(accepted.from);
+            s.serve({accepted.fd,
+                     accepted.number,
+                     source_port,
+                     accepted.from.ss_family == AF_INET6,
+                     accepted.listener >= 2,
+                     std::make_shared<State::Tracked>(State::Tracked{accepted.fd, source_port, {}}),
+                     {}});
+        });
 }
 
 MeasurementPeer::~MeasurementPeer() {
@@ -648,35 +520,7 @@ MeasurementPeer::~MeasurementPeer() {
 }
 
 void MeasurementPeer::stop() {
-    State& s = *state_;
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.stopped) {
-            return;
-        }
-        s.stopped = true;
-    }
-    s.stop.raise();
-    if (s.acceptor.joinable()) {
-        s.acceptor.join();
-    }
-    for (int* fd : {&s.plain.v4, &s.plain.v6, &s.secure.v4, &s.secure.v6}) {
-        if (*fd >= 0) {
-            ::close(std::exchange(*fd, -1));
-        }
-    }
-    std::list<State::Worker> workers;
-    {
-        std::lock_guard lock(s.mutex);
-        for (const int fd : s.open) {
-            ::shutdown(fd, SHUT_RDWR);
-        }
-        // Moving list nodes keeps each worker where its thread points.
-        workers.splice(workers.end(), s.connection_threads);
-    }
-    for (auto& worker : workers) {
-        worker.thread.join();
-    }
+    state_->connections.stop();
 }
 
 std::uint16_t MeasurementPeer::port(bool tls) const {
@@ -730,12 +574,12 @@ std::vector<MeasurementRequest> MeasurementPeer::requests() const {
 
 std::size_t MeasurementPeer::connections_accepted() const {
     std::lock_guard lock(state_->mutex);
-    return state_->accepted;
+    return state_->connections.accepted();
 }
 
 std::size_t MeasurementPeer::connections_open() const {
     std::lock_guard lock(state_->mutex);
-    return state_->open.size();
+    return state_->connections.open();
 }
 
 bool MeasurementPeer::wait_for_requests(std::size_t count,

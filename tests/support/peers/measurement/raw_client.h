@@ -7,18 +7,17 @@
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "support/peers/loopback_client.h"
 
 namespace zelto_test::raw_client {
 
@@ -30,26 +29,7 @@ struct Reply {
     bool complete = false;  // the whole announced body (or, without length, up to the close)
 
     std::optional<std::string> header(std::string_view name) const {
-        std::size_t line = head.find("\r\n");
-        while (line != std::string::npos && line + 2 < head.size()) {
-            const std::size_t start = line + 2;
-            const std::size_t end = head.find("\r\n", start);
-            const std::string_view field = std::string_view(head).substr(start, end - start);
-            const std::size_t colon = field.find(':');
-            if (colon == name.size() &&
-                std::equal(name.begin(), name.end(), field.begin(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) ==
-                           std::tolower(static_cast<unsigned char>(b));
-                })) {
-                std::string_view value = field.substr(colon + 1);
-                while (!value.empty() && value.front() == ' ') {
-                    value.remove_prefix(1);
-                }
-                return std::string(value);
-            }
-            line = end;
-        }
-        return std::nullopt;
+        return peers::header_value(head, name);
     }
 };
 
@@ -58,39 +38,17 @@ public:
     // Connects to the loopback address of the family; with `ca_file` it
     // speaks TLS and verifies the peer's address against that CA only.
     Client(std::uint16_t port, bool ipv6, const std::string& ca_file = {}) {
-        fd_ = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_storage address{};
-        socklen_t length = 0;
-        if (ipv6) {
-            auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-            v6->sin6_family = AF_INET6;
-            v6->sin6_addr = in6addr_loopback;
-            v6->sin6_port = htons(port);
-            length = sizeof(sockaddr_in6);
-        } else {
-            auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-            v4->sin_family = AF_INET;
-            v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            v4->sin_port = htons(port);
-            length = sizeof(sockaddr_in);
-        }
-        if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        fd_ = peers::connect_to_loopback(port, ipv6, 10000);
+        if (fd_ < 0) {
             return;
         }
-        timeval timeout{10, 0};  // a peer that never answers fails the test, not hangs it
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
         if (ca_file.empty()) {
             connected_ = true;
             return;
         }
-        ctx_.reset(SSL_CTX_new(TLS_client_method()));
-        SSL_CTX_load_verify_locations(ctx_.get(), ca_file.c_str(), nullptr);
-        SSL_CTX_set_verify(ctx_.get(), SSL_VERIFY_PEER, nullptr);
-        ssl_.reset(SSL_new(ctx_.get()));
-        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_.get()), ipv6 ? "::1" : "127.0.0.1");
-        SSL_set_fd(ssl_.get(), fd_);
-        connected_ = SSL_connect(ssl_.get()) == 1;
-        ERR_clear_error();
+        peers::TlsClient tls = peers::start_tls_client(fd_, ipv6, ca_file);
+        ssl_ = std::move(tls.ssl);
+        connected_ = tls.connected;
     }
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -197,17 +155,9 @@ private:
         return true;
     }
 
-    struct CtxFree {
-        void operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
-    };
-    struct SslFree {
-        void operator()(SSL* ssl) const { SSL_free(ssl); }
-    };
-
     int fd_ = -1;
     bool connected_ = false;
-    std::unique_ptr<SSL_CTX, CtxFree> ctx_;
-    std::unique_ptr<SSL, SslFree> ssl_;
+    std::unique_ptr<SSL, peers::SslFree> ssl_;
     std::string buffer_;
 };
 

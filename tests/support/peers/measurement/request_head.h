@@ -38,6 +38,4 @@ HeadStatus take_head(std::string& buffer, RequestHead& head);
 // malformed.
 std::optional<std::uint64_t> content_length(const RequestHead& head);
 
-bool equal_ignoring_case(std::string_view a, std::string_view b);
-
 }  // namespace zelto_test::peers::measurement

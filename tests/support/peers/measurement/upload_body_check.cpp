@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "support/peers/measurement/request_head.h"
+#include "support/peers/header_fields.h"
 
 namespace zelto_test::peers::measurement {
 
@@ -33,7 +33,8 @@ std::optional<std::string> multipart_boundary(std::string_view content_type) {
     while (!type.empty() && type.back() == ' ') {
         type.remove_suffix(1);
     }
-    if (!equal_ignoring_case(type, "multipart/form-data") || semicolon == std::string_view::npos) {
+    if (!detail::equal_ignoring_case(type, "multipart/form-data") ||
+        semicolon == std::string_view::npos) {
         return std::nullopt;
     }
     std::string_view rest = content_type.substr(semicolon + 1);
@@ -43,7 +44,7 @@ std::optional<std::string> multipart_boundary(std::string_view content_type) {
         while (!item.empty() && item.front() == ' ') {
             item.remove_prefix(1);
         }
-        if (item.size() > 9 && equal_ignoring_case(item.substr(0, 9), "boundary=")) {
+        if (item.size() > 9 && detail::equal_ignoring_case(item.substr(0, 9), "boundary=")) {
             std::string_view value = item.substr(9);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
                 value = value.substr(1, value.size() - 2);

@@ -22,23 +22,22 @@
 //
 // Logs one line per request unless --quiet, and runs until SIGINT or SIGTERM,
 // then removes the file.
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "support/peers/measurement/measurement_peer.h"
 #include "support/peers/measurement/measurement_target.h"
+#include "support/peers/peer_program.h"
 #include "support/peers/web_service/default_replies.h"
 
 namespace {
@@ -102,28 +101,19 @@ nlohmann::json server_list(const MeasurementPeer& peer, bool tls) {
         peer.origin(tls), peer.origin(tls, true), peer.port(false), peer.port(true));
 }
 
-// Written beside the target and renamed over it, so that a shell sourcing the
-// file never reads half of it.
 bool write_env_file(const std::string& path, const MeasurementPeer& peer) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << "# zelto_measurement_peer, pid " << ::getpid() << "\n"
-            << "export ZELTO_MEASUREMENT_HTTP_URL='" << peer.origin(false) << "'\n"
-            << "export ZELTO_MEASUREMENT_HTTPS_URL='" << peer.origin(true) << "'\n";
-        if (peer.has_ipv6()) {
-            out << "export ZELTO_MEASUREMENT_HTTP_URL_V6='" << peer.origin(false, true) << "'\n"
-                << "export ZELTO_MEASUREMENT_HTTPS_URL_V6='" << peer.origin(true, true) << "'\n";
-        }
-        // JSON holds no single quote, so it stays one shell word.
-        out << "export ZELTO_MEASUREMENT_CA_FILE='" << peer.ca_pem_path() << "'\n"
-            << "export ZELTO_MEASUREMENT_SERVERS='" << server_list(peer, false).dump() << "'\n"
-            << "export ZELTO_MEASUREMENT_SERVERS_TLS='" << server_list(peer, true).dump() << "'\n";
-        if (!out.flush()) {
-            return false;
-        }
+    std::ostringstream out;
+    out << "export ZELTO_MEASUREMENT_HTTP_URL='" << peer.origin(false) << "'\n"
+        << "export ZELTO_MEASUREMENT_HTTPS_URL='" << peer.origin(true) << "'\n";
+    if (peer.has_ipv6()) {
+        out << "export ZELTO_MEASUREMENT_HTTP_URL_V6='" << peer.origin(false, true) << "'\n"
+            << "export ZELTO_MEASUREMENT_HTTPS_URL_V6='" << peer.origin(true, true) << "'\n";
     }
-    return std::rename(partial.c_str(), path.c_str()) == 0;
+    // JSON holds no single quote, so it stays one shell word.
+    out << "export ZELTO_MEASUREMENT_CA_FILE='" << peer.ca_pem_path() << "'\n"
+        << "export ZELTO_MEASUREMENT_SERVERS='" << server_list(peer, false).dump() << "'\n"
+        << "export ZELTO_MEASUREMENT_SERVERS_TLS='" << server_list(peer, true).dump() << "'\n";
+    return zelto_test::peers::program::write_env_file(path, "zelto_measurement_peer", out.str());
 }
 
 const char* endpoint_name(MeasurementRequest::Endpoint endpoint) {
@@ -173,13 +163,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Blocked before the peer starts its threads, which inherit the mask:
-    // only sigwait below receives the stop signals.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    const sigset_t stop_signals = zelto_test::peers::program::block_stop_signals();
 
     MeasurementPeer peer(arguments->options);
     if (arguments->env_file && !write_env_file(*arguments->env_file, peer)) {
@@ -201,9 +185,7 @@ int main(int argc, char** argv) {
         logger = std::thread([&] { log_requests(peer, stopping); });
     }
 
-    int received = 0;
-    sigwait(&stop_signals, &received);
-    std::cout << "stopping (" << strsignal(received) << ')' << std::endl;
+    zelto_test::peers::program::wait_for_stop_signal(stop_signals);
     peer.stop();
     if (arguments->env_file) {
         std::remove(arguments->env_file->c_str());

@@ -14,21 +14,20 @@
 // "ServerList" JSON that zelto_measurement_peer writes), prints the URLs, logs one line per request
 // (service and status, never a body: bodies carry the token and the user's credential) and runs
 // until SIGINT or SIGTERM, then removes the file.
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "support/peers/peer_program.h"
 #include "support/peers/web_service/web_service_peer.h"
 
 namespace {
@@ -62,21 +61,12 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
     return arguments;
 }
 
-// Written beside the target and renamed over it, so that a shell sourcing the
-// file never reads half of it.
 bool write_env_file(const std::string& path, const WebServicePeer& peer) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << "# zelto_web_service_peer, pid " << ::getpid() << "\n"
-            << "export ZELTO_WEB_SERVICE_URL='" << peer.base_url() << "'\n"
-            << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
-            << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n";
-        if (!out.flush()) {
-            return false;
-        }
-    }
-    return std::rename(partial.c_str(), path.c_str()) == 0;
+    std::ostringstream out;
+    out << "export ZELTO_WEB_SERVICE_URL='" << peer.base_url() << "'\n"
+        << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
+        << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n";
+    return zelto_test::peers::program::write_env_file(path, "zelto_web_service_peer", out.str());
 }
 
 void log_request(const WebServiceRequest& request) {
@@ -103,13 +93,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Blocked before the peer starts its threads, which inherit the mask:
-    // only sigwait below receives the stop signals.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    const sigset_t stop_signals = zelto_test::peers::program::block_stop_signals();
 
     WebServicePeer peer(arguments->options);
     peer.set_observer(log_request);
@@ -138,9 +122,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "test CA:      " << peer.ca_pem_path() << std::endl;
 
-    int received = 0;
-    sigwait(&stop_signals, &received);
-    std::cout << "stopping (" << strsignal(received) << ')' << std::endl;
+    zelto_test::peers::program::wait_for_stop_signal(stop_signals);
     if (arguments->env_file) {
         std::remove(arguments->env_file->c_str());
     }

@@ -3,23 +3,17 @@
 // engine's network client.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "support/peers/loopback_client.h"
 
 namespace zelto_test::https_client {
 
@@ -32,26 +26,7 @@ struct Answer {
 
     // First value of the header, matched without regard to case.
     std::optional<std::string> header(std::string_view name) const {
-        std::size_t line = head.find("\r\n");
-        while (line != std::string::npos && line + 2 < head.size()) {
-            const std::size_t start = line + 2;
-            const std::size_t end = head.find("\r\n", start);
-            const std::string_view field = std::string_view(head).substr(start, end - start);
-            const std::size_t colon = field.find(':');
-            if (colon == name.size() &&
-                std::equal(name.begin(), name.end(), field.begin(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) ==
-                           std::tolower(static_cast<unsigned char>(b));
-                })) {
-                std::string_view value = field.substr(colon + 1);
-                while (!value.empty() && value.front() == ' ') {
-                    value.remove_prefix(1);
-                }
-                return std::string(value);
-            }
-            line = end;
-        }
-        return std::nullopt;
+        return peers::header_value(head, name);
     }
 };
 
@@ -81,41 +56,13 @@ inline Answer exchange(std::uint16_t port, bool ipv6, const std::string& ca_file
         }
     };
     Answer answer;
-    const Socket socket{::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-    const int fd = socket.fd;
-    if (fd < 0) {
+    const Socket socket{peers::connect_to_loopback(port, ipv6, timeout_ms)};
+    if (socket.fd < 0) {
         return answer;
     }
-    sockaddr_storage address{};
-    socklen_t length = 0;
-    if (ipv6) {
-        auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-        v6->sin6_family = AF_INET6;
-        v6->sin6_addr = in6addr_loopback;
-        v6->sin6_port = htons(port);
-        length = sizeof(sockaddr_in6);
-    } else {
-        auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-        v4->sin_family = AF_INET;
-        v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        v4->sin_port = htons(port);
-        length = sizeof(sockaddr_in);
-    }
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
-        return answer;
-    }
-    timeval timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-
-    std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> ctx(SSL_CTX_new(TLS_client_method()),
-                                                     SSL_CTX_free);
-    SSL_CTX_load_verify_locations(ctx.get(), ca_file.c_str(), nullptr);
-    SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER, nullptr);
-    std::unique_ptr<SSL, void (*)(SSL*)> ssl(SSL_new(ctx.get()), SSL_free);
-    X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl.get()), ipv6 ? "::1" : "127.0.0.1");
-    SSL_set_fd(ssl.get(), fd);
-    if (SSL_connect(ssl.get()) != 1 ||
-        SSL_write(ssl.get(), request.data(), static_cast<int>(request.size())) <= 0) {
+    const peers::TlsClient tls = peers::start_tls_client(socket.fd, ipv6, ca_file);
+    SSL* const ssl = tls.ssl.get();
+    if (!tls.connected || SSL_write(ssl, request.data(), static_cast<int>(request.size())) <= 0) {
         ERR_clear_error();
         return answer;
     }
@@ -129,7 +76,7 @@ inline Answer exchange(std::uint16_t port, bool ipv6, const std::string& ca_file
             break;
         }
         errno = 0;
-        const int n = SSL_read(ssl.get(), buffer, sizeof(buffer));
+        const int n = SSL_read(ssl, buffer, sizeof(buffer));
         if (n <= 0) {
             const bool timed_out = errno == EAGAIN || errno == EWOULDBLOCK;
             ERR_clear_error();

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "support/peers/header_fields.h"
 #include "support/peers/web_service/default_replies.h"
 #include "support/peers/web_service/envelope.h"
 
@@ -55,22 +56,6 @@ const char* reason_phrase(int status) {
         default:
             return "Unknown";
     }
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::optional<std::string> find_header(const HeaderList& headers, std::string_view name) {
-    for (const auto& [field, value] : headers) {
-        if (equal_ignoring_case(field, name)) {
-            return value;
-        }
-    }
-    return std::nullopt;
 }
 
 bool came_over_ipv6(const RecordedRequest& request) {
@@ -111,7 +96,7 @@ WebServiceReply status_reply(int status) {
 }  // namespace
 
 std::optional<std::string> WebServiceRequest::header(std::string_view name) const {
-    return find_header(headers, name);
+    return detail::find_header(headers, name);
 }
 
 struct WebServicePeer::State {

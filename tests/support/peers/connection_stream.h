@@ -1,4 +1,4 @@
-// Internal to the measurement peer: blocking reads and writes on one accepted
+// Internal to the peers: blocking reads and writes on one accepted
 // connection, plain or TLS. Reads wait on the stop signal first, so a
 // stopping peer never hangs in them; a write blocked on a slow reader ends
 // when stop() shuts the socket down.
@@ -12,13 +12,13 @@
 
 #include "support/peers/stop_signal.h"
 
-namespace zelto_test::peers::measurement {
+namespace zelto_test::peers::detail {
 
 class ConnectionStream {
 public:
     // `tls` null: plain. Otherwise the TLS handshake runs at once; usable()
     // tells whether it succeeded.
-    ConnectionStream(int fd, SSL_CTX* tls, const detail::StopSignal& stop);
+    ConnectionStream(int fd, SSL_CTX* tls, const StopSignal& stop);
     ConnectionStream(const ConnectionStream&) = delete;
     ConnectionStream& operator=(const ConnectionStream&) = delete;
     // Sends the TLS close notification unless the peer is stopping.
@@ -37,8 +37,8 @@ private:
 
     int fd_;
     std::unique_ptr<SSL, SslFree> ssl_;
-    const detail::StopSignal& stop_;
+    const StopSignal& stop_;
     bool usable_ = true;
 };
 
-}  // namespace zelto_test::peers::measurement
+}  // namespace zelto_test::peers::detail

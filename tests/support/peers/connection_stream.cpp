@@ -1,5 +1,5 @@
-// Plain and TLS connections of the measurement peer.
-#include "support/peers/measurement/connection_stream.h"
+// Plain and TLS connections of the peers.
+#include "support/peers/connection_stream.h"
 
 #include <openssl/err.h>
 #include <sys/socket.h>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace zelto_test::peers::measurement {
+namespace zelto_test::peers::detail {
 
-ConnectionStream::ConnectionStream(int fd, SSL_CTX* tls, const detail::StopSignal& stop)
+ConnectionStream::ConnectionStream(int fd, SSL_CTX* tls, const StopSignal& stop)
     : fd_(fd), stop_(stop) {
     if (tls == nullptr) {
         return;
@@ -79,4 +79,4 @@ std::size_t ConnectionStream::write(std::string_view bytes) {
     return written;
 }
 
-}  // namespace zelto_test::peers::measurement
+}  // namespace zelto_test::peers::detail

@@ -1,0 +1,25 @@
+// For the peers' standalone programs: running until a stop signal, and the
+// settings file a shell sources to reach the peer.
+#pragma once
+
+#include <signal.h>
+
+#include <string>
+#include <string_view>
+
+namespace zelto_test::peers::program {
+
+// Blocks SIGINT and SIGTERM in the calling thread; threads started later
+// inherit the mask, so only wait_for_stop_signal() receives them. Call before
+// the peer starts its threads.
+sigset_t block_stop_signals();
+
+// Waits for one of `signals` and says which on standard output.
+void wait_for_stop_signal(const sigset_t& signals);
+
+// Writes a comment naming `program` and the process, then `settings`, beside
+// `path` and renames the file over it, so that a shell sourcing it never reads
+// half of it. False when writing or renaming failed (errno tells why).
+bool write_env_file(const std::string& path, std::string_view program, std::string_view settings);
+
+}  // namespace zelto_test::peers::program

@@ -1,0 +1,36 @@
+#include "support/peers/tls_server_context.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace zelto_test::peers::detail {
+
+SSL_CTX* make_server_context(const KeyPair& leaf, std::string_view peer_name) {
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    if (ctx == nullptr) {
+        throw std::runtime_error(std::string(peer_name) + ": SSL_CTX_new failed");
+    }
+    BIO* cert_bio =
+        BIO_new_mem_buf(leaf.certificate_pem.data(), static_cast<int>(leaf.certificate_pem.size()));
+    BIO* key_bio =
+        BIO_new_mem_buf(leaf.private_key_pem.data(), static_cast<int>(leaf.private_key_pem.size()));
+    X509* cert = PEM_read_bio_X509(cert_bio, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(key_bio, nullptr, nullptr, nullptr);
+    const bool ok = cert != nullptr && key != nullptr && SSL_CTX_use_certificate(ctx, cert) == 1 &&
+                    SSL_CTX_use_PrivateKey(ctx, key) == 1;
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    BIO_free(cert_bio);
+    BIO_free(key_bio);
+    if (!ok) {
+        SSL_CTX_free(ctx);
+        ERR_clear_error();
+        throw std::runtime_error(std::string(peer_name) + ": cannot load the leaf certificate");
+    }
+    return ctx;
+}
+
+}  // namespace zelto_test::peers::detail

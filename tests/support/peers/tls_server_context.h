@@ -1,0 +1,17 @@
+// Internal to the peers: the server side of TLS for a leaf of the test CA.
+#pragma once
+
+#include <openssl/ssl.h>
+
+#include <string_view>
+
+#include "support/peers/test_ca.h"
+
+namespace zelto_test::peers::detail {
+
+// A server context holding `leaf`, to be freed with SSL_CTX_free. Throws
+// std::runtime_error, its message starting with `peer_name`, when OpenSSL
+// refuses the context or the leaf.
+SSL_CTX* make_server_context(const KeyPair& leaf, std::string_view peer_name);
+
+}  // namespace zelto_test::peers::detail
