@@ -30,6 +30,13 @@ inline std::int64_t system_ticks_now() {
     return ticks_since_epoch(std::chrono::system_clock::now());
 }
 
+// The current system time in whole seconds since 1970-01-01 UTC.
+inline std::int64_t system_seconds_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // Whole microseconds from start to now, truncated.
 std::int64_t elapsed_microseconds(std::chrono::steady_clock::time_point start);
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/runtime/utils/time.h"
+
 namespace web_service::authentication {
 
 std::int64_t system_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return utils::system_seconds_now();
 }
 
 bool stored_token_reusable(std::int64_t expiration, std::int64_t retry_interval,

@@ -6,6 +6,7 @@
 #include "engine/network/http/response.h"
 #include "engine/network/socket/socket_factory.h"
 #include "engine/runtime/async/async_timer.h"
+#include "engine/runtime/utils/time.h"
 #include "engine/tests/speed/transfer/request_identity.h"
 #include "engine/tests/speed/transfer/shutdown_connections.h"
 
@@ -17,12 +18,6 @@ using utils::event_loop::ResumeReason;
 
 constexpr std::uint32_t kReadBuffer = 4096;
 constexpr std::chrono::milliseconds kRetryPause{100};
-
-std::int64_t seconds_now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // Counts the body and drops it; stops reading a reply whose status is not 200.
 class CountingResponse final : public network::http::BaseResponse {
@@ -53,7 +48,7 @@ TaskExecutorBase::TaskExecutorBase(const common::TaskConfig& config, TaskStats& 
                                    EventDelegate& delegate)
     : TaskExecutor(config, stats, delegate),
       headers_(common::build_request_headers(config, "close", "Download")) {
-    if (auto url = common::build_task_url(config, seconds_now())) {
+    if (auto url = common::build_task_url(config, utils::system_seconds_now())) {
         url_ = std::move(*url);
     }
     hooks_.read_counter = &stats.wire;

@@ -13,6 +13,7 @@
 #include "engine/runtime/async/async_awaiter.h"
 #include "engine/runtime/async/async_timer.h"
 #include "engine/runtime/event_loop/timer.h"
+#include "engine/runtime/utils/time.h"
 #include "engine/tests/speed/transfer/request_identity.h"
 #include "engine/tests/speed/transfer/transfer_socket.h"
 
@@ -28,10 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using utils::event_loop::ResumeReason;
-
-std::int64_t micros_since(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -85,7 +82,7 @@ utils::async::Task<ResumeReason> OpenCloseExecutor::iteration(
     auto reply = co_await network::http::perform(config.url, options, &sample);
     if (reply) {
         delegate.on_sample(common::parseServerReply(reply->headers()),
-                           sampleLatency(connect_us, micros_since(start)));
+                           sampleLatency(connect_us, utils::elapsed_microseconds(start)));
         co_return ResumeReason::Ok;
     }
 

@@ -6,17 +6,9 @@
 
 #include <memory>
 
+#include "engine/runtime/utils/time.h"
+
 namespace test_manager::common {
-
-namespace {
-
-std::int64_t micros_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-}
-
-}  // namespace
 
 // A non-blocking connect is called again until it is done; the time runs
 // from the first call.
@@ -27,7 +19,7 @@ TransferSocket::OperationResult TransferSocket::connect() {
     const OperationResult result = ForwardingSocket::connect();
     if (result == OperationResult::Done && !connected_) {
         connected_ = true;
-        connect_us_ = micros_since(*connect_start_);
+        connect_us_ = utils::elapsed_microseconds(*connect_start_);
         // Every upload part and every request ends in a short segment; held
         // back for the peer's delayed acknowledgement it would stall the
         // connection for tens of milliseconds per request and the phase would
@@ -46,7 +38,8 @@ TransferSocket::OperationResult TransferSocket::handshake() {
     if (result == OperationResult::Done && !reported_) {
         reported_ = true;
         if (hooks_->on_connection) {
-            hooks_->on_connection(Connection{connect_us_, micros_since(*handshake_start_)});
+            hooks_->on_connection(
+                Connection{connect_us_, utils::elapsed_microseconds(*handshake_start_)});
         }
     }
     return result;

@@ -5,6 +5,7 @@
 #include "engine/network/client/request_pipeline.h"
 #include "engine/network/http/response.h"
 #include "engine/runtime/async/async_timer.h"
+#include "engine/runtime/utils/time.h"
 #include "engine/tests/speed/transfer/request_identity.h"
 #include "engine/tests/speed/transfer/shutdown_connections.h"
 
@@ -16,12 +17,6 @@ using utils::event_loop::ResumeReason;
 
 constexpr std::uint32_t kBufferSize = 4096;
 constexpr std::chrono::milliseconds kRetryPause{100};
-
-std::int64_t seconds_now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 network::http::HeaderMap upload_headers(const TaskConfig& config) {
     network::http::HeaderMap headers =
@@ -40,7 +35,7 @@ TaskExecutorBase::TaskExecutorBase(const TaskConfig& config, TaskStats& stats,
       body_suffix_(uploadBodyTemplate::suffix(config.boundary)),
       part_size_(config.part_size),
       socket_factory_(common::transfer_socket_wrapper(hooks_)) {
-    if (auto url = common::build_task_url(config, seconds_now())) {
+    if (auto url = common::build_task_url(config, utils::system_seconds_now())) {
         url_ = std::move(*url);
     }
     hooks_.write_counter = &stats.wire;
