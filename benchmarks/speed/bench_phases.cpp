@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "engine/core/engine_data/engine_data.h"
@@ -16,6 +15,7 @@
 #include "engine/runtime/async/task.h"
 #include "engine/runtime/event_loop/default_event_loop.h"
 #include "engine/runtime/event_loop/timer.h"
+#include "engine/runtime/utils/random.h"
 #include "engine/steps/framework/run_state.h"
 #include "engine/tests/speed/download/download_test_manager.h"
 #include "engine/tests/speed/latency/latency_test_manager.h"
@@ -91,14 +91,30 @@ TransferReport transfer_report(const Record& record, std::int32_t result, double
     return report;
 }
 
-// Incompressible bytes, as the run's random buffer holds.
-std::string random_payload(std::size_t size) {
-    std::mt19937_64 generator(0x5eed);
-    std::string payload(size, '\0');
-    for (char& c : payload) {
-        c = static_cast<char>(generator() & 0xff);
+// One measurement server per URL, the URL set by `field` (download or upload).
+std::vector<web_service::Server> servers_for(const std::vector<std::string>& urls,
+                                             std::string web_service::Server::*field) {
+    std::vector<web_service::Server> servers;
+    for (const auto& url : urls) {
+        servers.push_back(server(static_cast<std::uint32_t>(servers.size() + 1)));
+        servers.back().*field = url;
     }
-    return payload;
+    return servers;
+}
+
+// Runs one transfer phase of `manager` to its end (or the watchdog) and
+// reports the record `phase_of` returns once it is done.
+template <typename Manager, typename Mode, typename PhaseOf>
+TransferReport measure_transfer(zelto::DefaultEventLoop& loop, const BenchOptions& options,
+                                Manager& manager, Mode mode, const PhaseOf& phase_of) {
+    const double cpu_before = process_cpu_seconds();
+    const auto started = Clock::now();
+    const auto result = drive<std::int32_t>(
+        loop, [&] { return manager.run(mode); }, watchdog(options),
+        [&] { manager.cancel(utils::event_loop::ResumeReason::Interrupted); });
+    const std::chrono::duration<double> wall = Clock::now() - started;
+    return transfer_report(phase_of(), result.value_or(-1), wall.count(),
+                           process_cpu_seconds() - cpu_before);
 }
 
 }  // namespace
@@ -110,22 +126,12 @@ TransferReport run_download(zelto::DefaultEventLoop& loop, const BenchOptions& o
     settings.slowStartPeriod.value = options.download_slow_start_ms;
     settings.threads.fix(options.threads);
     test::RunState run_state;
-    for (const auto& url : options.download_urls) {
-        auto entry = server(static_cast<std::uint32_t>(run_state.servers.size() + 1));
-        entry.downloadUrl = url;
-        run_state.servers.push_back(std::move(entry));
-    }
+    run_state.servers = servers_for(options.download_urls, &web_service::Server::downloadUrl);
     event::EventManager events;
 
     test_manager::download::DownloadTestManager manager(nullptr, data, run_state, events);
-    const double cpu_before = process_cpu_seconds();
-    const auto started = Clock::now();
-    const auto result = drive<std::int32_t>(
-        loop, [&] { return manager.run(test_manager::download::Mode::Duration); },
-        watchdog(options), [&] { manager.cancel(utils::event_loop::ResumeReason::Interrupted); });
-    const std::chrono::duration<double> wall = Clock::now() - started;
-    return transfer_report(*data.test->speed->download, result.value_or(-1), wall.count(),
-                           process_cpu_seconds() - cpu_before);
+    return measure_transfer(loop, options, manager, test_manager::download::Mode::Duration,
+                            [&] { return *data.test->speed->download; });
 }
 
 TransferReport run_upload(zelto::DefaultEventLoop& loop, const BenchOptions& options) {
@@ -139,23 +145,14 @@ TransferReport run_upload(zelto::DefaultEventLoop& loop, const BenchOptions& opt
     run_state.upload.maxBlockSize = options.max_block_size;
     run_state.upload.randomBufferSize = options.random_buffer_size;
     run_state.upload.globalPartSize = static_cast<std::int64_t>(options.part_size);
-    for (const auto& url : options.upload_urls) {
-        auto entry = server(static_cast<std::uint32_t>(run_state.servers.size() + 1));
-        entry.uploadUrl = url;
-        run_state.servers.push_back(std::move(entry));
-    }
+    run_state.servers = servers_for(options.upload_urls, &web_service::Server::uploadUrl);
     event::EventManager events;
-    const std::string payload = random_payload(options.random_buffer_size);
+    // The payload the upload data generation step makes.
+    const std::string payload = utils::random_string(options.random_buffer_size);
 
     test_manager::upload::UploadTestManager manager(nullptr, data, run_state, events, payload);
-    const double cpu_before = process_cpu_seconds();
-    const auto started = Clock::now();
-    const auto result = drive<std::int32_t>(
-        loop, [&] { return manager.run(test_manager::upload::Mode::Duration); }, watchdog(options),
-        [&] { manager.cancel(utils::event_loop::ResumeReason::Interrupted); });
-    const std::chrono::duration<double> wall = Clock::now() - started;
-    return transfer_report(*data.test->speed->upload, result.value_or(-1), wall.count(),
-                           process_cpu_seconds() - cpu_before);
+    return measure_transfer(loop, options, manager, test_manager::upload::Mode::Duration,
+                            [&] { return *data.test->speed->upload; });
 }
 
 LatencyReport run_latency(zelto::DefaultEventLoop& loop, const BenchOptions& options) {
