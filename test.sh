@@ -4,6 +4,8 @@
 #   2. the suites with threads of their own (runtime, stream packet ring, speed
 #      test and its steps, network detection, the engine's start, stop, test
 #      series and step chains) under ThreadSanitizer.
+# Both builds compile in unity batches with -g1, link with mold and go through
+# ccache (cmake/build_speed.cmake), so a two-core machine runs all of it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,7 +18,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZELTO_SANITIZE=thread "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager;engine/steps/speed;engine/steps/chain"
+      -DZELTO_SANITIZE=thread -DZELTO_BUILD_EXAMPLES=OFF "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager;engine/steps/speed;engine/steps/chain"
 cmake --build build/tsan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

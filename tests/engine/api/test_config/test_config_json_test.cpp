@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/api/test_config/test_config.h"
+#include "engine/api/record/record_access.h"
 #include "engine/api/test_config/test_config_data.h"
 #include "setting_cases.h"
 
@@ -15,9 +16,7 @@ namespace {
 using test_config_test::setting_cases;
 using zelto::TestConfig;
 
-const zelto::pimpl::TestConfig& data_of(const TestConfig& config) {
-    return *static_cast<const zelto::pimpl::TestConfig*>(config.impl());
-}
+using zelto::pimpl::data_of;
 
 // Every setting away from its default and every flag clear.
 TestConfig changed_config() {

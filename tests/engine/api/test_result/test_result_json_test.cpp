@@ -30,7 +30,7 @@ TestResult read_result(std::string_view text) {
     return result;
 }
 
-const pimpl::TestResult& data(const TestResult& result) {
+const pimpl::TestResult& result_data(const TestResult& result) {
     return pimpl::data_of(result);
 }
 
@@ -143,7 +143,7 @@ TEST_F(TestResultJsonTest, FullDocumentReadsBackWithItsValues) {
 // away from its default: a key spelt differently in the field list leaves the
 // field at its default here.
 TEST_F(TestResultJsonTest, FullDocumentSetsEveryFieldOfTheResult) {
-    result_checks::expect_every_field_set(data(read_result(kFull)));
+    result_checks::expect_every_field_set(result_data(read_result(kFull)));
     EXPECT_EQ(pimpl::field_count<pimpl::TestResult>(), json::parse(kFull).size());
 }
 
@@ -157,7 +157,7 @@ TEST_F(TestResultJsonTest, WrittenTextKeepsEveryStoredValueAndIsStable) {
 
         const TestResult second = read_result(written);
         EXPECT_EQ(second.toJson(), written);
-        EXPECT_TRUE(data(second) == data(first));
+        EXPECT_TRUE(result_data(second) == result_data(first));
     }
     // The full document as the engine writes it: each stored value comes out
     // unchanged, in the same place.

@@ -37,6 +37,10 @@ using steps_test::Script;
 using test::TestManager;
 using zelto::TestType;
 
+// Events a series announces: a run's start and the end of the series.
+inline constexpr int kRunStart = zelto::ZeltoEventTestConfigAnalysis;
+inline constexpr int kNoMoreTests = zelto::ZeltoEventTestNoMoreTests;
+
 // Step 1 without the interruptible layer: an interrupt does not reach its waits.
 inline constexpr step_manager::StepInfo kPlainAnalysis{
     1, test::TestPart::Preparation, event::compact_index(zelto::ZeltoEventTestConfigAnalysis),

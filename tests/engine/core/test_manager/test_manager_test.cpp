@@ -18,8 +18,6 @@ namespace {
 
 using State = TestManager::State;
 
-constexpr int kRunStart = zelto::ZeltoEventTestConfigAnalysis;
-constexpr int kNoMoreTests = zelto::ZeltoEventTestNoMoreTests;
 constexpr int kStepInterrupted = zelto::ZeltoEventTestInterrupt;
 
 TEST_F(ManagerTest, EveryRunGetsItsIndexMaskAndTheTypeOfTheRunAfterIt) {

@@ -20,8 +20,6 @@
 namespace manager_test {
 namespace {
 
-constexpr int kRunStart = zelto::ZeltoEventTestConfigAnalysis;
-constexpr int kNoMoreTests = zelto::ZeltoEventTestNoMoreTests;
 
 const std::regex kRunIdLayout("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-8[0-9a-f]{3}-[0-9a-f]{12}$");
 

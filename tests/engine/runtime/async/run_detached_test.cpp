@@ -16,7 +16,7 @@ using utils::event_loop::AsyncAwaiter;
 using utils::event_loop::AsyncContext;
 using utils::event_loop::ResumeReason;
 
-Task<void> wait_on(AsyncAwaiter<void>& awaiter, std::optional<ResumeReason>& out) {
+Task<void> await_reason(AsyncAwaiter<void>& awaiter, std::optional<ResumeReason>& out) {
     out = co_await awaiter;
 }
 
@@ -41,7 +41,7 @@ TEST(RunDetachedTest, CancelsTheContextWithOkOnlyWhenTheWaitYieldsZero) {
         AsyncContext component;
         AsyncAwaiter<void> pending_wait(&component);
         std::optional<ResumeReason> resumed;
-        Task<void> waiter = wait_on(pending_wait, resumed);
+        Task<void> waiter = await_reason(pending_wait, resumed);
 
         AsyncAwaiter<std::int32_t> reply;
         // Nobody keeps the detached coroutine: it frees itself (LeakSanitizer).

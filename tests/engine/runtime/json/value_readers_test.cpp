@@ -120,13 +120,13 @@ std::string read_with(Read read, std::string_view text, T sentinel) {
     return fmt::format("{}", target);
 }
 
-struct TextCase {
+struct ReadTextCase {
     std::string_view json;
     std::string expected;
 };
 
 TEST(ValueReadersTest, TextsTakeStringsAndObjects) {
-    const TextCase cases[] = {
+    const ReadTextCase cases[] = {
         {R"("plain")", "plain"},
         {R"({"b":1,"a":"é"})", R"({"a":"é","b":1})"},
         {R"({ "a" : [ 1 , 2 ] })", R"({"a":[1,2]})"},
@@ -147,7 +147,7 @@ TEST(ValueReadersTest, TextsTakeStringsAndObjects) {
 }
 
 TEST(ValueReadersTest, FlagsTakeBooleansAndDigitTexts) {
-    const TextCase cases[] = {
+    const ReadTextCase cases[] = {
         {"true", "true"},
         {"false", "false"},
         {R"("0")", "false"},

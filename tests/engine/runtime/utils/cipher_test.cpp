@@ -54,7 +54,7 @@ struct Vector {
 // printf '%s' "<plaintext>" | openssl enc -aes-256-<mode> \
 //   -K 000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f \
 //   -iv a0a1a2a3a4a5a6a7a8a9aaabacadaeaf | xxd -p
-const std::vector<Vector> kVectors = {
+const std::vector<Vector> kCipherVectors = {
     {"cbc", "", "600d07a3b9b2c4e4082153d6d1707aa6"},
     {"cbc", "hello", "08815b20f62d72628df6c703ae2f4ab8"},
     {"cbc", "0123456789abcdef", "ce1cf3a4e3b87b139ba3cff10ace35b606d96b2e184bf22b73d31ba4be14d8c9"},
@@ -72,7 +72,7 @@ const EVP_CIPHER* cipher_named(const std::string& mode) {
 }
 
 TEST(Cipher, AgreesWithOpensslCommandLineBothWays) {
-    for (const Vector& v : kVectors) {
+    for (const Vector& v : kCipherVectors) {
         SCOPED_TRACE(std::string(v.cipher) + " \"" + v.plaintext + "\"");
         const EVP_CIPHER* cipher = cipher_named(v.cipher);
         const auto sealed = utils::encrypt_string(v.plaintext, test_iv(), test_key(), cipher);

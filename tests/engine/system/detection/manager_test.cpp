@@ -27,8 +27,8 @@ using utils::event_loop::ResumeReason;
 using zelto_test::Machine;
 using zelto_test::ScriptedProbe;
 
-constexpr int kType = 27100, kIpv4 = 27200, kWifi = 27300, kSignal = 27310;
-constexpr int kController = 27500, kLinkSpeed = 27600, kUpdated = 26100;
+constexpr int kTypeEvent = 27100, kIpv4Event = 27200, kWifiEvent = 27300, kSignalEvent = 27310;
+constexpr int kControllerEvent = 27500, kLinkSpeedEvent = 27600, kUpdatedEvent = 26100;
 
 Machine wired(const char* address, std::uint64_t megabits = 1000) {
     Machine machine;
@@ -75,7 +75,7 @@ protected:
     std::vector<int> eventsAfterUpdate(int n) const {
         auto it = recorder.ids.begin();
         for (int i = 0; i < n; ++i) {
-            it = std::find(it, recorder.ids.end(), kUpdated);
+            it = std::find(it, recorder.ids.end(), kUpdatedEvent);
             if (it == recorder.ids.end()) {
                 return {};
             }
@@ -99,7 +99,7 @@ TEST_F(DetectionManagerTest, TheFirstScanThatFindsAnInterfaceReportsATypeChange)
     manager->start();
     settle(1);
 
-    EXPECT_EQ(recorder.ids, (std::vector<int>{kType, kController, kLinkSpeed, kIpv4, kUpdated}));
+    EXPECT_EQ(recorder.ids, (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent, kIpv4Event, kUpdatedEvent}));
     ASSERT_EQ(handlerCalls.size(), 1u);
     EXPECT_EQ(handlerCalls[0], std::make_pair(IpFamilies(2), IpFamilies(2)));
     EXPECT_EQ(network.type, zelto::NetworkInterfaceType::Ethernet);
@@ -116,7 +116,7 @@ TEST_F(DetectionManagerTest, OnlyTheWifiSignalMovingCallsNoHandler) {
     manager->start();
     settle(2);
 
-    EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kSignal, kUpdated}));
+    EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kSignalEvent, kUpdatedEvent}));
     EXPECT_EQ(handlerCalls.size(), 1u) << "only the first scan's";
     ASSERT_TRUE(network.wifi);
     EXPECT_EQ(network.wifi->signalRssi, -92);
@@ -128,7 +128,7 @@ TEST_F(DetectionManagerTest, ANewIpv4AddressRestartsTheNetworkInformation) {
     manager->start();
     settle(2);
 
-    EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kIpv4, kUpdated}));
+    EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kIpv4Event, kUpdatedEvent}));
     ASSERT_EQ(handlerCalls.size(), 2u);
     EXPECT_EQ(handlerCalls[1], std::make_pair(IpFamilies(2), IpFamilies(2)));
     EXPECT_EQ(network.ipV4->addressLocal, "10.0.0.6");
@@ -140,7 +140,7 @@ TEST_F(DetectionManagerTest, UnpluggingKeepsTheBestLink) {
     settle(2);
 
     EXPECT_EQ(eventsAfterUpdate(1),
-              (std::vector<int>{kType, kController, kLinkSpeed, kIpv4, kWifi, kSignal, kUpdated}));
+              (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent, kIpv4Event, kWifiEvent, kSignalEvent, kUpdatedEvent}));
     ASSERT_EQ(handlerCalls.size(), 2u);
     EXPECT_EQ(handlerCalls[1], std::make_pair(IpFamilies(), IpFamilies()));
     EXPECT_EQ(network, zelto::pimpl::Network{});
@@ -155,7 +155,7 @@ TEST_F(DetectionManagerTest, OnlyAFasterLinkBecomesTheBest) {
     manager->start();
     settle(3);
 
-    EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kLinkSpeed, kUpdated, kLinkSpeed, kUpdated}));
+    EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kLinkSpeedEvent, kUpdatedEvent, kLinkSpeedEvent, kUpdatedEvent}));
     EXPECT_EQ(handlerCalls.size(), 1u);
     EXPECT_EQ(network.downLinkSpeed, 100u);
     EXPECT_EQ(networkBest.downLinkSpeed, 1000u);
@@ -188,9 +188,9 @@ TEST_F(DetectionManagerTest, CancellingEndsDetectionWhichCanStartAgain) {
     EXPECT_EQ(probe->scans.load(), scans) << "the scanning thread was joined";
 
     manager->start();
-    ASSERT_TRUE(loop.run_until([&] { return recorder.count(kUpdated) == 2; }));
+    ASSERT_TRUE(loop.run_until([&] { return recorder.count(kUpdatedEvent) == 2; }));
     EXPECT_EQ(eventsAfterUpdate(1),
-              (std::vector<int>{kType, kController, kLinkSpeed, kIpv4, kUpdated}))
+              (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent, kIpv4Event, kUpdatedEvent}))
         << "a new run starts from the empty interface";
 }
 
@@ -212,7 +212,7 @@ TEST_F(DetectionManagerTest, StartingTwiceRunsOneScanningThread) {
     EXPECT_TRUE(second.done());
     settle(1);
     EXPECT_EQ(probe->prepared.load(), 1);
-    EXPECT_EQ(recorder.count(kUpdated), 1);
+    EXPECT_EQ(recorder.count(kUpdatedEvent), 1);
 }
 
 TEST_F(DetectionManagerTest, DestroyingARunningManagerJoinsItsThread) {

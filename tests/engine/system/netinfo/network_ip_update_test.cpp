@@ -15,7 +15,7 @@ namespace {
 using web_service::Isp;
 using web_service::net_info::Response;
 
-constexpr int kChangeIpv4 = 27200;
+constexpr int kIpv4ChangeEvent = 27200;
 
 Isp full_isp() {
     Isp isp;
@@ -63,7 +63,7 @@ TEST(NetworkIpUpdateTest, WritesTheReplyAndLeavesPortsAndLocalAddressesAlone) {
     EXPECT_EQ(record.openedPorts, (std::vector<std::uint16_t>{80, 443}));
     EXPECT_EQ(record.addressLocal, "192.168.1.20");
     EXPECT_EQ(record.addressGateway, "192.168.1.1");
-    EXPECT_EQ(recorder.ids, std::vector<int>{kChangeIpv4});
+    EXPECT_EQ(recorder.ids, std::vector<int>{kIpv4ChangeEvent});
 
     // Absent members empty what they write; a reply without "GeoIp" has no
     // country.

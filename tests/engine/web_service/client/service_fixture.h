@@ -22,26 +22,15 @@
 #include "engine/web_service/client/web_service_manager.h"
 #include "support/event_recorder.h"
 #include "support/log_capture.h"
+#include "engine/network/socket/run_task.h"
 #include "support/peers/web_service/web_service_peer.h"
 #include "support/scoped_env.h"
 #include "support/test_loop.h"
 
 namespace web_service_test {
 
-template <typename T>
-utils::async::Task<void> keep_result(utils::async::Task<T> task, std::optional<T>& out) {
-    out.emplace(co_await task);
-}
-
-// The task's value, or none when the deadline passed first.
-template <typename T>
-std::optional<T> run_to_end(zelto_test::TestLoop& loop, utils::async::Task<T> task,
-                            std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
-    std::optional<T> out;
-    utils::async::Task<void> keeper = keep_result(std::move(task), out);
-    loop.run_until([&] { return out.has_value(); }, deadline);
-    return out;
-}
+using zelto_test::keep_result;
+using zelto_test::run_to_end;
 
 // Hands out a fixed answer and counts what the manager asks of it.
 class FixedTokens : public web_service::authentication::TokenProvider {
