@@ -80,11 +80,13 @@ public:
 
     // Starts the engine on the calling thread with `loop` as its event loop.
     // Asynchronous: ZeltoEventEngineStart once authenticated and greeted by
-    // the web service; no event when the web service refuses (its own event
-    // tells why). ZeltoEventEngineAlreadyStarted when started,
+    // the web service. ZeltoEventEngineAlreadyStarted when started,
     // ZeltoEventEngineCriticalErrorDatabaseCreation without a database;
-    // ignored while a start or a stop runs. An internal failure of the start
-    // arrives as ZeltoEventEngineCriticalError and leaves the engine stopped.
+    // ignored while a start or a stop runs. A start that fails (the web
+    // service refuses the authentication or cannot be reached, or an internal
+    // failure) arrives as ZeltoEventEngineCriticalError with errorCode()
+    // 20100, once the engine is stopped again: it may be started anew from
+    // the handler. A start ended by stopEngine reports only the stop.
     void startEngine(const std::string& appVersion, const std::string& appVersionShort,
                      EventLoopDelegate& loop) noexcept;
     // Runs each configuration repeat() + 1 times, in order. Needs a started

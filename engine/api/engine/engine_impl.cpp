@@ -155,10 +155,19 @@ utils::async::Task<void> Engine::start_task() {
         }
         co_return;
     }
-    // A refusal reported through its own events; an exception as a critical
-    // error. Either way the engine is stopped and may be started again.
+    // A refused authentication reaches the host through no component's event
+    // (an authentication exchange emits none), so it is reported here like an
+    // exception: as a critical error, once the engine is stopped, so that the
+    // host's handler may start it again. A start ended by a stop is no failure.
+    const bool refused = !failed && process_ && process_->start_refused();
+    const bool stopping = stopTask_.valid() && !stopTask_.done();
     end_failed_start();
-    if (failed) {
+    if (refused) {
+        logging::loggers::engine_process()->error(
+            "engine start failed: the web service refused the authentication or could not be "
+            "reached");
+    }
+    if (failed || (refused && !stopping)) {
         events_.emit(event::compact_index(zelto::ZeltoEventEngineCriticalError));
     }
 }

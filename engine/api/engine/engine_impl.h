@@ -6,7 +6,8 @@
 // Engine process slot, who moves it:
 //   empty --start()--> present, Starting
 //   Starting --start task: Started--> Started
-//   Starting --start task: refused, cancelled or failed--> empty, loop popped
+//   Starting --start task: refused, cancelled or failed--> empty, loop popped,
+//            then 20100 for a refusal or a failure (not for a cancel)
 //   present --stop task, after the start, the series and the process's own
 //            tasks ended--> empty, loop popped, 20020
 // The loop is pushed by start() and popped exactly once, by whichever of the

@@ -31,6 +31,7 @@
 #include "engine/api/record/record_json_fields.h"
 #include "engine/runtime/json/compact_text.h"
 #include "engine/runtime/json/json_errors.h"
+#include "engine/runtime/json/parse_document.h"
 
 namespace zelto::pimpl {
 
@@ -72,11 +73,12 @@ std::string record_json_or_error(const Data& data) {
 }
 
 // Strict parse: the whole text is one JSON value with only white space around
-// it; comments and trailing commas are refused.
+// it; comments, trailing commas and nesting beyond utils::json::kMaxNestingDepth
+// are refused.
 template <ListedRecord Data>
 std::expected<Data, std::string> parse_record_json(const std::string& text) {
     try {
-        const auto document = nlohmann::json::parse(text, nullptr, true, false);
+        const auto document = utils::json::parse_document(text);
         if (!document.is_object()) {
             utils::json::throw_type_mismatch("object", document);
         }

@@ -7,6 +7,7 @@
 #include "engine/runtime/settings/settings.h"
 #include "engine/system/detection/interface_scan.h"
 #include "engine/system/netinfo/network_scan_handler.h"
+#include "engine/system/netinfo/port_probe.h"
 #include "engine/system/probes/linux_system_probe.h"
 #include "engine/web_service/messages/infra_check.h"
 
@@ -71,7 +72,10 @@ EngineProcess::EngineProcess(EngineData& data, event::EventManager& events,
       webService_(data_, events, tokens_, localIpFamilies_, kRequestTimeoutMs,
                   settings::web_service_url(),
                   web_service::infra_check_url(settings::infra_check_url()), this),
-      netInfo_(this, data_, events, webService_),
+      // Each port is given as long as a web-service request, like the
+      // IP-family probes.
+      netInfo_(this, data_, events, webService_,
+               network::port_probe(data_.network, kRequestTimeoutMs)),
       resultQueue_(this, webService_, events, database, data_),
       serverPools_(webService_, events, data_, this),
       startLatch_(utils::event_loop::current_event_loop(), this),

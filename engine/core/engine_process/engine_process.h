@@ -7,7 +7,8 @@
 //                       family check and the network-information request
 //   token store         the web-service token, kept in the engine database
 //   web-service client  every request of the engine (time-out 10 s)
-//   netinfo request     the public addresses of the default interface
+//   netinfo request     the public addresses of the default interface, and
+//                       per family the ports of its test host that answer
 //   results queue       results that did not reach the web service
 //   server-pool list    Info.serversPoolsList
 //   test manager        the runs of the current test series, if any
@@ -20,9 +21,10 @@
 //
 // Start (start): state Built --start()--> Starting --sequence ends--> Started
 // or StartFailed. The sequence: device facts, authentication (a refusal ends
-// it with StartFailed), detection started, a bounded wait for the start latch
-// (a cancel ends it with StartFailed; running out of time goes on without
-// network information), hello sent without awaiting its reply.
+// it with StartFailed and start_refused() set), detection started, a bounded
+// wait for the start latch (a cancel ends it with StartFailed; running out of
+// time goes on without network information), hello sent without awaiting its
+// reply.
 //
 // Stop: cancel_for_stop, then wait_finished, then destroy. The destructor
 // cancels the whole process first, so every coroutine waiting inside it
@@ -118,6 +120,10 @@ public:
     std::string new_scenario_run_id() const;
 
     State state() const { return state_; }
+    // The start failed because the web service refused the authentication or
+    // could not be reached (not because it was cancelled): the host has to
+    // hear of it, since no component reports it.
+    bool start_refused() const { return startRefused_; }
     EngineData& data() { return data_; }
     event::EventManager& events() { return events_; }
     web_service::WebServiceManager& web_service() { return webService_; }
@@ -154,6 +160,7 @@ private:
     std::vector<std::unique_ptr<test::TestManager>> retired_;
     std::shared_ptr<zelto::Timer> retireTimer_;
     State state_ = State::Built;
+    bool startRefused_ = false;
     utils::event_loop::AsyncLatch<utils::event_loop::ResumeReason> startLatch_;
     web_service::HelloSender hello_;
     test::MetadataLatchSlot metadataLatch_;

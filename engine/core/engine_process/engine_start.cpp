@@ -19,8 +19,10 @@ utils::async::Task<EngineProcess::State> EngineProcess::start() {
 utils::async::Task<EngineProcess::State> EngineProcess::start_sequence() {
     device::fillDeviceInfo(events_, data_.device, *options_.probe);
 
-    if (co_await webService_.authenticate() !=
-        web_service::authentication::AuthenticationStatus::Ok) {
+    using web_service::authentication::AuthenticationStatus;
+    const AuthenticationStatus authenticated = co_await webService_.authenticate();
+    if (authenticated != AuthenticationStatus::Ok) {
+        startRefused_ = authenticated != AuthenticationStatus::Cancelled;
         co_return State::StartFailed;
     }
 

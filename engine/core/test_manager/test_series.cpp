@@ -5,6 +5,7 @@
 #include "engine/core/event_manager/event_manager.h"
 #include "engine/core/test_manager/scenario_run_id.h"
 #include "engine/runtime/events/event_rows.h"
+#include "engine/system/detection/manager.h"
 
 namespace test {
 
@@ -34,6 +35,11 @@ utils::async::Task<void> run_series(SeriesRequest request, TestRunContext contex
     // Every result of the series reports these as its start snapshots.
     data.networkStart = data.network;
     data.locationStart = data.location;
+    // The series' best network is the best link seen while it runs, not since
+    // the engine started.
+    if (services.detection != nullptr) {
+        services.detection->clear_best_interface();
+    }
 
     manager.reset();
     manager = std::make_unique<TestManager>(parent, data);

@@ -3,7 +3,8 @@
 //
 // It publishes the series in Info (metadata, testsTotal, testsActive, the
 // first type during the start event), emits "ZeltoEventTestStart", takes the
-// start-of-series network and location snapshots, builds a test manager with
+// start-of-series network and location snapshots, makes the detection forget
+// its best interface (when the services hold one), builds a test manager with
 // one runner per run in the engine process's slot and awaits it. At the end
 // it clears testsTotal and testsCurrentIndex and destroys its manager.
 #pragma once

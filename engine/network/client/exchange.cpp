@@ -1,5 +1,7 @@
 #include "engine/network/client/exchange.h"
 
+#include <poll.h>
+
 #include "engine/network/client/address_resolution.h"
 #include "engine/network/client/connection_key.h"
 #include "engine/network/client/step_deadline.h"
@@ -20,12 +22,30 @@ void drop_claimed(ConnectionClaim& claim) {
     }
 }
 
-// True when the failure may come from a peer that closed the connection
-// while it sat idle in the pool: nothing of an answer arrived, and the
-// caller did not stop the request.
-bool stale_connection_failure(const std::optional<Error>& error, const BaseResponse& response) {
-    return error && error->code == ErrorCode::SocketError && response.status() == 0 &&
-           response.raw_head().empty();
+// An idle kept-alive connection has nothing to say: anything to read on it
+// (the peer's close or reset, a TLS close alert, stray bytes) means the peer
+// is done with it. Asked without waiting; a socket without a handle passes,
+// and its exchange finds out.
+bool quiet_while_idle(Connection& connection) {
+    const int handle = connection.socket ? connection.socket->handle() : -1;
+    if (handle < 0) {
+        return true;
+    }
+    pollfd probe{.fd = handle, .events = POLLIN | POLLRDHUP, .revents = 0};
+    return ::poll(&probe, 1, 0) <= 0;
+}
+
+// An idle pooled connection for the request, dropping those the peer has
+// closed meanwhile; null when none is left.
+Connection* pooled_connection(const BaseRequest& request, SessionOptions& options) {
+    for (;;) {
+        Connection* pooled =
+            options.factory->find_connection(connection_key(request.url()), options.family);
+        if (pooled == nullptr || pooled->in_use != nullptr || quiet_while_idle(*pooled)) {
+            return pooled;
+        }
+        pooled->drop();
+    }
 }
 
 }  // namespace
@@ -46,13 +66,13 @@ ErrorTask prepare_address(SessionOptions* options, const Url& url,
     co_return error_from_reason(reason, ErrorCode::NoKnownHost);
 }
 
-ErrorTask exchange(ConnectionClaim& claim, BaseRequest& request, BaseResponse& response,
-                   SessionOptions* options, utils::event_loop::AsyncContext* context) {
+AttemptTask exchange(ConnectionClaim& claim, BaseRequest& request, BaseResponse& response,
+                     SessionOptions* options, utils::event_loop::AsyncContext* context) {
     Connection* connection = claim.get();
     if (connection == nullptr || !connection->socket ||
         connection->socket->state(false) == BaseSocket::State::Closed) {
         drop_claimed(claim);
-        co_return Error(ErrorCode::SocketError, "socket connection is broken");
+        co_return AttemptResult{Error(ErrorCode::SocketError, "socket connection is broken")};
     }
     if (connection->socket->state(false) == BaseSocket::State::Pending) {
         StepDeadline deadline(context, options->connect_timeout_ms);
@@ -60,84 +80,87 @@ ErrorTask exchange(ConnectionClaim& claim, BaseRequest& request, BaseResponse& r
             co_await connect_socket(*connection, *options, deadline.context());
         if (reason != ResumeReason::Ok) {
             drop_claimed(claim);
-            co_return error_from_reason(reason, ErrorCode::SocketError);
+            co_return AttemptResult{error_from_reason(reason, ErrorCode::SocketError)};
         }
     }
     StepDeadline deadline(context, options->transfer_timeout_ms, true);
-    if (std::optional<Error> error =
-            co_await wait_for_request(request, *claim.get(), *options, deadline.context())) {
+    RequestOutcome sent =
+        co_await wait_for_request(request, *claim.get(), *options, deadline.context());
+    if (sent.error) {
         drop_claimed(claim);
-        co_return error;
+        co_return AttemptResult{std::move(sent.error), sent.written};
     }
     if (claim.get() == nullptr) {
-        co_return Error(ErrorCode::SocketError);
+        co_return AttemptResult{Error(ErrorCode::SocketError), sent.written};
     }
     ResponseOutcome outcome = co_await wait_for_response(response, request.method(), *claim.get(),
                                                          *options, deadline.context());
     if (outcome.error || !outcome.reusable) {
         drop_claimed(claim);
     }
-    co_return outcome.error;
+    co_return AttemptResult{std::move(outcome.error), sent.written};
 }
 
-ErrorTask request_on_new_connection(BaseRequest& request, BaseResponse& response,
-                                    SessionOptions* options,
-                                    utils::event_loop::AsyncContext* context) {
+AttemptTask request_on_new_connection(BaseRequest& request, BaseResponse& response,
+                                      SessionOptions* options,
+                                      utils::event_loop::AsyncContext* context) {
     SocketFactory* factory = options->factory;
     ConnectionClaim claim(
         factory->emplace_connection(connection_key(request.url()), options->family));
     if (std::optional<Error> error = co_await prepare_address(options, request.url(), context)) {
-        co_return error;  // the claim's release drops the entry, which has no socket
+        co_return AttemptResult{std::move(error)};  // the claim's release drops the entry
     }
     ensure_default_socket_creators();
     Connection* connection = claim.get();
     if (!connection->socket) {
         connection->socket = factory->create_socket(request.url().scheme(), *options);
         if (!connection->socket) {
-            co_return Error(ErrorCode::UnknownError, "cannot create connection");
+            co_return AttemptResult{Error(ErrorCode::UnknownError, "cannot create connection")};
         }
         connection->peer_family = options->address->family();
     }
     co_return co_await exchange(claim, request, response, options, context);
 }
 
-ErrorTask request_on_temporary_connection(BaseRequest& request, BaseResponse& response,
-                                          SessionOptions* options,
-                                          utils::event_loop::AsyncContext* context) {
+AttemptTask request_on_temporary_connection(BaseRequest& request, BaseResponse& response,
+                                            SessionOptions* options,
+                                            utils::event_loop::AsyncContext* context) {
     if (std::optional<Error> error = co_await prepare_address(options, request.url(), context)) {
-        co_return error;
+        co_return AttemptResult{std::move(error)};
     }
     ensure_default_socket_creators();
     SocketPtr socket = options->factory->create_socket(request.url().scheme(), *options);
     if (!socket) {
-        co_return Error(ErrorCode::UnknownError, "failed to create socket");
+        co_return AttemptResult{Error(ErrorCode::UnknownError, "failed to create socket")};
     }
     Connection temporary(std::move(socket));
     ConnectionClaim claim(temporary);
     co_return co_await exchange(claim, request, response, options, context);
 }
 
-ErrorTask attemptOnce(BaseRequest& request, BaseResponse& response, SessionOptions* options,
-                      utils::event_loop::AsyncContext* context) {
-    Connection* pooled =
-        options->factory->find_connection(connection_key(request.url()), options->family);
+AttemptTask attemptOnce(BaseRequest& request, BaseResponse& response, SessionOptions* options,
+                        utils::event_loop::AsyncContext* context) {
+    Connection* pooled = pooled_connection(request, *options);
     if (pooled == nullptr) {
         co_return co_await request_on_new_connection(request, response, options, context);
     }
     if (pooled->in_use != nullptr) {
         co_return co_await request_on_temporary_connection(request, response, options, context);
     }
-    std::optional<Error> error;
+    AttemptResult result;
     {
         ConnectionClaim claim(*pooled);
-        error = co_await exchange(claim, request, response, options, context);
+        result = co_await exchange(claim, request, response, options, context);
     }
-    if (stale_connection_failure(error, response)) {
+    // A kept-alive connection that broke before the request went out (the
+    // peer closed it between the idle check and the write) cost nothing: the
+    // attempt goes on on a new connection.
+    if (result.error && result.error->code == ErrorCode::SocketError && !result.request_written) {
         request.rewind();
         response.reset();
         co_return co_await attemptOnce(request, response, options, context);
     }
-    co_return error;
+    co_return result;
 }
 
 }  // namespace network::http

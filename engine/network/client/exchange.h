@@ -7,13 +7,17 @@
 //     prepared, a socket is created and the exchange runs on it;
 //   - the fitting one is claimed by another exchange in flight: a temporary
 //     connection of its own, destroyed after one exchange;
-//   - an idle one: it is claimed, reused, and released afterwards. When a
-//     reused connection fails before any byte of the answer arrived (the peer
-//     closed it while it was idle), the attempt is made once more on a new
-//     connection.
+//   - an idle one: it is claimed, reused, and released afterwards. One that
+//     has anything to read while idle (the peer closed or reset it) is
+//     dropped before use; one that fails before any byte of the request went
+//     out is replaced by a new connection for the same attempt.
 // A connection stays pooled only after a complete exchange whose response
 // allows it (see ResponseOutcome); any failure drops it, since it may still
 // hold unread bytes.
+//
+// Every attempt reports whether any byte of its request went out: such a
+// request may have reached the peer, which may have acted on it, so neither
+// this attempt nor the retry of sendWithRetry sends it again.
 //
 // Errors: 1 the host did not resolve; 2 socket error ("socket connection is
 // broken" for a pooled socket found closed); 3 a time limit ran out; 4 the
@@ -36,16 +40,24 @@ namespace network::http {
 
 using ErrorTask = utils::async::Task<std::optional<Error>>;
 
-ErrorTask attemptOnce(BaseRequest& request, BaseResponse& response, SessionOptions* options,
-                      utils::event_loop::AsyncContext* context);
+struct AttemptResult {
+    std::optional<Error> error;
+    // Some byte of the request went out on a socket.
+    bool request_written = false;
+};
 
-ErrorTask request_on_new_connection(BaseRequest& request, BaseResponse& response,
-                                    SessionOptions* options,
-                                    utils::event_loop::AsyncContext* context);
+using AttemptTask = utils::async::Task<AttemptResult>;
 
-ErrorTask request_on_temporary_connection(BaseRequest& request, BaseResponse& response,
-                                          SessionOptions* options,
-                                          utils::event_loop::AsyncContext* context);
+AttemptTask attemptOnce(BaseRequest& request, BaseResponse& response, SessionOptions* options,
+                        utils::event_loop::AsyncContext* context);
+
+AttemptTask request_on_new_connection(BaseRequest& request, BaseResponse& response,
+                                      SessionOptions* options,
+                                      utils::event_loop::AsyncContext* context);
+
+AttemptTask request_on_temporary_connection(BaseRequest& request, BaseResponse& response,
+                                            SessionOptions* options,
+                                            utils::event_loop::AsyncContext* context);
 
 // Fills the options' host and port from the URL where absent, then, unless an
 // address is already set, resolves the host within resolve_timeout_ms.
@@ -56,7 +68,7 @@ ErrorTask prepare_address(SessionOptions* options, const Url& url,
 // TLS handshake included), writes the request and reads the response (within
 // transfer_timeout_ms when set). The claim is cleared when the connection is
 // dropped.
-ErrorTask exchange(ConnectionClaim& claim, BaseRequest& request, BaseResponse& response,
-                   SessionOptions* options, utils::event_loop::AsyncContext* context);
+AttemptTask exchange(ConnectionClaim& claim, BaseRequest& request, BaseResponse& response,
+                     SessionOptions* options, utils::event_loop::AsyncContext* context);
 
 }  // namespace network::http

@@ -38,19 +38,26 @@ utils::async::Task<std::optional<Error>> sendWithRetry(BaseRequest& request, Bas
                                                        SessionOptions options,
                                                        utils::event_loop::AsyncContext* context) {
     const std::uint32_t attempts = static_cast<std::uint32_t>(options.retry_count) + 1;
-    std::optional<Error> last;
-    for (std::uint32_t attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0) {
-            request.rewind();
-            response.reset();
+    for (std::uint32_t attempt = 1;; ++attempt) {
+        AttemptResult result = co_await attemptOnce(request, response, &options, context);
+        if (!result.error || result.error->code == ErrorCode::Cancelled) {
+            co_return std::move(result.error);
         }
-        last = co_await attemptOnce(request, response, &options, context);
-        if (!last || last->code == ErrorCode::Cancelled) {
-            co_return last;
+        if (attempt >= attempts) {
+            logging::loggers::http()->warn("max request retry count reached ({})",
+                                           options.retry_count);
+            co_return std::move(result.error);
         }
+        if (result.request_written) {
+            // The peer may have acted on it (stored a result, say) before the
+            // answer failed to come: sending it again could do that twice.
+            logging::loggers::http()->warn("request not sent again, it went out before failing: {}",
+                                           result.error->message);
+            co_return std::move(result.error);
+        }
+        request.rewind();
+        response.reset();
     }
-    logging::loggers::http()->warn("max request retry count reached ({})", options.retry_count);
-    co_return last;
 }
 
 utils::async::Task<std::optional<Error>> execute(const Url& url, BaseResponse& response,

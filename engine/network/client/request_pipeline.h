@@ -63,9 +63,13 @@ ResponseTask followRedirects(Url url, const SessionOptions& options,
                              utils::event_loop::AsyncContext* context);
 
 // Attempts the request up to retry_count + 1 times; between attempts the
-// request is rewound and the response reset. When every attempt failed,
-// "max request retry count reached (<retry_count>)" is logged on "http" and
-// the last error returned.
+// request is rewound and the response reset. Only an attempt that failed
+// before any byte of the request went out (resolution, connect, TLS
+// handshake, a refused write) is followed by another: once sent, a request
+// may have reached the peer, so its failure ends the request at once with
+// "request not sent again, it went out before failing: <message>" on "http".
+// When every attempt failed, "max request retry count reached
+// (<retry_count>)" is logged on "http" and the last error returned.
 utils::async::Task<std::optional<Error>> sendWithRetry(BaseRequest& request, BaseResponse& response,
                                                        SessionOptions options,
                                                        utils::event_loop::AsyncContext* context);

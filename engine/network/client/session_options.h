@@ -23,7 +23,8 @@ struct SessionOptions : utils::network::SocketOptions {
     // connection stands; 0 leaves them unbounded (a stalled peer then keeps the
     // exchange until the caller's context ends it).
     std::int64_t transfer_timeout_ms = 0;
-    // Attempts = retry_count + 1; a cancelled attempt is never retried.
+    // At most retry_count + 1 attempts. Only an attempt that failed before
+    // any byte of the request went out is retried, and a cancelled one never.
     std::uint16_t retry_count = defaults::kRetryCount;
     // Set on every request (inserted, or overwriting the value of the same
     // name, ignoring case).

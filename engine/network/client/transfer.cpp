@@ -21,14 +21,15 @@ constexpr int watch_read = zelto::SocketWatcher::Readable | zelto::SocketWatcher
 
 }  // namespace
 
-utils::async::Task<std::optional<Error>> wait_for_request(
-    BaseRequest& request, Connection& connection, const SessionOptions& options,
-    utils::event_loop::AsyncContext* context) {
+utils::async::Task<RequestOutcome> wait_for_request(BaseRequest& request, Connection& connection,
+                                                    const SessionOptions& options,
+                                                    utils::event_loop::AsyncContext* context) {
     SocketAwaiter awaiter(context, connection, watch_write);
     std::vector<char> buffer(std::max<std::size_t>(options.write_buffer_size, 1), '\0');
     std::size_t filled = buffer.size();
     std::size_t sent = buffer.size();
     std::size_t length = 0;
+    bool written = false;
     // The length is set again for every call, so a write retried after
     // WouldBlock offers the same bytes (as TLS requires).
     SocketCallback callback(utils::network::EventType::Writing, options, [&](BaseSocket* socket) {
@@ -41,13 +42,14 @@ utils::async::Task<std::optional<Error>> wait_for_request(
         }
         filled = request.read(buffer.data(), buffer.size());
         if (filled == 0) {
-            co_return std::nullopt;
+            co_return RequestOutcome{std::nullopt, written};
         }
         const ResumeReason reason = co_await perform_socket_operation(awaiter, callback);
         if (reason != ResumeReason::Ok) {
-            co_return error_from_reason(reason, ErrorCode::SocketError);
+            co_return RequestOutcome{error_from_reason(reason, ErrorCode::SocketError), written};
         }
         sent = length;
+        written = written || sent > 0;
     }
 }
 

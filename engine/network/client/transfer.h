@@ -13,6 +13,9 @@
 // response that cannot be parsed, one that ends early, or one that the
 // response object refused. Writing and Reading are reported to on_event once
 // per request and per response.
+//
+// wait_for_request also tells whether any byte of the request went out: from
+// then on the peer may have acted on it, so the client never sends it again.
 #pragma once
 
 #include <cstddef>
@@ -29,10 +32,15 @@
 
 namespace network::http {
 
-utils::async::Task<std::optional<Error>> wait_for_request(BaseRequest& request,
-                                                          Connection& connection,
-                                                          const SessionOptions& options,
-                                                          utils::event_loop::AsyncContext* context);
+struct RequestOutcome {
+    std::optional<Error> error;
+    // At least one byte of the request was handed to the socket.
+    bool written = false;
+};
+
+utils::async::Task<RequestOutcome> wait_for_request(BaseRequest& request, Connection& connection,
+                                                    const SessionOptions& options,
+                                                    utils::event_loop::AsyncContext* context);
 
 struct ResponseOutcome {
     std::optional<Error> error;

@@ -26,8 +26,15 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool is_hex_digit(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "0x" followed by what can start a hexadecimal number; from_chars alone would
+// also take a sign, "inf" or "nan" there.
 bool starts_with_hex_prefix(std::string_view text) {
-    return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+           (is_hex_digit(text[2]) || text[2] == '.');
 }
 
 }  // namespace
@@ -73,6 +80,10 @@ double parse_floating_text(std::string_view text) {
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
         negative = text[0] == '-';
         text.remove_prefix(1);
+    }
+    // from_chars takes a "-" of its own: a second sign would flip the value.
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        throw std::invalid_argument("invalid stold argument");
     }
     const char* first = text.data();
     const char* last = text.data() + text.size();

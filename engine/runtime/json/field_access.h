@@ -34,7 +34,9 @@
 // read_list_element(const nlohmann::json&, E&) of its own namespace.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -98,6 +100,10 @@ nlohmann::json build_value(const T& value) {
 
 bool is_empty_marker(const nlohmann::json& node);
 
+// Elements that a list makes room for before reading; beyond it the list grows
+// as elements are read.
+inline constexpr std::size_t kListReserveLimit = 16;
+
 template <class E>
 void read_element(const nlohmann::json& node, E& element) {
     if constexpr (std::is_same_v<E, bool>) {
@@ -129,7 +135,10 @@ void read_list(const nlohmann::json& node, V& target) {
         throw_type_mismatch("array", node);
     }
     V list;
-    list.reserve(node.size());
+    // An element may be far larger than its JSON node (a record of hundreds of
+    // bytes for a 16-byte null): room for the whole array up front would let a
+    // reply ask for many times its own size before one element has been read.
+    list.reserve(std::min<std::size_t>(node.size(), kListReserveLimit));
     for (const auto& item : node) {
         read_element(item, list.emplace_back());
     }

@@ -9,8 +9,10 @@ namespace utils {
 
 std::string base64_encode(std::string_view bytes);
 
-// The decoded bytes, or nothing when the text is not Base64 (a length that is
-// not a multiple of 4, a character outside the alphabet).
+// The decoded bytes, or nothing when the text is not Base64. White space
+// before and after the text is ignored; what remains must have a length that
+// is a multiple of 4, characters of the alphabet, and "=" only as the last one
+// or two characters.
 std::optional<std::string> base64_decode(std::string_view text);
 
 }  // namespace utils

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/json/field_access.h"
+#include "engine/runtime/json/parse_document.h"
 #include "engine/runtime/json/value_readers.h"
 
 namespace test {
@@ -73,7 +74,7 @@ ExtendedParameters read_parameters(const json& node) {
 std::expected<std::optional<ExtendedParameters>, std::string> parse_extended_parameters(
     std::string_view metadata) {
     try {
-        const json document = json::parse(metadata);
+        const json document = utils::json::parse_document(metadata);
         const json* node = member(document, "extended_parameters");
         if (node == nullptr || node->is_null()) {
             return std::optional<ExtendedParameters>();

@@ -64,6 +64,11 @@ public:
     bool running() const { return running_; }
 
     const std::optional<CurrentInterface>& bestInterface() const { return bestInterface_; }
+    // Forgets the best link seen, so that the next scan that finds an
+    // interface becomes the best one, whatever its speed (a test series
+    // tracks its own best network). The best-network record keeps its value
+    // until then.
+    void clear_best_interface() { bestInterface_.reset(); }
     IpFamilies localIpFamilies() const { return localIpFamilies_; }
     IpFamilies defaultInterfaceIpFamilies() const { return defaultInterfaceIpFamilies_; }
 

@@ -5,13 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/network/url/url.h"
+#include "engine/runtime/json/parse_document.h"
 #include "engine/runtime/logging/engine_loggers.h"
 
 namespace isp_api {
 
 std::expected<std::string, std::string> read_id_field(std::string_view body) {
     try {
-        return nlohmann::json::parse(body).at("id").get<std::string>();
+        return utils::json::parse_document(body).at("id").get<std::string>();
     } catch (const std::exception& error) {
         return std::unexpected(std::string(error.what()));
     }

@@ -10,6 +10,7 @@
 
 #include "engine/runtime/json/compact_text.h"
 #include "engine/runtime/json/mask_members.h"
+#include "engine/runtime/json/parse_document.h"
 
 namespace isp_api {
 
@@ -79,7 +80,7 @@ std::string body_for_log(std::string_view body) {
         return {};
     }
     try {
-        auto document = nlohmann::json::parse(body);
+        auto document = utils::json::parse_document(body);
         utils::json::mask_members(document, is_secret_name);
         return utils::json::compact_text(document);
     } catch (const std::exception&) {

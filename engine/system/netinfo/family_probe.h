@@ -1,7 +1,9 @@
 // network::FamilyProbeTargets and network::FamilyProbe: what the
 // network-information request probes per address family. Each family has a
 // test host that answers over that family only (settings::probe_host_ipv4,
-// settings::probe_host_ipv6) and a fixed list of ports to try on it.
+// settings::probe_host_ipv6) and a fixed list of ports to try on it. The
+// family's context keeps the ports its last completed probe found open, which
+// each netInfo exchange copies into the family's openedPorts.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +39,14 @@ FamilyProbeTargets familyProbeTargets(std::int32_t family);
 class FamilyProbe : public utils::event_loop::AsyncContext {
 public:
     FamilyProbe(utils::event_loop::AsyncContext* owner, FamilyProbeTargets targets)
-        : AsyncContext(owner), targets_(std::move(targets)) {}
+        : AsyncContext(owner), targets_(std::move(targets)), ports_(targets_.allPorts) {}
 
     const FamilyProbeTargets& targets() const { return targets_; }
+
+    // The ports the last completed probe found open; until one has completed,
+    // every port of the targets (none has been ruled out yet).
+    const std::vector<std::uint16_t>& ports() const { return ports_; }
+    void set_ports(std::vector<std::uint16_t> ports) { ports_ = std::move(ports); }
 
     // Set once a probe has been started on this context.
     bool started() const { return started_; }
@@ -52,6 +59,7 @@ public:
 
 private:
     FamilyProbeTargets targets_;
+    std::vector<std::uint16_t> ports_;
     bool started_ = false;
     std::optional<utils::async::Task<void>> probe_;
 };

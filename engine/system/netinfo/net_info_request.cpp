@@ -102,10 +102,18 @@ void NetInfoRequest::restart(detection::network::IpFamilies families) {
 }
 
 Task<std::int32_t> NetInfoRequest::wait() {
-    if (!kept_.valid() || kept_.done()) {
-        co_return kDone;
+    std::int32_t result = kDone;
+    if (kept_.valid() && !kept_.done()) {
+        result = co_await kept_;
     }
-    co_return co_await kept_;
+    // A probe outlives the exchange that started it: whoever lets this object
+    // go after wait() must not leave one running.
+    for (FamilyProbe* family : {&ipv4_, &ipv6_}) {
+        if (auto* probe = family->probe(); probe != nullptr && !probe->done()) {
+            co_await *probe;
+        }
+    }
+    co_return result;
 }
 
 Task<std::int32_t> NetInfoRequest::last_result() {
@@ -176,6 +184,12 @@ Task<std::int32_t> NetInfoRequest::fetch_families(std::int32_t families,
 Task<std::int32_t> NetInfoRequest::fetch_family(web_service::net_info::Request request,
                                                 std::int32_t family, AsyncContext& scope) {
     family = family == family_ipv4 ? family_ipv4 : family_ipv6;
+    FamilyProbe& context = family_context(family);
+    // A block that detection made anew carries no ports: the last measurement
+    // stands until the probe started below measures again.
+    if (auto& block = family_block(data_.network, family)) {
+        block->openedPorts = context.ports();
+    }
     auto reply = co_await service_.request_net_info(request, &scope, family);
     if (!reply && reply.error().category == web_service::error_category::kCancelled) {
         co_return kCancelled;
@@ -184,13 +198,15 @@ Task<std::int32_t> NetInfoRequest::fetch_family(web_service::net_info::Request r
         // Looked up after the exchange: detection may have rewritten the
         // record meanwhile.
         auto& block = family_block(data_.network, family);
-        update_network_ip(block ? *block : block.emplace(), *reply, events_, change_event(family));
+        if (!block) {
+            block.emplace().openedPorts = context.ports();
+        }
+        update_network_ip(*block, *reply, events_, change_event(family));
         location::refresh_from_net_info(data_.location, *reply, events_);
     } else {
         logging::loggers::net_info_manager()->error("Netinfo web service fails with error: {}",
                                                     reply.error().message);
     }
-    FamilyProbe& context = family_context(family);
     context.cancel(ResumeReason::Interrupted);
     if (probe_) {
         context.keep(probe_(context));

@@ -13,7 +13,9 @@
 //      "Error when creating netinfo request: {}" (error), 3;
 //   4. the family exchanges (fetch_family), IPv4 (2) for families 0 and 2,
 //      IPv6 (23) for any other value, running at once; a 1 from either ends
-//      the refresh with 1 once both have stopped;
+//      the refresh with 1 once both have stopped; each copies its family's
+//      measured ports into openedPorts first and starts the family's
+//      connectivity probe anew at its end;
 //   5. ipDefaultStack: 4 with an available IPv4 block, else 6 with an
 //      available IPv6 block, else 0; 26100 NetworkUpdated; 0.
 // Results: 0 done, 1 cancelled, 3 no request.
@@ -48,8 +50,8 @@ public:
     using ConnectivityProbe = std::function<utils::async::Task<void>(FamilyProbe& context)>;
 
     // Makes the engine location present at its start value (type 3000, all
-    // zero). Without `probe` no connectivity probe runs and openedPorts is
-    // left as it is.
+    // zero). Without `probe` no connectivity probe runs and openedPorts keeps
+    // the families' unmeasured lists (every port of their targets).
     NetInfoRequest(utils::event_loop::AsyncContext* parent, core::EngineData& data,
                    event::EventManager& events, web_service::WebServiceManager& service,
                    ConnectivityProbe probe = {});
@@ -59,8 +61,9 @@ public:
     // place of the previous one (step 1 above).
     void restart(detection::network::IpFamilies families);
 
-    // The kept refresh's result once it ends; 0 at once when there is none or
-    // it has already ended. Rethrows its exception.
+    // The kept refresh's result once it and the families' connectivity probes
+    // have ended; 0 when there is none or it had already ended. Rethrows the
+    // exception of either.
     utils::async::Task<std::int32_t> wait();
     // The kept refresh's own result, also when it has already ended (a
     // refresh without request ends with 3 before restart returns); 0 when
@@ -68,8 +71,9 @@ public:
     utils::async::Task<std::int32_t> last_result();
 
     // One family's exchange (family 2, or 23 for any other value) under
-    // `scope`, which must outlive it: the reply updates the family's NetworkIp
-    // block (made present when missing) and the engine location; a failure
+    // `scope`, which must outlive it. The family's measured ports go into its
+    // NetworkIp block before the exchange (and into a block the reply makes
+    // present). The reply updates the block and the engine location; a failure
     // logs "Netinfo web service fails with error: {}" (error) and changes no
     // record. Both end by cancelling the family's pending work and starting
     // its connectivity probe anew, with 0. A cancelled exchange (category 7)

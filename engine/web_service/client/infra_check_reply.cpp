@@ -3,6 +3,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/json/parse_document.h"
 #include "engine/runtime/logging/engine_loggers.h"
 
 namespace web_service::infra_check {
@@ -10,7 +11,7 @@ namespace web_service::infra_check {
 Response read_response(std::string_view body) {
     try {
         Response response;
-        from_json(nlohmann::json::parse(body, nullptr, true, false), response);
+        from_json(utils::json::parse_document(body), response);
         return response;
     } catch (const std::exception& failure) {
         logging::loggers::web_service()->error("infra response deserialization failed: {}",

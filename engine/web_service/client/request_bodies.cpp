@@ -7,6 +7,7 @@
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/json/compact_text.h"
 #include "engine/runtime/json/mask_members.h"
+#include "engine/runtime/json/parse_document.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/web_service/messages/envelope.h"
 
@@ -32,7 +33,7 @@ void log_plain_text(std::string_view text) {
 
 std::string mask_secrets(std::string_view json_text) {
     try {
-        auto document = nlohmann::json::parse(json_text);
+        auto document = utils::json::parse_document(json_text);
         utils::json::mask_members(document, is_secret_key);
         return utils::json::compact_text(document);
     } catch (const std::exception&) {

@@ -3,6 +3,8 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/json/parse_document.h"
+
 namespace web_service::get_streams {
 
 void read_get_streams_response(const nlohmann::json& source, PageResult& result) {
@@ -26,7 +28,7 @@ void read_get_streams_response(const nlohmann::json& source, PageResult& result)
 std::expected<PageResult, std::string> parse_page_result(std::string_view text) {
     try {
         PageResult result;
-        read_get_streams_response(nlohmann::json::parse(text, nullptr, true, false), result);
+        read_get_streams_response(utils::json::parse_document(text), result);
         return result;
     } catch (const std::exception& failure) {
         return std::unexpected(std::string(failure.what()));

@@ -65,6 +65,13 @@ network::http::SessionOptions WebServiceClient::session_options(std::int32_t fam
     return options;
 }
 
+std::int64_t WebServiceClient::transfer_timeout_ms(std::string_view service) const {
+    if (service == Service<save_result::Request>::name) {
+        return request_timeout_ms_ + kResultAnswerAllowanceMs;
+    }
+    return request_timeout_ms_;
+}
+
 void WebServiceClient::reset_connections() {
     pool_any_ = std::make_shared<network::SocketFactory>();
     pool_ipv4_ = std::make_shared<network::SocketFactory>();
@@ -116,7 +123,8 @@ Task<Result<std::string>> WebServiceClient::exchange(std::string_view service,
     // The exchange keeps the pool alive even if the client's pools are reset
     // meanwhile.
     const ConnectionPool pool = connection_pool(*resolved);
-    const network::http::SessionOptions options = session_options(*resolved, pool);
+    network::http::SessionOptions options = session_options(*resolved, pool);
+    options.transfer_timeout_ms = transfer_timeout_ms(service);
     logging::loggers::web_service()->debug("request to {}", url->text());
 
     auto body = build_body();

@@ -9,7 +9,8 @@
 //   2. the URL: base + "/" + service name;
 //   3. the pool and session options of the resolved family;
 //   4. the body: request JSON (+ "token"), sealed;
-//   5. one POST (at most one retry after a network failure);
+//   5. one POST (at most one retry, after a failure before the request went
+//      out; a request that went out is never sent twice);
 //   6. the status mapping of exchange_errors.h, then the reply record.
 // Every failure is an Error value. Waits run under the caller's context, so
 // cancelling it ends the call with (7, ...WsErrorCancel).
@@ -37,6 +38,13 @@
 #include "engine/web_service/messages/error.h"
 
 namespace web_service {
+
+// "saveResult" answers once the service has stored the result, which may
+// take a while. The results-send step tells the host after 10 s that the
+// upload is slow (its freeze event) and goes on waiting; the upload counts as
+// failed only a full request time-out after that. A stalled service is still
+// given up on, and the result queued.
+inline constexpr std::int64_t kResultAnswerAllowanceMs = 10000;
 
 class WebServiceClient : public utils::event_loop::AsyncContext {
 public:
@@ -69,6 +77,11 @@ public:
     // transfer, and the pool.
     network::http::SessionOptions session_options(std::int32_t family,
                                                   const ConnectionPool& pool) const;
+
+    // How long a call of `service` may take to send its request and read the
+    // answer: the request time-out, and for "saveResult" one result-send
+    // freeze interval more (see kResultAnswerAllowanceMs).
+    std::int64_t transfer_timeout_ms(std::string_view service) const;
 
     // Three new empty pools. Call on every network change, before
     // restart_ip_family_check.

@@ -9,6 +9,7 @@
 
 #include "engine/runtime/json/compact_text.h"
 #include "engine/runtime/json/json_errors.h"
+#include "engine/runtime/json/parse_document.h"
 #include "engine/runtime/json/value_readers.h"
 #include "engine/runtime/settings/settings.h"
 #include "engine/runtime/utils/base64.h"
@@ -109,7 +110,7 @@ std::expected<std::string, std::string> open_envelope(std::string_view body,
                                                       const utils::Key256& key) {
     try {
         Envelope envelope;
-        nlohmann::json::parse(body).get_to(envelope);
+        utils::json::parse_document(body).get_to(envelope);
         if (envelope.keyId != kEnvelopeKeyId) {
             return std::unexpected(
                 fmt::format("key id differ {} {}", envelope.keyId, kEnvelopeKeyId));

@@ -1,8 +1,9 @@
 // Reading a reply record from the opened reply text, as one guarded step: the
-// JSON parse (strict: exceptions on, no comments) and the record's reader run
-// together, and the first exception of either discards the partly read record
-// and becomes the serialization error (category 1) with the code of
-// ZeltoEventNetworkWsErrorJsonParsing and the exception's text as message.
+// JSON parse (utils::json::parse_document: strict, nesting limited) and the
+// record's reader run together, and the first exception of either discards the
+// partly read record and becomes the serialization error (category 1) with the
+// code of ZeltoEventNetworkWsErrorJsonParsing and the exception's text as
+// message.
 #pragma once
 
 #include <exception>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "engine/runtime/events/event_rows.h"
+#include "engine/runtime/json/parse_document.h"
 #include "engine/web_service/messages/error.h"
 #include "engine/web_service/replies/reply_record.h"
 
@@ -38,7 +40,7 @@ Result<R> read_reply_document(const nlohmann::json& document) {
 template <ListedReply R>
 Result<R> parse_reply(std::string_view text) {
     try {
-        return read_reply_document<R>(nlohmann::json::parse(text, nullptr, true, false));
+        return read_reply_document<R>(utils::json::parse_document(text));
     } catch (const std::exception& failure) {
         return std::unexpected(reply_reading_error(failure));
     }

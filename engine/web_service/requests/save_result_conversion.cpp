@@ -136,10 +136,7 @@ void fill_device(Request& request, const zelto::pimpl::Device& device) {
 // controller from the start network.
 void fill_network(Request& request, const zelto::pimpl::TestResult& result) {
     const auto& best = result.networkBest;
-    const auto& ip = best.ipDefaultStack == 6 ? best.ipV6 : best.ipV4;
-    if (ip) {
-        request.ip = ip->address;
-    }
+    request.ip = public_ip(best);
     request.networkType = network_type_from_code_or_other(best.type);
     request.networkName = best.name;
     request.networkController = result.networkStart.controllerName;
@@ -161,6 +158,14 @@ void fill_location(Request& request, const std::optional<zelto::pimpl::Location>
 }
 
 }  // namespace
+
+std::optional<std::string> public_ip(const zelto::pimpl::Network& network) {
+    const auto& ip = network.ipDefaultStack == 6 ? network.ipV6 : network.ipV4;
+    if (!ip) {
+        return std::nullopt;
+    }
+    return ip->address;
+}
 
 std::uint32_t kbit_per_second(double bits_per_second) {
     return truncate_to<std::uint32_t>(bits_per_second / 1000.0);

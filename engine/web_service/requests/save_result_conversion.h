@@ -65,6 +65,10 @@ std::expected<StreamSampleRecord, std::string> stream_sample_from_test(
 // phase keeps its last entry's figures.
 std::vector<ServerUsageRecord> server_usage_from_test(const zelto::pimpl::TestSpeed& speed);
 
+// The public address of the network's default stack: its IPv6 record's when
+// ipDefaultStack is 6, else its IPv4 record's; none without that record.
+std::optional<std::string> public_ip(const zelto::pimpl::Network& network);
+
 // Seconds since 1970 as "%Y-%m-%d %H:%M:%S" in UTC, whatever the machine's
 // time zone; none for a time the calendar cannot hold.
 std::optional<std::string> utc_date_time_text(std::uint64_t seconds);

@@ -5,6 +5,7 @@
 
 #include "engine/api/record/record_json.h"
 #include "engine/runtime/json/compact_text.h"
+#include "engine/runtime/json/parse_document.h"
 #include "engine/web_service/requests/message_fields.h"
 
 namespace web_service::save_result {
@@ -160,7 +161,7 @@ std::expected<std::string, std::string> serialize(const Request& request) {
 
 std::expected<Request, std::string> parse(const std::string& text) {
     try {
-        const auto document = nlohmann::json::parse(text, nullptr, true, false);
+        const auto document = utils::json::parse_document(text);
         Request request;
         from_json(document, request);
         return request;

@@ -169,6 +169,11 @@ Task<void> ResultQueue::sendResult(zelto::pimpl::TestResult& last_result) {
         co_return;
     }
     fill_stream_values(document->streamResult, data_.streamDocument);
+    // The best network is a copy taken at scan time, before network
+    // information learnt the public address; the current network holds it.
+    if (auto ip = web_service::save_result::public_ip(data_.network); ip && !ip->empty()) {
+        document->ip = std::move(*ip);
+    }
 
     const auto reply = co_await manager_.request(*document, this);
     if (reply && reply->saved()) {

@@ -94,7 +94,9 @@ public:
 
     // Sends the run's result now and completes `last_result` from an
     // accepted reply; `last_result` must outlive the task. The document's
-    // stream part takes the engine data's streamDocument values.
+    // stream part takes the engine data's streamDocument values, and its
+    // "ip" the current network's public address once network information
+    // gave one.
     utils::async::Task<void> sendResult(zelto::pimpl::TestResult& last_result);
 
 private:

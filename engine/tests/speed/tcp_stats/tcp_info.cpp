@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/runtime/json/json_errors.h"
+#include "engine/runtime/json/parse_document.h"
 #include "engine/runtime/json/value_readers.h"
 
 namespace test_manager::common {
@@ -20,7 +21,7 @@ TcpInfo readTcpInfo(const nlohmann::json& object) {
 
 std::expected<TcpStats, std::string> readTcpStats(std::string_view body) {
     try {
-        const nlohmann::json document = nlohmann::json::parse(body);
+        const nlohmann::json document = utils::json::parse_document(body);
         TcpStats stats;
         stats.status = document.at("status").get<std::string>();
         const auto values = document.find("values");

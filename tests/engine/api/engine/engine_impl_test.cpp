@@ -132,17 +132,42 @@ TEST_F(EngineTest, StartAnnouncesItselfOnceAndStopTheSame) {
     }
 }
 
-TEST_F(EngineTest, ARefusedAuthenticationLeavesTheEngineStoppedAndStartable) {
+// No component reports a failed authentication: the start does, as a
+// critical error that reaches the host once the engine is stopped, so that
+// the host's handler can start it again.
+TEST_F(EngineTest, AFailedAuthenticationReachesTheHostAndLeavesTheEngineStartable) {
+    struct Case {
+        const char* name;
+        zelto_test::peers::WebServiceReply reply;
+    };
+    const Case cases[] = {
+        {"refused", {.status = 403}},
+        {"failing", {.status = 500}},
+    };
     engine->setPersistentStoragePath(database_path());
     const std::size_t loopsBefore = loops();
-    peer.script("authentication", {.status = 403});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.codes.clear();
+        std::vector<bool> idleWhenReported;
+        host.on_event = [&](EventType code) {
+            if (code == zelto::ZeltoEventEngineCriticalError) {
+                idleWhenReported.push_back(engine->idle());
+            }
+        };
+        peer.script("authentication", c.reply);
 
-    start();
-    ASSERT_TRUE(wait_idle());
-    loop.run_for(100ms);
-    EXPECT_EQ(host.count(zelto::ZeltoEventEngineStart), 0);
-    EXPECT_FALSE(engine->active());
-    EXPECT_EQ(loops(), loopsBefore);
+        start();
+        ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineCriticalError));
+        loop.run_for(100ms);
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineCriticalError), 1);
+        EXPECT_EQ(engine->errorCode(), zelto::ZeltoEventEngineCriticalError);
+        EXPECT_EQ(idleWhenReported, std::vector{true});
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineStart), 0);
+        EXPECT_FALSE(engine->active());
+        EXPECT_EQ(loops(), loopsBefore);
+    }
+    host.on_event = nullptr;
 
     start();
     EXPECT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
@@ -156,6 +181,7 @@ TEST_F(EngineTest, AStopDuringTheStartEndsItWithOneStopEvent) {
     };
     const Case cases[] = {
         {"authentication", "authentication", {.delay = 1s}},
+        {"refused authentication", "authentication", {.status = 403, .delay = 1s}},
         {"first network information", "netInfo", {.delay = 3s}},
     };
     engine->setPersistentStoragePath(database_path());
@@ -176,6 +202,8 @@ TEST_F(EngineTest, AStopDuringTheStartEndsItWithOneStopEvent) {
 
         EXPECT_EQ(host.count(zelto::ZeltoEventEngineStart), 0);
         EXPECT_EQ(host.count(zelto::ZeltoEventEngineStop), 1);
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineCriticalError), 0)
+            << "a start ended by a stop did not fail";
         EXPECT_FALSE(engine->active());
         EXPECT_EQ(loops(), loopsBefore);
     }

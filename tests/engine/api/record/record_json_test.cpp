@@ -3,19 +3,24 @@
 // list of enumeration codes, numbers, texts and a text map.
 #include "engine/api/record/record_json.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "engine/api/record/field_list.h"
+#include "engine/api/test_config/test_config.h"
+#include "engine/runtime/json/parse_document.h"
 
 namespace zelto::pimpl {
 
@@ -142,6 +147,35 @@ TEST(RecordJsonTest, MalformedTextChangesNothing) {
         EXPECT_FALSE(zelto::pimpl::assign_from_json(probe, text));
         EXPECT_EQ(probe, before);
     }
+}
+
+// A text field may take an object, kept as its compact text; host JSON nested
+// beyond the limit is refused before anything would walk it.
+TEST(RecordJsonTest, NestingBeyondTheLimitIsRefused) {
+    const auto document = [](std::string_view key, std::size_t depth) {
+        return fmt::format(R"({{"{}":{{"a":{}{}}}}})", key, std::string(depth, '['),
+                           std::string(depth, ']'));
+    };
+    Probe probe = filled_probe();
+    zelto::pimpl::set_editable(probe, true);
+    const Probe before = probe;
+    EXPECT_FALSE(zelto::pimpl::assign_from_json(probe, document("systemBrand", 200'000)));
+    EXPECT_EQ(probe, before);
+    const auto deep = zelto::pimpl::parse_record_json<Probe>(document("systemBrand", 200'000));
+    ASSERT_FALSE(deep);
+    EXPECT_TRUE(deep.error().starts_with("[json.exception.parse_error.101]")) << deep.error();
+
+    // The document and the field's object take two levels.
+    const std::size_t fitting = utils::json::kMaxNestingDepth - 2;
+    const auto read = zelto::pimpl::parse_record_json<Probe>(document("systemBrand", fitting));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->systemBrand.size(), 6 + 2 * fitting);
+
+    zelto::TestConfig config;
+    EXPECT_FALSE(config.fromJson(document("metadata", 200'000)));
+    EXPECT_TRUE(config.metadataAuto());
+    EXPECT_TRUE(config.fromJson(document("metadata", fitting)));
+    EXPECT_EQ(config.metadata().size(), 6 + 2 * fitting);
 }
 
 TEST(RecordJsonTest, AnObjectReplacesTheWholeRecord) {

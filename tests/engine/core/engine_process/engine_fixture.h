@@ -47,18 +47,23 @@ private:
     std::filesystem::path path_;
 };
 
-// The engine's deployment settings pointed at `peer`.
+// The engine's deployment settings pointed at `peer`, and the port probe's
+// test hosts at loopback, so that no test reaches beyond the machine.
 class PeerDeployment {
 public:
     explicit PeerDeployment(const zelto_test::peers::WebServicePeer& peer)
         : url_("ZELTO_WEB_SERVICE_URL", peer.base_url()),
           trust_("ZELTO_EXTRA_CA_FILE", peer.ca_pem_path()),
-          infra_("ZELTO_INFRA_CHECK_URL", peer.infra_check_url()) {}
+          infra_("ZELTO_INFRA_CHECK_URL", peer.infra_check_url()),
+          probe_v4_("ZELTO_PROBE_HOST_IPV4", "127.0.0.1"),
+          probe_v6_("ZELTO_PROBE_HOST_IPV6", "::1") {}
 
 private:
     zelto_test::ScopedEnv url_;
     zelto_test::ScopedEnv trust_;
     zelto_test::ScopedEnv infra_;
+    zelto_test::ScopedEnv probe_v4_;
+    zelto_test::ScopedEnv probe_v6_;
 };
 
 // How a task ended: its value, or its exception; neither when the deadline

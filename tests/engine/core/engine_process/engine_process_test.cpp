@@ -1,6 +1,10 @@
 #include "engine/core/engine_process/engine_process.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +25,19 @@ using core::EngineProcess;
 using engine_test::run_task;
 using State = EngineProcess::State;
 using namespace std::chrono_literals;
+
+// A TCP connect to 127.0.0.1:`port` succeeds.
+bool accepts_on_loopback(std::uint16_t port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool accepted =
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return accepted;
+}
 
 class EngineProcessTest : public testing::Test {
 protected:
@@ -144,6 +161,7 @@ TEST_F(EngineProcessTest, ARefusedAuthenticationFailsTheStartBeforeDetection) {
     const auto started = run_task(loop, process->start());
     ASSERT_EQ(started.value, State::StartFailed);
     EXPECT_EQ(process->state(), State::StartFailed);
+    EXPECT_TRUE(process->start_refused());
     EXPECT_FALSE(process->detection().running());
     EXPECT_EQ(services(), std::vector<std::string>{"authentication"});
 }
@@ -174,6 +192,7 @@ TEST_F(EngineProcessTest, AStartWaitingForNetworkEndsFailedWhenStoppedOrDestroye
         ASSERT_TRUE(started.ended());
         EXPECT_EQ(started.value, State::StartFailed);
         if (process) {
+            EXPECT_FALSE(process->start_refused());
             run_task(loop, engine_test::ended(process->wait_finished()));
             process.reset();
         }
@@ -189,6 +208,24 @@ TEST_F(EngineProcessTest, AnExceptionInTheStartLeavesItStarting) {
     const auto started = run_task(loop, process->start());
     ASSERT_TRUE(started.error);
     EXPECT_EQ(process->state(), State::Starting);
+}
+
+// The probe host is loopback (PeerDeployment), where none of the fixed ports
+// answers unless something listens on it.
+TEST_F(EngineProcessTest, TheNetworkInformationMeasuresTheOpenedPorts) {
+    build();
+    ASSERT_EQ(run_task(loop, process->start()).value, State::Started);
+    network::FamilyProbe& ipv4 = process->net_info().family_context(2);
+    ASSERT_TRUE(loop.run_until([&] { return ipv4.started() && ipv4.probe()->done(); }, 20s));
+
+    ASSERT_TRUE(data.network.ipV4);
+    const std::vector<std::uint16_t>& opened = data.network.ipV4->openedPorts;
+    EXPECT_EQ(opened, ipv4.ports());
+    for (const std::uint16_t port : ipv4.targets().allPorts) {
+        if (!accepts_on_loopback(port)) {
+            EXPECT_EQ(std::ranges::find(opened, port), opened.end()) << port;
+        }
+    }
 }
 
 TEST_F(EngineProcessTest, RefreshingTheNetworkAsksForNetworkInformationAgain) {

@@ -2,8 +2,9 @@
 // web service (browse runs: the browse part itself is not built yet, so each
 // run checks its configuration, fetches the browse settings, reports the part
 // as not run and prepares its result): what Info shows along the way, the
-// start snapshots, the scenario run id of its results, a stop in the middle,
-// and a series that starts while the previous one is ending.
+// start snapshots, the best network tracked afresh, the scenario run id of its
+// results, a stop in the middle, and a series that starts while the previous
+// one is ending.
 #include "engine/core/test_manager/test_series.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/system/detection/manager.h"
+#include "engine/system/fakes/scripted_probe.h"
 #include "engine/web_service/client/service_fixture.h"
 #include "manager_fixture.h"
 
@@ -151,6 +154,30 @@ TEST_F(SeriesTest, EveryRunReportsTheSnapshotsAndRunIdOfItsSeries) {
     EXPECT_EQ(start_names,
               (std::vector<std::string>{"series start", "series start", "series start", "later"}));
     EXPECT_EQ(start_latitudes, (std::vector<double>{48.5, 48.5, 48.5, 0}));
+}
+
+TEST_F(SeriesTest, TheBestNetworkOfASeriesIsTheBestLinkSeenSinceItStarted) {
+    // A fast link before the series, a slower one from then on.
+    auto machine = [](std::uint64_t megabits) {
+        zelto_test::Machine state;
+        state.address("eth0", "10.0.0.5");
+        state.links["eth0"] = system_probes::LinkFacts{2, "e1000e", false, megabits * 1'000'000, 2};
+        return state;
+    };
+    auto probe = std::make_shared<zelto_test::ScriptedProbe>(
+        std::vector<zelto_test::Machine>{machine(1000), machine(100)});
+    detection::network::Manager detection(&root, events, data.network, data.networkBest,
+                                          detection::network::IpFamilies(2), {}, probe, 2ms);
+    detection.start();
+    ASSERT_TRUE(loop.run_until([&] {
+        return data.network.downLinkSpeed == 100 && data.networkBest.downLinkSpeed == 1000;
+    }));
+    services.detection = &detection;
+
+    start({browse_run(0)});
+    EXPECT_FALSE(detection.bestInterface()) << "forgotten as the series starts";
+    EXPECT_TRUE(loop.run_until([&] { return data.networkBest.downLinkSpeed == 100; }, 10s));
+    run_to_end();
 }
 
 TEST_F(SeriesTest, AStopDuringRunTwoOfFiveEndsTheSeriesAfterIt) {

@@ -4,11 +4,20 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "support/peers/test_ca.h"
+#include "support/scoped_env.h"
 
 namespace {
 
+using network::http::ErrorCode;
 using zelto_test::ClientTest;
 using zelto_test::peers::Reply;
+
+network::Url url_of(const std::string& text) {
+    auto parsed = network::Url::parse(text);
+    EXPECT_TRUE(parsed) << parsed.error();
+    return parsed.value_or(network::Url());
+}
 
 TEST_F(ClientTest, KeepAliveReusesOneConnection) {
     peer.set_default_reply(Reply::ok("hello"));
@@ -112,17 +121,40 @@ TEST_F(ClientTest, AConnectionThatMayHoldUnreadBytesIsNeverReused) {
     }
 }
 
+// The peer closes a kept-alive connection while it sits idle, without having
+// said so: the next request finds it closed before writing anything and goes
+// out once, on a new connection.
 TEST_F(ClientTest, AnIdleConnectionClosedByThePeerIsReplaced) {
-    Reply closing = Reply::ok("one");
-    closing.close = true;  // the peer closes after answering, without saying so
-    peer.enqueue(closing);
-    peer.enqueue(Reply::ok("two"));
-    ASSERT_TRUE(get("/1"));
-    ASSERT_TRUE(loop.run_until([&] { return peer.connections_open() == 0; }));
-    auto second = get("/2");
-    ASSERT_TRUE(second) << second.error().message;
-    EXPECT_EQ(second->body(), "two");
-    EXPECT_EQ(peer.connections_accepted(), 2u);
+    zelto_test::ScopedEnv trust("ZELTO_EXTRA_CA_FILE",
+                                zelto_test::peers::TestCa::shared()->ca_file());
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "tls" : "plain");
+        factory.pool().clear();
+        zelto_test::peers::HttpPeer server(
+            {.tls = tls, .leaf = zelto_test::peers::Leaf::good, .ca = nullptr});
+        const auto request = [&](const char* path) {
+            auto result = zelto_test::run_to_end(
+                loop, network::http::perform(url_of(server.url(path)), options(), &root));
+            EXPECT_TRUE(result) << "the request did not end";
+            return result ? std::move(*result)
+                          : std::unexpected(network::http::Error(ErrorCode::UnknownError));
+        };
+        Reply closing = Reply::ok("one");
+        closing.headers.emplace_back("Connection", "keep-alive");
+        closing.close = true;
+        server.enqueue(closing);
+        server.enqueue(Reply::ok("two"));
+
+        ASSERT_TRUE(request("/1"));
+        ASSERT_EQ(factory.pool().size(), 1u) << "the answer allowed keep-alive";
+        ASSERT_TRUE(loop.run_until([&] { return server.connections_open() == 0; }));
+        auto second = request("/2");
+
+        ASSERT_TRUE(second) << second.error().message;
+        EXPECT_EQ(second->body(), "two");
+        EXPECT_EQ(server.connections_accepted(), 2u);
+        EXPECT_EQ(server.request_count(), 2u);
+    }
 }
 
 TEST_F(ClientTest, ProgressEventsComeOncePerStep) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "client_fixture.h"
@@ -24,18 +25,75 @@ Reply dropped() {
     return reply;
 }
 
-TEST_F(ClientTest, TimeOutGivesError3AndIsRetriedWithinTheCount) {
-    zelto_test::LogCapture log;
-    peer.set_default_reply(stalled());
-    network::http::SessionOptions session = options();
-    session.transfer_timeout_ms = 200;
-    session.retry_count = 1;
-    auto response = get("/stall", session);
-    ASSERT_FALSE(response);
-    EXPECT_EQ(response.error().code, ErrorCode::Timeout);
-    EXPECT_EQ(response.error().message, "timeout");
-    EXPECT_EQ(peer.request_count(), 2u);
-    EXPECT_EQ(log.count("max request retry count reached (1)"), 1u);
+// Once a request went out the peer may have acted on it: whatever ends the
+// exchange afterwards, the request is not sent again, neither by the retry
+// nor on a new connection after a kept-alive one broke.
+TEST_F(ClientTest, ARequestThatWentOutIsNeverSentAgain) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        ErrorCode code;
+    };
+    Reply cut = Reply::ok("stale-stale-stale");
+    cut.cut_after = 10;
+    const Case cases[] = {
+        {"no answer within the time limit", stalled(), ErrorCode::Timeout},
+        {"closed without an answer", dropped(), ErrorCode::SocketError},
+        {"answer cut short", cut, ErrorCode::SocketError},
+    };
+    peer.set_default_reply(Reply::ok("again"));  // what a second send would get
+    for (const Case& c : cases) {
+        for (const bool kept_alive : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (kept_alive ? ", kept-alive connection" : ""));
+            zelto_test::LogCapture log;
+            factory.pool().clear();
+            if (kept_alive) {
+                peer.enqueue(Reply::ok("warm"));
+                ASSERT_TRUE(get("/warm"));
+                ASSERT_EQ(factory.pool().size(), 1u);
+            }
+            const std::size_t before = peer.request_count();
+            peer.enqueue(c.reply);
+            network::http::SessionOptions session = options();
+            session.transfer_timeout_ms = 200;
+            session.retry_count = 2;
+            auto result = zelto_test::run_to_end(
+                loop, network::http::postBody(url("/store"), "result", session, &root));
+            ASSERT_TRUE(result);
+            EXPECT_EQ(peer.request_count() - before, 1u);
+            EXPECT_EQ(*result ? std::nullopt : std::optional(result->error().code), c.code);
+            EXPECT_EQ(log.count("request not sent again, it went out before failing: "), 1u);
+            EXPECT_FALSE(log.contains("max request retry count reached"));
+        }
+    }
+}
+
+// Failures before the request went out are retried, up to the count.
+TEST_F(ClientTest, RetriesBeforeTheRequestWentOutAreBounded) {
+    zelto_test::peers::HttpPeer untrusted(
+        {.tls = true, .leaf = zelto_test::peers::Leaf::self_signed, .ca = nullptr});
+    const auto https = network::Url::parse(untrusted.url("/h"));
+    ASSERT_TRUE(https);
+    struct Case {
+        std::uint16_t retry_count;
+        std::size_t attempts;
+    };
+    for (const Case c : {Case{0, 1}, Case{2, 3}}) {
+        SCOPED_TRACE(c.retry_count);
+        zelto_test::LogCapture log;
+        const std::size_t before = untrusted.connections_accepted();
+        network::http::SessionOptions session = options();
+        session.retry_count = c.retry_count;
+        auto result = zelto_test::run_to_end(loop, network::http::perform(*https, session, &root));
+        ASSERT_TRUE(result);
+        ASSERT_FALSE(*result);
+        EXPECT_EQ(result->error().code, ErrorCode::SocketError);
+        EXPECT_EQ(untrusted.connections_accepted() - before, c.attempts);
+        EXPECT_EQ(untrusted.request_count(), 0u);
+        EXPECT_EQ(
+            log.count("max request retry count reached (" + std::to_string(c.retry_count) + ")"),
+            1u);
+    }
 }
 
 TEST_F(ClientTest, CancelGivesError4WithoutRetry) {
@@ -56,48 +114,6 @@ TEST_F(ClientTest, CancelGivesError4WithoutRetry) {
     EXPECT_EQ(peer.request_count(), 1u);
     EXPECT_FALSE(log.contains("max request retry count reached"));
     EXPECT_TRUE(factory.pool().empty()) << "the abandoned exchange's connection is dropped";
-}
-
-TEST_F(ClientTest, RetriesAreBounded) {
-    struct Case {
-        std::uint16_t retry_count;
-        std::size_t attempts;
-    };
-    for (const Case c : {Case{0, 1}, Case{2, 3}}) {
-        zelto_test::LogCapture log;
-        const std::size_t before = peer.request_count();
-        peer.set_default_reply(dropped());
-        network::http::SessionOptions session = options();
-        session.retry_count = c.retry_count;
-        auto response = get("/drop", session);
-        ASSERT_FALSE(response);
-        EXPECT_EQ(response.error().code, ErrorCode::SocketError);
-        EXPECT_EQ(peer.request_count() - before, c.attempts);
-        EXPECT_EQ(
-            log.count("max request retry count reached (" + std::to_string(c.retry_count) + ")"),
-            1u);
-    }
-}
-
-TEST_F(ClientTest, ARetryStartsWithAnEmptyBody) {
-    Reply cut = Reply::ok("stale-stale-stale");
-    cut.cut_after = 0;  // measured below, once the head's size is known
-    std::string head;
-    {
-        Reply probe = Reply::ok("stale-stale-stale");
-        peer.enqueue(probe);
-        auto response = get("/probe");
-        ASSERT_TRUE(response);
-        head = response->raw_head();
-    }
-    cut.cut_after = head.size() + 6;  // the head and "stale-"
-    peer.enqueue(cut);
-    peer.enqueue(Reply::ok("fresh"));
-    network::http::SessionOptions session = options();
-    session.retry_count = 1;
-    auto response = get("/r", session);
-    ASSERT_TRUE(response) << response.error().message;
-    EXPECT_EQ(response->body(), "fresh");
 }
 
 TEST_F(ClientTest, AnAnswerCutShortEndsWithASocketError) {

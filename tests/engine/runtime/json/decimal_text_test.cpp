@@ -76,6 +76,29 @@ TEST(DecimalTextTest, FloatingTextReadsLikeStoldInDoubleRange) {
     }
 }
 
+// One sign only: the sign is taken before the number, so a second one must not
+// reach the number conversion, which would accept a "-" of its own.
+TEST(DecimalTextTest, FloatingTextTakesOneSign) {
+    const TextCase cases[] = {
+        {"--1", "invalid stold argument"},
+        {"+-5", "invalid stold argument"},
+        {"-+1", "invalid stold argument"},
+        {"++1", "invalid stold argument"},
+        {" --48.85", "invalid stold argument"},
+        {"-48.85", "-48.85"},
+        {"+48.85", "48.85"},
+        {"-0x10", "-16"},
+        {"0x-5", "0"},  // no hexadecimal digit after "0x": the 0 before it
+        {"-0x-5", "-0"},
+        {"0xinf", "0"},
+        {"0x.8", "0.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(outcome(parse_floating_text, c.text), c.expected);
+    }
+}
+
 // A host (a GUI toolkit, for one) may switch the process to a locale whose
 // decimal mark is a comma; record texts must read the same regardless.
 TEST(DecimalTextTest, FloatingTextIgnoresTheProcessLocale) {

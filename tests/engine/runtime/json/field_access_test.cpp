@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -139,6 +142,45 @@ TEST(FieldAccessTest, ListsAreRebuiltWholeOrNotAtAll) {
             EXPECT_EQ(got, "7,8") << "a failed read keeps the previous list";
         }
     }
+}
+
+// The largest block a list has asked its allocator for, in elements.
+std::size_t largest_request = 0;
+
+template <class T>
+struct RecordingAllocator {
+    using value_type = T;
+
+    RecordingAllocator() = default;
+    template <class U>
+    explicit RecordingAllocator(const RecordingAllocator<U>&) {}
+
+    T* allocate(std::size_t n) {
+        largest_request = std::max(largest_request, n);
+        return std::allocator<T>{}.allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) { std::allocator<T>{}.deallocate(p, n); }
+
+    friend bool operator==(const RecordingAllocator&, const RecordingAllocator&) = default;
+};
+
+// An element may be far larger than its JSON node, so room is made for what
+// has been read, not for the whole array: a million-element reply whose third
+// element fails must not first ask for a million elements.
+TEST(FieldAccessTest, ListsMakeRoomForWhatWasRead) {
+    json array = json::array();
+    array.get_ref<json::array_t&>().assign(1'000'000, json(1));
+    array[2] = "x";
+    std::vector<std::uint64_t, RecordingAllocator<std::uint64_t>> list;
+    largest_request = 0;
+    EXPECT_EQ(failure_of([&] { utils::json::read_value(array, list); }),
+              "[json.exception.type_error.302] type must be number, but is string");
+    EXPECT_LT(largest_request, 1000u);
+
+    array[2] = 3;
+    utils::json::read_value(array, list);
+    ASSERT_EQ(list.size(), 1'000'000u);
+    EXPECT_EQ(list[2], 3u);
 }
 
 TEST(FieldAccessTest, TextListsAndMapsTakeOnlyStrings) {

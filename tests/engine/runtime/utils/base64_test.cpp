@@ -40,4 +40,23 @@ TEST(Base64, RejectsWhatIsNotBase64) {
     }
 }
 
+// White space may surround the text (a body that ends in a line break), and
+// "=" may only end it: one inside the text is no padding and must not be
+// decoded as if it were a letter.
+TEST(Base64, WhiteSpaceAroundTheTextAndPaddingOnlyAtTheEnd) {
+    const std::vector<std::pair<std::string, std::string>> read = {
+        {"Zg== ", "f"},     {"Zg==\r\n", "f"},         {" \tZm8=\n", "fo"},
+        {"Zm9v \n", "foo"}, {"\nZm9vYg==\t ", "foob"}, {" ", ""},
+    };
+    for (const auto& [text, bytes] : read) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(utils::base64_decode(text), bytes);
+    }
+    for (const char* text :
+         {"QQ=A", "Q=QA", "Zg==Zg==", "Q===", "====", "Zg== =", "Zg=\n=", "Zm9-", "Zm9v-"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(utils::base64_decode(text), std::nullopt);
+    }
+}
+
 }  // namespace

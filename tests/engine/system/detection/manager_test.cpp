@@ -162,6 +162,20 @@ TEST_F(DetectionManagerTest, OnlyAFasterLinkBecomesTheBest) {
     EXPECT_EQ(manager->bestInterface()->nic.downLinkSpeed, 1000u);
 }
 
+TEST_F(DetectionManagerTest, OnceTheBestIsForgottenTheNextScanIsTheBestEvenWhenSlower) {
+    auto manager = makeManager({wired("10.0.0.5", 1000), wired("10.0.0.5", 100)});
+    manager->start();
+    settle(2);
+    ASSERT_EQ(networkBest.downLinkSpeed, 1000u);
+
+    manager->clear_best_interface();
+    EXPECT_FALSE(manager->bestInterface());
+    EXPECT_EQ(networkBest.downLinkSpeed, 1000u) << "kept until the next scan";
+    ASSERT_TRUE(loop.run_until([&] { return manager->bestInterface().has_value(); }));
+    EXPECT_EQ(manager->bestInterface()->nic.downLinkSpeed, 100u);
+    EXPECT_EQ(networkBest, network);
+}
+
 TEST_F(DetectionManagerTest, AnOfflineMachineReportsNothing) {
     auto manager = makeManager({Machine{}});
     network.name = "stale";

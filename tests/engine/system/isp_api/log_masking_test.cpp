@@ -47,6 +47,10 @@ TEST(LogMasking, Bodies) {
     for (const auto& [body, logged] : bodies) {
         EXPECT_EQ(isp_api::body_for_log(body), logged) << body;
     }
+    // Too deep to walk: not shown at all.
+    const std::string deep =
+        R"({"token":"t","a":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+    EXPECT_EQ(isp_api::body_for_log(deep), "<400018 bytes not shown>");
 }
 
 TEST(LogMasking, UrlQueries) {

@@ -1,7 +1,7 @@
 // The network-information refresh against the local web service: the
-// per-family exchanges and the records they write, the events of a real
-// change, the results 0, 1 and 3, and a restart that cancels the refresh
-// before it.
+// per-family exchanges and the records they write (the families' measured
+// ports among them), the events of a real change, the results 0, 1 and 3, and
+// a restart that cancels the refresh before it.
 #include "engine/system/netinfo/net_info_request.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/logging/engine_loggers.h"
-#include "support/logger_lines.h"
 #include "net_info_fixture.h"
+#include "support/logger_lines.h"
 
 namespace {
 
@@ -179,6 +179,35 @@ TEST_F(NetInfoTest, AFailedExchangeKeepsTheRecordAndStillRestartsTheProbe) {
     EXPECT_TRUE(log_lines("web-service", "error").empty());
     EXPECT_TRUE(peer.requests_of(zelto_test::peers::WebServicePeer::kInfraCheck).empty());
     EXPECT_EQ(data.network.ipDefaultStack, 4);
+}
+
+// Detection makes a family's block anew when the family comes back, without
+// ports: the family's last measurement fills it, and before any measurement
+// every port of the family's targets.
+TEST_F(NetInfoTest, EveryExchangeCarriesTheFamilysMeasuredPortsIntoItsBlock) {
+    struct Case {
+        const char* name;
+        bool blockPresent;
+    };
+    const Case cases[] = {{"block made by detection", true}, {"block made by the reply", false}};
+    const std::vector<std::uint16_t> measured{8080, 443};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.network.ipV4.reset();
+        if (c.blockPresent) {
+            data.network.ipV4.emplace();
+        }
+        net_info->family_context(2).set_ports(measured);
+
+        EXPECT_EQ(refresh(2), 0);
+        ASSERT_TRUE(data.network.ipV4);
+        EXPECT_EQ(data.network.ipV4->openedPorts, measured);
+    }
+
+    data.network.ipV6.emplace();
+    EXPECT_EQ(refresh(23), 0);
+    EXPECT_EQ(data.network.ipV6->openedPorts,
+              (std::vector<std::uint16_t>{80, 8080, 8081, 443, 8443}));
 }
 
 TEST_F(NetInfoTest, WithoutATokenNothingIsSent) {

@@ -195,8 +195,8 @@ TEST_F(PipelineTest, ATimeoutIsReportedAsSuchUnlessTheInfrastructureIsDown) {
     ASSERT_FALSE(*result);
     EXPECT_EQ(result->error().code, event::compact_index(zelto::ZeltoEventNetworkWsErrorTimeout));
     EXPECT_EQ(result->error().category, 0);
-    // One retry after the first time-out.
-    EXPECT_EQ(peer.requests_of("hello").size(), 2u);
+    // The request went out before it timed out: it is not sent again.
+    EXPECT_EQ(peer.requests_of("hello").size(), 1u);
 
     peer.set_infra_check({.body = {{"alive", false}}});
     result = hello();

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 #include "engine/runtime/events/event_rows.h"
 #include "engine/web_service/client/services.h"
@@ -21,6 +24,10 @@ nlohmann::json opened(const web_service::Result<std::string>& body) {
     const auto text = web_service::open_envelope(body.value_or(""));
     EXPECT_TRUE(text) << text.error();
     return nlohmann::json::parse(text.value_or("null"));
+}
+
+std::string nested_arrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
 }
 
 std::string sealed_reply(std::string_view plaintext) {
@@ -76,6 +83,8 @@ TEST(ResponseBody, EnvelopeAndReplyFailuresHaveTheirOwnCodes) {
         {"not an object", sealed_reply("[]"), 1, parsing, ""},
         {"text after the value", sealed_reply(R"({"DateTime":"x"} x)"), 1, parsing, ""},
         {"not JSON", sealed_reply(""), 1, parsing, ""},
+        {"nested too deep", sealed_reply(R"({"DateTime":{"a":)" + nested_arrays(200'000) + "}}"), 1,
+         parsing, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +127,9 @@ TEST(MaskSecrets, HidesTokensAndCredentialsAtAnyDepth) {
     for (const auto& c : cases) {
         EXPECT_EQ(web_service::mask_secrets(c.text), c.masked);
     }
+    // Too deep to walk: not logged at all.
+    const std::string deep = R"({"token":"t","a":)" + nested_arrays(200'000) + "}";
+    EXPECT_EQ(web_service::mask_secrets(deep), "<400018 bytes that are not JSON>");
 }
 
 }  // namespace

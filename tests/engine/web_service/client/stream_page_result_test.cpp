@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using web_service::get_streams::parse_page_result;
@@ -39,8 +41,11 @@ TEST(StreamPageResult, CarriesTheRepliesStreams) {
 }
 
 TEST(StreamPageResult, FailuresAreTheJsonLibrarysText) {
-    for (const char* text : {R"({"jsLog":5})", R"({"jsLog":"a"} more)", ""}) {
-        SCOPED_TRACE(text);
+    const std::string deep = R"({"getStreamsResponse":{"DashManifestURL":{"a":)" +
+                             std::string(200'000, '[') + std::string(200'000, ']') + "}}}";
+    for (const std::string& text : {std::string(R"({"jsLog":5})"),
+                                    std::string(R"({"jsLog":"a"} more)"), std::string(), deep}) {
+        SCOPED_TRACE(text.substr(0, 40));
         const auto result = parse_page_result(text);
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.error().starts_with("[json.exception.")) << result.error();

@@ -63,6 +63,9 @@ TEST(WebServiceClient, SessionOptionsCarryTheCallsFamilyPoolAndTimeOut) {
         EXPECT_EQ(options.resolve_timeout_ms, 1234);
         EXPECT_EQ(options.transfer_timeout_ms, 1234);
     }
+    // saveResult may answer late, but a stalled service is still given up on.
+    EXPECT_EQ(client.transfer_timeout_ms("hello"), 1234);
+    EXPECT_EQ(client.transfer_timeout_ms("saveResult"), 1234 + 10000);
 }
 
 TEST(WebServiceClient, EachFamilyHasItsPoolUntilTheyAreReset) {

@@ -3,12 +3,14 @@
 // and what moving a reply leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "engine/runtime/json/parse_document.h"
 #include "engine/web_service/replies/browse_config_reply.h"
 #include "engine/web_service/replies/get_servers_reply.h"
 #include "engine/web_service/replies/hello_reply.h"
@@ -200,6 +202,29 @@ TEST(ReplyRulesTest, DocumentsThatAreNoObjectOrNoJson) {
     const auto empty = ws::parse_reply<ws::get_streams_mpd::Response>("\"text\"");
     ASSERT_TRUE(empty);
     EXPECT_TRUE(*empty == ws::get_streams_mpd::Response{});
+}
+
+// A text member may hold an object, kept as its compact text; one nested so
+// deep that walking it would exhaust the stack is a JSON error of the reply,
+// like text that does not parse.
+TEST(ReplyRulesTest, NestingBeyondTheLimitIsAJsonError) {
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    const auto reply = [](const std::string& message) {
+        return R"({"Status":"OK","GlobalStatus":"","Message":{"a":)" + message + "}}";
+    };
+    const auto deep = ws::parse_reply<ws::save_result::Response>(reply(nested(200'000)));
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error().category, ws::error_category::kSerialization);
+    EXPECT_EQ(deep.error().code, event::compact_index(zelto::ZeltoEventNetworkWsErrorJsonParsing));
+    EXPECT_NE(deep.error().message.find("parse_error"), std::string::npos) << deep.error().message;
+
+    // The reply and the message object take two levels.
+    const std::string fitting = nested(utils::json::kMaxNestingDepth - 2);
+    const auto read = ws::parse_reply<ws::save_result::Response>(reply(fitting));
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(read->message, R"({"a":)" + fitting + "}");
 }
 
 TEST(ReplyRulesTest, SaveResultStatusAndShare) {

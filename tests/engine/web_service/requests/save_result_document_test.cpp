@@ -106,6 +106,23 @@ TEST(SaveResultDocumentTest, StoredTextsThatReadOrFail) {
     EXPECT_FALSE(save_result::parse("not json").has_value());
 }
 
+// A stored row is read like a reply: a text member nested beyond the limit
+// makes the row unreadable (the queue then drops it) rather than exhausting
+// the stack when the member is written back as text.
+TEST(SaveResultDocumentTest, NestingBeyondTheLimitDoesNotRead) {
+    json stored;
+    to_json(stored, request_test::full_document());
+    stored["scenarioMetadata"] = "@";
+    std::string text = stored.dump();
+    const std::string deep =
+        R"({"a":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+    text.replace(text.find(R"("@")"), 3, deep);
+
+    const auto back = save_result::parse(text);
+    ASSERT_FALSE(back.has_value());
+    EXPECT_TRUE(back.error().starts_with("[json.exception.parse_error.101]")) << back.error();
+}
+
 TEST(SaveResultDocumentTest, TextThatIsNotUtf8CannotBeStored) {
     save_result::Request document;
     document.os = "\xff";

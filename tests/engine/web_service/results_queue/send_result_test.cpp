@@ -2,11 +2,14 @@
 // result, and every failure queues the document, which the next flush sends.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/api/event_type.h"
+#include "engine/system/netinfo/net_info_request.h"
 #include "engine/web_service/requests/save_result_conversion.h"
 #include "queue_fixture.h"
 #include "support/log_capture.h"
@@ -149,6 +152,47 @@ TEST_F(SendResultTest, EveryFailureQueuesTheDocumentForTheNextFlush) {
         EXPECT_EQ(without_token(sent.back().body), json_of(expected));
         EXPECT_EQ(queued(), 0);
     }
+}
+
+// The engine's request time-out is 10 s and the service stored the result
+// but answered after 13 s; here the same at a tenth of the scale. The upload
+// waits for that answer instead of posting the document again.
+TEST_F(SendResultTest, ASlowAnswerIsWaitedForAndTheResultStoredOnce) {
+    queue.reset();
+    make_manager(2, std::nullopt, 1000);
+    queue = std::make_unique<core::ResultQueue>(&root, *manager, events, *database, data);
+    peer.set_default("saveResult", {.body = peer.default_body("saveResult"),
+                                    .delay = std::chrono::milliseconds(1300)});
+
+    ASSERT_TRUE(send());
+
+    EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
+    EXPECT_TRUE(recorder.contains(kReady));
+    EXPECT_FALSE(recorder.contains(kError));
+    EXPECT_EQ(queued(), 0);
+}
+
+// The best network is copied when the scan finds the link, before network
+// information asks the service for the public address; the document carries
+// the address that the answer gave all the same.
+TEST_F(SendResultTest, TheDocumentCarriesThePublicAddressThatNetworkInformationGave) {
+    data.networkBest = data.network;
+    json reply = peer.default_body("netInfo");
+    reply["ISP"]["IP"] = "203.0.113.45";
+    peer.script("netInfo", {.body = reply});
+    network::NetInfoRequest net_info(&root, data, events, *manager);
+    net_info.restart(2);
+    ASSERT_EQ(run(net_info.last_result()), 0);
+    ASSERT_EQ(data.network.ipV4.value().address, "203.0.113.45");
+    result.networkBest = data.networkBest;
+
+    ASSERT_TRUE(send());
+
+    const auto sent = peer.requests_of("saveResult");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body.value("ip", "<none>"), "203.0.113.45");
+    net_info.cancel(utils::event_loop::ResumeReason::Interrupted);
+    ASSERT_TRUE(run(net_info.wait()));
 }
 
 TEST_F(SendResultTest, AResultThatCannotBeConvertedIsNeitherSentNorQueued) {
