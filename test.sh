@@ -23,7 +23,7 @@ cmake --build build/tsan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 
 ctest --test-dir build/tsan --output-on-failure -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"

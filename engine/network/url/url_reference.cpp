@@ -84,7 +84,10 @@ std::expected<Url, std::string> resolve_reference(const Url& base, std::string_v
         return Url::parse(text.append(base.target()));
     }
     if (reference.front() == '?') {
-        return Url::parse(text.append(base.path()).append(reference));
+        // An empty base path is "/": appended as it is, the query would end
+        // up in the authority.
+        const std::string_view base_path = base.path().empty() ? "/" : base.path();
+        return Url::parse(text.append(base_path).append(reference));
     }
 
     const std::size_t query_start = reference.find('?');

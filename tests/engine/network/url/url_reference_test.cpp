@@ -19,6 +19,7 @@ const std::vector<ReferenceCase> kCases = {
     {"http://a/b/c?q=1", "//other/x", "http://other/x"},
     {"https://a:8443/b/c", "/x?y=1", "https://a:8443/x?y=1"},
     {"http://a/b/c?q=1", "?n=1", "http://a/b/c?n=1"},
+    {"http://a", "?q=1", "http://a/?q=1"},
     {"http://a/b/c?q=1", "", "http://a/b/c?q=1"},
     {"http://a/b/c", "d", "http://a/b/d"},
     {"http://a/b/c/", "d", "http://a/b/c/d"},
