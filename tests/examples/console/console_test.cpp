@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_process/engine_fixture.h"
 #include "support/peers/web_service/web_service_peer.h"
 #include "support/scoped_env.h"
 
@@ -41,28 +42,7 @@ std::filesystem::path console_program() {
            "console" / "zelto_console";
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zelto-console-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using engine_test::ScratchFolder;
 
 struct ProgramRun {
     std::optional<int> status;  // the wait status; none when the deadline passed first

@@ -13,6 +13,7 @@
 
 #include "support/peers/http_peer.h"
 #include "support/peers/loopback_listener.h"
+#include "support/peers/port_endpoints.h"
 #include "support/peers/test_ca.h"
 #include "support/scoped_env.h"
 #include "support/test_loop.h"
@@ -23,20 +24,8 @@ using zelto_test::peers::HttpPeer;
 using zelto_test::peers::Reply;
 using Ports = std::vector<std::uint16_t>;
 
-zelto_test::peers::HttpPeerOptions tls() {
-    zelto_test::peers::HttpPeerOptions options;
-    options.tls = true;
-    return options;
-}
-
-// A loopback port that refuses: bound once, then let go.
-std::uint16_t closed_port() {
-    std::uint16_t port = 0;
-    const int socket = zelto_test::peers::listen_on_loopback(AF_INET, port, 1);
-    EXPECT_GE(socket, 0);
-    ::close(socket);
-    return port;
-}
+using zelto_test::peers::closed_port;
+using zelto_test::peers::tls_options;
 
 class PortProbeTest : public testing::Test {
 protected:
@@ -58,7 +47,7 @@ protected:
     utils::event_loop::AsyncContext root;
     zelto::pimpl::Network record;
     HttpPeer plain;
-    HttpPeer secure{tls()};
+    HttpPeer secure{tls_options()};
     network::NetInfoRequest::ConnectivityProbe probe = network::port_probe(record, 5000);
 };
 
