@@ -5,7 +5,7 @@
 #      test and its steps, network detection, the engine's start, stop, test
 #      series and step chains) under ThreadSanitizer.
 # Both builds compile in unity batches with -g1, link with mold and go through
-# ccache (cmake/build_speed.cmake), so a two-core machine runs all of it.
+# ccache (cmake/build_speed.cmake), to keep a two-core machine's run short.
 set -euo pipefail
 cd "$(dirname "$0")"
 
