@@ -5,7 +5,9 @@
 #      test and its steps, network detection, the engine's start, stop, test
 #      series and step chains) under ThreadSanitizer.
 # Both builds compile in unity batches with -g1, link with mold and go through
-# ccache (cmake/build_speed.cmake), to keep a two-core machine's run short.
+# ccache; their test programs load the engine as a shared library, and CTest
+# runs each program once (cmake/build_speed.cmake, engine/CMakeLists.txt,
+# tests/CMakeLists.txt), to keep a two-core machine's run short.
 set -euo pipefail
 cd "$(dirname "$0")"
 

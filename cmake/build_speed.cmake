@@ -14,7 +14,9 @@
 #     batch instead of once per file;
 #   - -g1: file, line and function names, all a sanitizer report and a stack
 #     trace show, at a fraction of the debug information of -g;
-#   - mold when installed: the test programs link in well under a second.
+#   - mold when installed: the test programs link in well under a second;
+#   - the test programs load the engine as a shared library
+#     (engine/CMakeLists.txt) and are not relinked when only its code changed.
 # Release and RelWithDebInfo builds keep the compiler's usual flags.
 include_guard(GLOBAL)
 
@@ -45,6 +47,7 @@ endif()
 if(ZELTO_SANITIZE)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
   find_program(ZELTO_MOLD_PROGRAM mold)
   if(ZELTO_MOLD_PROGRAM)
     add_link_options(-fuse-ld=mold)
