@@ -58,11 +58,11 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Opens (or creates) the engine database at `path`; once per process. A
-    // file there that is not an engine database is replaced. Empty path, a
-    // second call or a database that cannot be opened:
-    // ZeltoEventEngineCriticalErrorDatabaseCreation. Throws
-    // std::filesystem::filesystem_error when the file to replace cannot be
-    // removed.
+    // file there that is not an engine database is moved aside (renamed
+    // "<path>.foreign-<UTC time>", never deleted) and a new database made.
+    // Empty path, a second call or a database that cannot be opened (or a
+    // foreign file that cannot be moved):
+    // ZeltoEventEngineCriticalErrorDatabaseCreation.
     void setPersistentStoragePath(const std::filesystem::path& path);
     // The identity and credential of every later web-service request; kept
     // across engine starts.

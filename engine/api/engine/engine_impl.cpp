@@ -45,11 +45,19 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
     auto opened = database::initDatabase(path);
     // Only a file that provably is not an engine database is replaced: a
     // locked, unreadable or failing one holds the token and unsent results.
+    // Even then it is moved aside, never deleted: one damaged byte in its
+    // header would otherwise cost every queued result.
     if (!opened && opened.error().foreign_file) {
-        logging::loggers::engine_process()->warn("{} is not an engine database: replacing it",
-                                                 path.string());
-        std::filesystem::remove(path);
-        opened = database::initDatabase(path);
+        const auto aside = database::set_aside(path);
+        if (aside) {
+            logging::loggers::engine_process()->warn("{} is not an engine database: moved to {}",
+                                                     path.string(), aside->string());
+            opened = database::initDatabase(path);
+        } else {
+            logging::loggers::engine_process()->error(
+                "{} is not an engine database and cannot be moved aside: {}", path.string(),
+                aside.error());
+        }
     }
     if (!opened) {
         logging::loggers::engine_process()->error("engine database {} cannot be opened: {}",

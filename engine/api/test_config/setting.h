@@ -12,9 +12,12 @@
 // reads its settings the same way.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/api/record/record_json_fields.h"
@@ -52,12 +55,44 @@ void write_json_field(nlohmann::json& object, std::string_view key, const Settin
     write_json_field(object, key, setting.value);
 }
 
+namespace detail {
+
+// A JSON number below 0 or above the largest value of the unsigned `T`.
+template <class T>
+bool outside_unsigned_range(const nlohmann::json& node) {
+    constexpr auto top = std::numeric_limits<T>::max();
+    if (node.is_number_unsigned()) {
+        return node.get<std::uint64_t>() > top;
+    }
+    if (node.is_number_integer()) {
+        return node.get<std::int64_t>() < 0;
+    }
+    if (node.is_number_float()) {
+        const double value = node.get<double>();
+        return value <= -1.0 || value >= static_cast<double>(top) + 1.0;
+    }
+    return false;
+}
+
+}  // namespace detail
+
 // Each member is read only when present, so a document that gives "threads"
 // without "threadsAuto" leaves the flag as it was (set, in fresh data).
+//
+// An unsigned setting given a number outside its range reads as its largest
+// value rather than the number cut to its width: -1 or 1e12 ms must not turn
+// into a duration of weeks that passes the configuration check, nor a huge
+// one into a short one.
 template <class T>
 void read_json_field(const nlohmann::json& object, std::string_view key, Setting<T>& setting) {
     read_json_field(object, automatic_key(key), setting.automatic);
     read_json_field(object, key, setting.value);
+    if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>) {
+        if (const auto member = object.find(key);
+            member != object.end() && detail::outside_unsigned_range<T>(*member)) {
+            setting.value = std::numeric_limits<T>::max();
+        }
+    }
 }
 
 }  // namespace zelto::pimpl

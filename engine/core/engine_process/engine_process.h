@@ -26,9 +26,10 @@
 // time goes on without network information), hello sent without awaiting its
 // reply.
 //
-// Stop: cancel_for_stop, then wait_finished, then destroy. The destructor
-// cancels the whole process first, so every coroutine waiting inside it
-// resumes with Interrupted before any component goes.
+// Stop: cancel_for_stop, then wait_finished (which lets a result upload in
+// flight end), then destroy. The destructor cancels the whole process first,
+// so every coroutine waiting inside it resumes with Interrupted before any
+// component goes.
 //
 // Loop thread only (the thread that pushed the engine's loop).
 #pragma once
@@ -105,7 +106,8 @@ public:
     // The first half of a stop: cancels hello, detection, the netinfo request
     // and the start latch, in this order.
     void cancel_for_stop();
-    // Awaits the kept tasks of hello, detection and the netinfo request.
+    // Ends the results queue's flushing (after the document in flight), then
+    // awaits the kept tasks of hello, detection and the netinfo request.
     utils::async::Task<void> wait_finished();
 
     // One test series (test::run_series) with this process's services. A

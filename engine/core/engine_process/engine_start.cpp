@@ -52,6 +52,10 @@ void EngineProcess::cancel_for_stop() {
 }
 
 utils::async::Task<void> EngineProcess::wait_finished() {
+    // A result upload in flight is let finish (its request has a time-out):
+    // cut off, the service may have stored the result while its row stays,
+    // and the next engine would send it again.
+    co_await resultQueue_.finish();
     co_await hello_.wait();
     if (detection_.task().valid() && !detection_.task().done()) {
         co_await detection_.task();

@@ -71,6 +71,7 @@ utils::async::Task<bool> TestManager::runSteps(TestRunner& runner) {
     runner.reset_live_test();
     runner.reset_run_state(utils::system_ticks_now());
     const step_manager::StepRunner::Status status = co_await runner.steps().run();
+    runner.release_run_state();
     zelto::pimpl::Test& test = data_.test.value();
     if (status != step_manager::StepRunner::Status::Done) {
         test.interrupted = true;

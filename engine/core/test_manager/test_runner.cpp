@@ -1,6 +1,8 @@
 // One run of a test series: its configuration, step state and chain of steps.
 #include "engine/core/test_manager/test_runner.h"
 
+#include <utility>
+
 #include "engine/core/engine_data/engine_data.h"
 #include "engine/core/results/live_test.h"
 #include "engine/core/results/test_parts.h"
@@ -41,6 +43,11 @@ void TestRunner::reset_run_state(std::int64_t startTicks) {
     // Assigned in place: the steps hold the address of this record.
     runState_ = RunState{};
     runState_.startTime = startTicks;
+}
+
+void TestRunner::release_run_state() {
+    // Moved out, not assigned over: an assignment may keep the old buffers.
+    const RunState spent = std::exchange(runState_, RunState{});
 }
 
 zelto::pimpl::Test* TestRunner::reset_live_test() {

@@ -60,6 +60,10 @@ public:
     // Starts a run: the step state returns to its defaults (the steps keep its
     // address) with startTime = `startTicks`.
     void reset_run_state(std::int64_t startTicks);
+    // Ends a run: what its steps shared (the upload payload among it) is
+    // freed, so a long series holds the state of one run, not of every run.
+    // The steps keep the record's address.
+    void release_run_state();
     // Replaces the engine's live test record with a fresh running one for
     // this run and returns it.
     zelto::pimpl::Test* reset_live_test();

@@ -62,13 +62,17 @@ std::expected<std::string, std::string> random_alnum_string() {
 }
 
 std::string random_string(std::size_t length) {
+    std::string text(length, '\0');
+    fill_random_string(text);
+    return text;
+}
+
+void fill_random_string(std::string& text) {
     std::mt19937& generator = thread_generator();
     std::uniform_int_distribution<int> position(0, kLastAlnum);
-    std::string text(length, '\0');
     for (char& c : text) {
         c = kAlphabet[static_cast<std::size_t>(position(generator))];
     }
-    return text;
 }
 
 std::mt19937& thread_generator() {

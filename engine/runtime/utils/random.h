@@ -15,6 +15,9 @@ std::expected<std::string, std::string> random_alnum_string();
 
 // `length` characters of a-z, A-Z, 0-9 drawn from thread_generator().
 std::string random_string(std::size_t length);
+// Overwrites every character of `text` the same way; its buffer stays (and
+// with it the allocator arena it came from).
+void fill_random_string(std::string& text);
 
 // The calling thread's generator, seeded once, on the thread's first call, from
 // the operating system's random source: threads, processes and machines draw

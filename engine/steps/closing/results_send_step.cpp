@@ -15,6 +15,32 @@ ResultsSendStep::ResultsSendStep(utils::event_loop::AsyncContext* owner,
       web_service_(web_service),
       result_queue_(result_queue) {}
 
+namespace {
+
+// Lets the queue forget a stored result that the upload did not take, however
+// the step ends.
+class ForgetStoredResult {
+public:
+    explicit ForgetStoredResult(core::ResultQueue& queue) : queue_(queue) {}
+    ForgetStoredResult(const ForgetStoredResult&) = delete;
+    ForgetStoredResult& operator=(const ForgetStoredResult&) = delete;
+    ~ForgetStoredResult() { queue_.forgetStoredResult(); }
+
+private:
+    core::ResultQueue& queue_;
+};
+
+}  // namespace
+
+utils::async::Task<ResultsSendStep::Result> ResultsSendStep::execute(zelto::Timer& timer) {
+    ForgetStoredResult forget(*result_queue_);
+    if (data().lastResult) {
+        // A result that cannot be converted is reported by the upload.
+        static_cast<void>(result_queue_->storeResult(*data().lastResult));
+    }
+    co_return co_await Step::execute(timer);
+}
+
 utils::async::Task<ResultsSendStep::Result> ResultsSendStep::run() {
     zelto::pimpl::TestResult& result = data().lastResult.value();
     co_await result_queue_->sendResult(result);

@@ -14,15 +14,20 @@ utils::async::Task<SpeedUploadDataGenerationStep::Result> SpeedUploadDataGenerat
     std::string& payload = run_state().uploadPayload;
     const std::size_t length = run_state().upload.randomBufferSize;
     std::exception_ptr failure;
+    // Allocated here and only filled by the worker: made on the worker, the
+    // buffer would come from that thread's malloc arena, which keeps a freed
+    // buffer of that size, so a long series would hold one payload per arena
+    // it passed through.
+    payload.assign(length, '\0');
     // The worker writes the payload and `failure`, then resolves its latch;
     // the step reads them only after the join. The worker reports to the
     // loop's root context, not to this step, so an interrupt does not end the
     // wait while the thread still writes the payload.
     auto worker = WorkerThread<void>::start(
         utils::event_loop::current_event_loop(),
-        [&payload, &failure, length] {
+        [&payload, &failure] {
             try {
-                payload = utils::random_string(length);
+                utils::fill_random_string(payload);
             } catch (...) {
                 failure = std::current_exception();
             }

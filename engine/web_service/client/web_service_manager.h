@@ -11,7 +11,8 @@
 //      logged ("response error {}: {}") and followed by the infrastructure
 //      check, which turns it into (0, ...InfraDown, "infra down") when the
 //      status page reports an outage;
-//   3. a failed call emits the event of its error's code, once.
+//   3. a failed call emits the event of its error's code, once (unless the
+//      caller's report_failure says otherwise).
 // "netInfo" goes through request_net_info instead: step 1, then the client's
 // call alone.
 //
@@ -22,6 +23,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -65,11 +67,13 @@ public:
     authentication::TokenProvider& tokens() { return tokens_; }
 
     // One call with token, check and event. `request` and `context` must
-    // outlive the task; cancelling `context` cancels the call.
+    // outlive the task; cancelling `context` cancels the call. `report_failure`,
+    // when given, is asked once the call has failed whether step 3 emits.
     template <ManagedService Request>
     utils::async::Task<Result<ReplyOf<Request>>> request(const Request& request,
                                                          utils::event_loop::AsyncContext* context,
-                                                         std::int32_t family = 0);
+                                                         std::int32_t family = 0,
+                                                         std::function<bool()> report_failure = {});
 
     // The client's call with the infrastructure handling of step 2.
     template <ManagedService Request>
@@ -118,13 +122,14 @@ private:
 
 template <ManagedService Request>
 utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::request(
-    const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family) {
+    const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family,
+    std::function<bool()> report_failure) {
     authentication::TokenResult token = co_await token_for(context);
     if (!token) {
         co_return std::unexpected(authentication_error(token.error(), *infrastructure_.record));
     }
     auto result = co_await send(request, context, family, std::move(*token));
-    if (!result) {
+    if (!result && (!report_failure || report_failure())) {
         emit(result.error());
     }
     co_return std::move(result);

@@ -58,6 +58,9 @@ bool short_text(const std::string& text) {
 }
 
 constexpr std::uint64_t kMinFileSize = 256 * 1024;
+// A phase longer than an hour is a mistake (a negative or huge number in the
+// host's JSON), not a measurement.
+constexpr long long kMaxPhaseDurationMs = 60LL * 60 * 1000;
 
 struct TransferEvents {
     event::EventId duration;
@@ -85,7 +88,7 @@ constexpr TransferEvents kUploadEvents{
 template <class Transfer>
 CheckResult validate_transfer(const Transfer& transfer, const TransferEvents& events) {
     return first_failure({
-        check(transfer.duration, at_least(1000), events.duration),
+        check(transfer.duration, between(1000, kMaxPhaseDurationMs), events.duration),
         check(transfer.fileSize, at_least(kMinFileSize), events.file_size),
         check(transfer.fileType, short_text, events.file_type),
         check(transfer.threads, between(1, 255), events.threads),

@@ -20,7 +20,8 @@ CheckResult validate(const zelto::pimpl::TestConfig& config);
 // poolId <= 65535, poolIpVersion <= 6, protocol not None, then download,
 // upload and latency.
 CheckResult validate(const zelto::pimpl::TestConfigSpeed& speed);
-// duration >= 1000, fileSize >= 256 KiB, fileType <= 65535 bytes, threads >= 1.
+// duration 1000..3600000 (one hour), fileSize >= 256 KiB, fileType <= 65535
+// bytes, threads 1..255.
 CheckResult validate(const zelto::pimpl::TestConfigSpeedDownload& download);
 CheckResult validate(const zelto::pimpl::TestConfigSpeedUpload& upload);
 // samples 1..100, samplesInterval <= 1000, samplesTimeout 300..10000, protocol

@@ -1,11 +1,17 @@
 #include "engine/web_service/database/database.h"
 
+#include <fcntl.h>
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <exception>
 #include <string>
+#include <system_error>
 
 #include "engine/runtime/settings/settings.h"
 #include "engine/web_service/database/encrypted_vfs.h"
@@ -36,7 +42,43 @@ std::unexpected<Error> open_failure(const std::filesystem::path& path, std::stri
     });
 }
 
+// A missing file is made empty with the owner's permissions only, before
+// SQLite creates it with its default mode; the layer makes an empty file its
+// own. Failures are left to the open, which reports them.
+void create_private(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
 }  // namespace
+
+std::expected<std::filesystem::path, std::string> set_aside(const std::filesystem::path& path) {
+    const std::string stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", fmt::gmtime(std::time(nullptr)));
+    std::filesystem::path aside;
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        aside = path;
+        aside += ".foreign-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const auto taken = [&error](const std::filesystem::path& name) {
+            return std::filesystem::exists(std::filesystem::symlink_status(name, error));
+        };
+        if (!taken(aside) && !taken(aside.string() + "-journal")) {
+            break;
+        }
+    }
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        return std::unexpected(error.message());
+    }
+    // A journal left by the file would otherwise be played into the new database.
+    const std::filesystem::path journal = path.string() + "-journal";
+    if (std::filesystem::exists(std::filesystem::symlink_status(journal, error))) {
+        std::filesystem::rename(journal, aside.string() + "-journal", error);
+    }
+    return aside;
+}
 
 std::expected<Database, Error> initDatabase(const std::filesystem::path& path) {
     // The result is not needed: without the layer the open below fails with
@@ -48,6 +90,7 @@ std::expected<Database, Error> initDatabase(const std::filesystem::path& path) {
     if (auto key = settings::database_key(); !key) {
         return open_failure(path, std::move(key.error()));
     }
+    create_private(path);
     try {
         const std::u8string utf8_path = path.u8string();
         SQLite::Database connection(reinterpret_cast<const char*>(utf8_path.c_str()),

@@ -18,6 +18,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <string>
 
 #include "engine/web_service/database/error.h"
 
@@ -45,7 +46,16 @@ private:
 // a foreign header: "file is not a database"), "database initialization failed:
 // <SQLite's message>" when the script fails (a locked database, or one written
 // with another key), or the key setting's text; `foreign_file` as error.h says.
-// Nothing is ever removed here.
+// Nothing is ever removed here. The file (and so SQLite's journal beside it,
+// which takes the file's mode) is created readable by its owner only: it holds
+// the token and the unsent results.
 std::expected<Database, Error> initDatabase(const std::filesystem::path& path);
+
+// Moves a file that is not an engine database out of the way, never deleting
+// it: to "<path>.foreign-<UTC time as 20240501T101500Z>" (with "-2", "-3"...
+// when that name is taken), its journal "<path>-journal", if any, beside it as
+// "<new name>-journal". Gives the new path, or the failure's text (nothing was
+// moved then).
+std::expected<std::filesystem::path, std::string> set_aside(const std::filesystem::path& path);
 
 }  // namespace database

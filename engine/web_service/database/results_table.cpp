@@ -1,20 +1,21 @@
 #include "engine/web_service/database/results_table.h"
 
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include "engine/web_service/database/guarded.h"
 
 namespace database {
 
-std::expected<void, Error> push_result(Database& database, std::string_view document) {
-    return detail::guarded([&]() -> std::expected<void, Error> {
+std::expected<std::int64_t, Error> push_result(Database& database, std::string_view document) {
+    return detail::guarded([&]() -> std::expected<std::int64_t, Error> {
         SQLite::Statement insert(database.connection(),
                                  "INSERT INTO results (data) VALUES ($data)");
         insert.bind("$data", std::string(document));
         if (insert.exec() != 1) {
             return detail::unexpected_change_count(database);
         }
-        return {};
+        return database.connection().getLastInsertRowid();
     });
 }
 
@@ -26,10 +27,16 @@ std::expected<std::int32_t, Error> count_results(Database& database) {
     });
 }
 
-std::expected<QueuedResult, Error> front_result(Database& database) {
+std::expected<QueuedResult, Error> front_result(Database& database,
+                                                std::optional<std::int64_t> skip) {
     return detail::guarded([&]() -> std::expected<QueuedResult, Error> {
         // No ORDER BY: a plain scan of the table meets the lowest id first.
-        SQLite::Statement query(database.connection(), "SELECT * FROM results LIMIT 1");
+        SQLite::Statement query(database.connection(),
+                                skip ? "SELECT * FROM results WHERE id<>$skip LIMIT 1"
+                                     : "SELECT * FROM results LIMIT 1");
+        if (skip) {
+            query.bind("$skip", *skip);
+        }
         if (!query.executeStep()) {
             return std::unexpected(Error{.code = 2, .message = "no more result in the queue"});
         }
@@ -48,6 +55,26 @@ std::expected<void, Error> remove_result(Database& database, std::int64_t id) {
             return detail::unexpected_change_count(database);
         }
         return {};
+    });
+}
+
+std::expected<std::int64_t, Error> requeue_result(Database& database, std::int64_t id) {
+    return detail::guarded([&]() -> std::expected<std::int64_t, Error> {
+        SQLite::Transaction transaction(database.connection());
+        SQLite::Statement copy(database.connection(),
+                               "INSERT INTO results (data) SELECT data FROM results WHERE id=$id");
+        copy.bind("$id", id);
+        if (copy.exec() != 1) {
+            return detail::unexpected_change_count(database);
+        }
+        const std::int64_t moved = database.connection().getLastInsertRowid();
+        SQLite::Statement remove(database.connection(), "DELETE FROM results WHERE id=$id");
+        remove.bind("$id", id);
+        if (remove.exec() != 1) {
+            return detail::unexpected_change_count(database);
+        }
+        transaction.commit();
+        return moved;
     });
 }
 

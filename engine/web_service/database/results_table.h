@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,22 @@ struct QueuedResult {
     std::string data;
 };
 
-// Appends a document; code 0 with SQLite's message unless exactly one row was added.
-std::expected<void, Error> push_result(Database& database, std::string_view document);
+// Appends a document and gives its id; code 0 with SQLite's message unless
+// exactly one row was added.
+std::expected<std::int64_t, Error> push_result(Database& database, std::string_view document);
 
 // The number of queued documents.
 std::expected<std::int32_t, Error> count_results(Database& database);
 
-// The oldest queued document; code 2 "no more result in the queue" when empty.
-std::expected<QueuedResult, Error> front_result(Database& database);
+// The oldest queued document, passing over `skip` (a row being sent by
+// other means); code 2 "no more result in the queue" when there is none.
+std::expected<QueuedResult, Error> front_result(Database& database,
+                                                std::optional<std::int64_t> skip = std::nullopt);
+
+// Moves the document `id` to the end of the queue, in one transaction (it is
+// never both twice in the queue and missing); gives its new id. Code 0 with
+// SQLite's message, the queue unchanged, when that fails.
+std::expected<std::int64_t, Error> requeue_result(Database& database, std::int64_t id);
 
 // Removes the document `id`; code 0 with SQLite's message unless exactly one
 // row went (an id not in the queue is such a failure).

@@ -47,10 +47,11 @@ ResultQueue::~ResultQueue() {
     cancel(utils::event_loop::ResumeReason::Interrupted);
 }
 
-void ResultQueue::enqueueResult(const web_service::save_result::Request& document) {
+std::optional<std::int64_t> ResultQueue::enqueueResult(
+    const web_service::save_result::Request& document) {
     auto& log = logging::loggers::result_queue();
     log->info("enqueueing result");
-    std::expected<void, database::Error> stored;
+    std::expected<std::int64_t, database::Error> stored;
     if (const auto text = web_service::save_result::serialize(document); !text) {
         stored = std::unexpected(database::Error{.code = 1, .message = text.error()});
     } else {
@@ -59,7 +60,9 @@ void ResultQueue::enqueueResult(const web_service::save_result::Request& documen
     if (!stored) {
         log->error("failed to enqueue result: {}", stored.error().message);
         events_.emit(kDatabaseError);
+        return std::nullopt;
     }
+    return *stored;
 }
 
 void ResultQueue::flush(bool force) {
@@ -69,7 +72,7 @@ void ResultQueue::flush(bool force) {
                                                 count.error().message);
         return;
     }
-    if (flushing_ || !sending_allowed(*count, force)) {
+    if (flushing_ || finishing_ || !sending_allowed(*count, force)) {
         events_.emit(kFlushUnnecessary);
         return;
     }
@@ -92,12 +95,16 @@ Task<void> ResultQueue::run_flush(std::int32_t count, bool force) {
     data_.info.queueSize = static_cast<std::uint32_t>(count);
     events_.emit(kFlushStart);
     try {
-        for (std::int32_t handled = 0; handled < count && (force || !test_running()); ++handled) {
-            if (co_await sendOldestResult() == FlushStep::Stop) {
+        for (std::int32_t handled = 0; handled < count && (force || !test_running()) && !finishing_;
+             ++handled) {
+            const FlushStep step = co_await sendOldestResult();
+            if (step == FlushStep::Stop) {
                 break;
             }
-            --data_.info.queueSize;
-            events_.emit(kFlushUpdated);
+            if (step == FlushStep::GoOn) {
+                --data_.info.queueSize;
+                events_.emit(kFlushUpdated);
+            }
         }
     } catch (const std::exception& error) {
         // Nobody awaits the flush: without this the flag would stay set and
@@ -109,8 +116,15 @@ Task<void> ResultQueue::run_flush(std::int32_t count, bool force) {
     events_.emit(kFlushStop);
 }
 
+Task<void> ResultQueue::finish() {
+    finishing_ = true;
+    if (flush_task_.valid() && !flush_task_.done()) {
+        co_await flush_task_;
+    }
+}
+
 std::expected<QueuedDocument, database::Error> ResultQueue::fetchOldestResult() {
-    auto row = database::front_result(database_);
+    auto row = database::front_result(database_, live_ ? live_->row : std::nullopt);
     if (!row) {
         return std::unexpected(std::move(row.error()));
     }
@@ -129,14 +143,18 @@ Task<FlushStep> ResultQueue::sendOldestResult() {
         co_return drop(row->id);
     }
 
-    const auto reply = co_await manager_.request(*row->document, this);
+    // A test that started meanwhile, or a series waiting for its next run,
+    // must not be interrupted by this upload's failure (a web-service error
+    // event interrupts the test): the row stays for the next flush.
+    const auto reply = co_await manager_.request(
+        *row->document, this, 0, [this] { return !test_running() && !data_.info.testsActive; });
     if (reply) {
         if (reply->saved()) {
             co_return drop(row->id);
         }
         log->error("result {} not accepted, status: {}, message: {}", row->id, reply->status,
                    reply->message.value_or(""));
-        co_return FlushStep::Stop;
+        co_return refused(row->id);
     }
     if (reply.error().category == web_service::error_category::kBadRequest) {
         log->error("removing result {} rejected by the web service: {}", row->id,
@@ -151,6 +169,7 @@ std::expected<void, database::Error> ResultQueue::removeQueuedResult(std::int64_
 }
 
 FlushStep ResultQueue::drop(std::int64_t id) {
+    refusals_.erase(id);
     if (const auto removed = removeQueuedResult(id); !removed) {
         logging::loggers::result_queue()->error("failed removing result {}: {}", id,
                                                 removed.error().message);
@@ -159,14 +178,29 @@ FlushStep ResultQueue::drop(std::int64_t id) {
     return FlushStep::GoOn;
 }
 
-Task<void> ResultQueue::sendResult(zelto::pimpl::TestResult& last_result) {
+FlushStep ResultQueue::refused(std::int64_t id) {
+    auto& log = logging::loggers::result_queue();
+    const auto counted = refusals_.extract(id);
+    const int times = (counted ? counted.mapped() : 0) + 1;
+    if (times >= kMaxRefusals) {
+        log->error("dropping result {}: refused {} times", id, times);
+        return drop(id);
+    }
+    const auto moved = database::requeue_result(database_, id);
+    if (!moved) {
+        log->error("failed moving result {} behind the queue: {}", id, moved.error().message);
+        return FlushStep::Stop;
+    }
+    refusals_[*moved] = times;
+    return FlushStep::Requeued;
+}
+
+std::expected<void, std::string> ResultQueue::storeResult(
+    const zelto::pimpl::TestResult& last_result) {
     auto document = web_service::save_result::request_from_result(
         last_result, {.identity = data_.userIdentity, .credential = data_.userCredential});
     if (!document) {
-        spdlog::default_logger_raw()->error("failed to create save result request: {}",
-                                            document.error());
-        events_.emit(kResultsError);
-        co_return;
+        return std::unexpected(std::move(document.error()));
     }
     fill_stream_values(document->streamResult, data_.streamDocument);
     // The best network is a copy taken at scan time, before network
@@ -174,9 +208,38 @@ Task<void> ResultQueue::sendResult(zelto::pimpl::TestResult& last_result) {
     if (auto ip = web_service::save_result::public_ip(data_.network); ip && !ip->empty()) {
         document->ip = std::move(*ip);
     }
+    const std::optional<std::int64_t> row = enqueueResult(*document);
+    live_.emplace(LiveResult{.document = std::move(*document), .row = row});
+    return {};
+}
 
-    const auto reply = co_await manager_.request(*document, this);
+Task<void> ResultQueue::sendResult(zelto::pimpl::TestResult& last_result) {
+    if (!live_) {
+        if (auto stored = storeResult(last_result); !stored) {
+            spdlog::default_logger_raw()->error("failed to create save result request: {}",
+                                                stored.error());
+            events_.emit(kResultsError);
+            co_return;
+        }
+    }
+    auto& log = logging::loggers::result_queue();
+    // live_ stays set during the upload: the flush passes over its row.
+    const auto reply = co_await manager_.request(live_->document, this);
+    if (!live_) {
+        co_return;  // forgotten while it was sent: its row is the next flush's
+    }
+    const LiveResult live = std::move(*live_);
+    live_.reset();
+    const auto remove_row = [&] {
+        if (!live.row) {
+            return;
+        }
+        if (const auto removed = removeQueuedResult(*live.row); !removed) {
+            log->error("failed removing result {}: {}", *live.row, removed.error().message);
+        }
+    };
     if (reply && reply->saved()) {
+        remove_row();
         complete_result(last_result, *reply);
         events_.emit(kResultsReady);
         co_return;
@@ -184,13 +247,16 @@ Task<void> ResultQueue::sendResult(zelto::pimpl::TestResult& last_result) {
     if (reply) {
         logging::loggers::step()->error("saveResult error, status: {}, message: {}", reply->status,
                                         reply->message.value_or(""));
-    } else {
-        logging::loggers::step()->error("failed to save result: {}", reply.error().message);
+        remove_row();
+        events_.emit(kResultsError);
+        co_return;
     }
+    logging::loggers::step()->error("failed to save result: {}", reply.error().message);
     events_.emit(kResultsError);
-    // Whatever went wrong, the next flush tries again: a result is never lost
-    // to an outage or a passing refusal.
-    enqueueResult(*document);
+    // Not delivered: the stored row waits for the next flush.
+    if (!live.row) {
+        enqueueResult(live.document);
+    }
 }
 
 }  // namespace core

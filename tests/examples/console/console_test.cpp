@@ -4,14 +4,8 @@
 //
 // The program is the zelto_console of the same build tree; a build without
 // the examples has none, and the test is skipped there.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,15 +13,13 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine_process/engine_fixture.h"
+#include "support/child_process.h"
 #include "support/peers/web_service/web_service_peer.h"
 #include "support/scoped_env.h"
-
-extern char** environ;
 
 namespace {
 
@@ -54,41 +46,11 @@ struct ProgramRun {
 ProgramRun run_program(const std::filesystem::path& program, std::vector<std::string> arguments,
                        const std::filesystem::path& output, std::chrono::milliseconds deadline) {
     arguments.insert(arguments.begin(), program.string());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned =
-        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("cannot start " + program.string());
-    }
-
-    // The process descriptor becomes readable when the program ends.
-    const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    pollfd ended{process, POLLIN, 0};
-    const bool in_time = process >= 0 && ::poll(&ended, 1, static_cast<int>(deadline.count())) == 1;
-    if (!in_time) {
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (process >= 0) {
-        ::close(process);
-    }
-
+    std::optional<int> status =
+        zelto_test::ChildProcess(std::move(arguments), output).wait(deadline);
     std::ostringstream text;
     text << std::ifstream(output).rdbuf();
-    return {in_time ? std::optional(status) : std::nullopt, text.str()};
+    return {status, text.str()};
 }
 
 TEST(ConsoleTest, ARefusedStartIsPrintedAndEndsTheProgramWithAFailure) {

@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../core/engine_process/engine_fixture.h"
 #include "engine/runtime/event_loop/loop_stack.h"
+#include "engine/web_service/database/database.h"
+#include "engine/web_service/database/results_table.h"
 #include "host_delegate.h"
 #include "support/log_capture.h"
 
@@ -95,15 +98,49 @@ TEST_F(EngineTest, ASecondStoragePathIsRefusedAndTheFirstDatabaseStays) {
     EXPECT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
 }
 
-TEST_F(EngineTest, AFileThatIsNoEngineDatabaseIsReplaced) {
-    std::ofstream(database_path()) << "a shopping list, not a database\n";
+// A file whose header is not ours gets a new database in its place, but is
+// kept beside it: one damaged byte in an engine database's header would
+// otherwise cost every result it queued.
+TEST_F(EngineTest, AFileThatIsNoEngineDatabaseIsMovedAsideAndKeptWithItsRows) {
+    {
+        auto earlier = database::initDatabase(database_path());
+        ASSERT_TRUE(earlier) << earlier.error().message;
+        ASSERT_TRUE(database::push_result(*earlier, R"({"scenarioRunId":"run-kept"})"));
+    }
+    std::vector<char> bytes;
+    {
+        std::ifstream in(database_path(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 20u);
+    bytes[1] ^= 0x01;
+    std::ofstream(database_path(), std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     engine->setPersistentStoragePath(database_path());
     EXPECT_TRUE(host.codes.empty());
     EXPECT_EQ(engine->errorCode(), 0);
-
     start();
     EXPECT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().starts_with("engine.db.foreign-")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(zelto_test::LogCapture::contains("is not an engine database: moved to " +
+                                                 aside.front().string()));
+    // Repaired, the file set aside still holds its row.
+    bytes[1] ^= 0x01;
+    std::fstream(aside.front(), std::ios::binary | std::ios::in | std::ios::out)
+        .write(bytes.data(), 2);
+    auto kept = database::initDatabase(aside.front());
+    ASSERT_TRUE(kept) << kept.error().message;
+    const auto row = database::front_result(*kept);
+    ASSERT_TRUE(row) << row.error().message;
+    EXPECT_EQ(row->data, R"({"scenarioRunId":"run-kept"})");
 }
 
 TEST_F(EngineTest, StartAnnouncesItselfOnceAndStopTheSame) {

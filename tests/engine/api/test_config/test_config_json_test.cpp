@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/test_config/test_config.h"
 #include "engine/api/record/record_access.h"
+#include "engine/api/test_config/test_config.h"
 #include "engine/api/test_config/test_config_data.h"
 #include "setting_cases.h"
 
@@ -76,6 +76,17 @@ TEST(TestConfigJsonTest, ValuesReadLeniently) {
          [](const TestConfig& c) {
              EXPECT_EQ(static_cast<int>(c.stream().provider()), 4999);
              EXPECT_EQ(c.stream().resolutions(), (std::vector<std::uint16_t>{1080, 240, 1}));
+         }},
+        // A number outside an unsigned setting's range reads as its largest
+        // value, not as the number cut to the setting's width.
+        {R"({"repeat":-1,"idleTimeBeforeNextTest":1e12,
+             "speed":{"download":{"duration":-5000,"threads":300},"upload":{"duration":4294972296}}})",
+         [](const TestConfig& c) {
+             EXPECT_EQ(c.repeat(), 65535u);
+             EXPECT_EQ(c.idleTimeBeforeNextTest(), 4294967295u);
+             EXPECT_EQ(c.speed().download().duration(), 4294967295u);
+             EXPECT_EQ(c.speed().download().threads(), 255u);
+             EXPECT_EQ(c.speed().upload().duration(), 4294967295u);
          }},
         {R"({"unknown":1,"browse":{"urls":["a"],"other":{}},"speed":"not an object"})",
          [](const TestConfig& c) {

@@ -110,6 +110,33 @@ TEST_F(ManagerTest, RunsFollowOneAnotherAfterTheirPause) {
     EXPECT_FALSE(data.test->interrupted);
 }
 
+// A series keeps the state of the run in progress only: a finished run's
+// upload payload (megabytes) would otherwise stay for the rest of a series of
+// up to 65,536 runs.
+TEST_F(ManagerTest, AFinishedRunReleasesItsState) {
+    constexpr std::size_t kPayload = 1 << 20;
+    create({config_of(TestType::Browse, 2)});
+    script_runs(measuring({1ms}));
+    std::vector<std::size_t> held_at_start;  // payload bytes of every runner, per run start
+    steps_test::OnEvent make_payload(events, kRunStart, [&] {
+        std::size_t held = 0;
+        for (const auto& runner : manager->runners()) {
+            held += runner->runState().uploadPayload.capacity() >= kPayload ? 1 : 0;
+        }
+        held_at_start.push_back(held);
+        manager->currentRunner()->runState().uploadPayload.assign(kPayload, 'x');
+    });
+
+    start();
+    run_to_end();
+
+    EXPECT_EQ(held_at_start, (std::vector<std::size_t>{0, 0, 0}));
+    for (const auto& runner : manager->runners()) {
+        EXPECT_LT(runner->runState().uploadPayload.capacity(), kPayload);
+        EXPECT_EQ(runner->runState().startTime, 0);
+    }
+}
+
 TEST_F(ManagerTest, AFailedStepMarksItsRunInterrupted) {
     struct Case {
         const char* name;

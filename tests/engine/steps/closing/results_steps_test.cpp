@@ -104,6 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
                      1}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
+// The host's handler of the send step's event, or anything after it, may end
+// the process: by then the result must be in the queue, for the next engine
+// to send.
+TEST_F(ClosingTest, TheResultIsQueuedBeforeTheSendStepIsAnnounced) {
+    std::optional<std::vector<std::string>> queued_when_announced;
+    steps_test::OnEvent on_send(events, zelto::ZeltoEventTestResultsSend,
+                                [&] { queued_when_announced = queued_run_ids(); });
+    add<step::CheckForNextTest>(step_manager::kNoStep, queue.get(), zelto::TestType::None);
+    add<step::ResultsSendStep>(step_manager::kNoStep, manager.get(), queue.get());
+    add<step::ResultsPrepareStep>(step_manager::kNoStep, false, std::string("run-stored"));
+
+    ASSERT_TRUE(run_chain(40).value.has_value());
+
+    EXPECT_EQ(queued_when_announced, std::vector<std::string>{"run-stored"});
+    EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
+    EXPECT_EQ(queued(), 0);  // accepted, so removed
+}
+
 TEST_F(ClosingTest, SendingWithoutAPreparedResultFails) {
     auto& send = add<step::ResultsSendStep>(step_manager::kNoStep, manager.get(), queue.get());
     data.lastResult.reset();

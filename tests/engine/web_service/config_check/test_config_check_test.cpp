@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/api/record/record_json.h"
 #include "engine/runtime/events/event_definitions.h"
 #include "engine/web_service/config_check/range_checks.h"
 
@@ -158,6 +160,36 @@ TEST(TestConfigCheck, RangeOfEachFixedSetting) {
 
 std::vector<std::string> urls(std::size_t count) {
     return std::vector<std::string>(count, "https://page.example/");
+}
+
+// A phase duration that a host's JSON gives as a negative or huge number
+// must not come out as weeks of measurement that pass the check: it is
+// refused with the duration's own event, as is anything above an hour.
+TEST(TestConfigCheck, PhaseDurationsAboveAnHourOrNegativeInJsonAreRefused) {
+    struct JsonCase {
+        const char* phase;
+        std::string duration;  // as written in the JSON
+        std::optional<int> event;
+    };
+    const JsonCase cases[] = {
+        {"download", "3600000", std::nullopt},
+        {"download", "3600001", 40710},
+        {"download", "-1", 40710},
+        {"download", "1e12", 40710},
+        {"download", "-4294962296", 40710},  // cut to 32 bits it would read 5000
+        {"upload", "3600000", std::nullopt},
+        {"upload", "-1", 41010},
+        {"upload", "1e12", 41010},
+        {"upload", "4294972296", 41010},  // 5000 once cut
+    };
+    for (const JsonCase& c : cases) {
+        const std::string text = std::string(R"({"speed":{")") + c.phase + R"(":{"duration":)" +
+                                 c.duration + R"(,"durationAuto":false}}})";
+        SCOPED_TRACE(text);
+        TestConfig config;
+        zelto::pimpl::from_json(nlohmann::json::parse(text), config);
+        EXPECT_EQ(failure_id(check::validate(config)), c.event);
+    }
 }
 
 TEST(TestConfigCheck, CombinationsAfterTheRanges) {

@@ -2,8 +2,10 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -226,6 +228,51 @@ TEST_F(InitDatabase, ForeignFileIsReportedAndLeftAlone) {
         EXPECT_TRUE(db.error().foreign_file);
         EXPECT_EQ(read_bytes(path), c.contents);
     }
+}
+
+// The file holds the token and the unsent results: neither it nor the
+// journal SQLite writes beside it during a change may be readable by others,
+// whatever the process's umask lets through.
+TEST_F(InitDatabase, TheFileAndItsJournalAreTheOwnersOnly) {
+    const auto path = dir_ / "engine.db";
+    const mode_t old_mask = ::umask(022);
+    auto db = open(path);
+    SQLite::Transaction change(db.connection());
+    ASSERT_TRUE(push_result(db, document(1)));
+    const fs::path journal = path.string() + "-journal";
+    ASSERT_TRUE(fs::exists(journal));
+    const fs::perms journal_perms = fs::status(journal).permissions();
+    change.commit();
+    ::umask(old_mask);
+
+    const fs::perms group_or_others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(path).permissions() & group_or_others, fs::perms::none);
+    EXPECT_EQ(journal_perms & group_or_others, fs::perms::none);
+}
+
+// A foreign file goes aside under a new name with the time, never deleted,
+// with a journal left beside it; a second one in the same second gets a name
+// of its own.
+TEST_F(InitDatabase, AForeignFileIsSetAsideWithItsJournal) {
+    const auto path = dir_ / "engine.db";
+    write_bytes(path, {1, 2, 3});
+    write_bytes(path.string() + "-journal", {4, 5});
+
+    const auto first = database::set_aside(path);
+    ASSERT_TRUE(first) << first.error();
+    write_bytes(path, {6});
+    const auto second = database::set_aside(path);
+    ASSERT_TRUE(second) << second.error();
+
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(path.string() + "-journal"));
+    EXPECT_EQ(first->parent_path(), dir_.path());
+    EXPECT_TRUE(first->filename().string().starts_with("engine.db.foreign-20"))
+        << first->filename();
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(read_bytes(*first), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(read_bytes(first->string() + "-journal"), (std::vector<std::uint8_t>{4, 5}));
+    EXPECT_EQ(read_bytes(*second), (std::vector<std::uint8_t>{6}));
 }
 
 TEST_F(InitDatabase, LockedDatabaseIsNotForeign) {

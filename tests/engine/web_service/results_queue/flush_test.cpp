@@ -2,6 +2,7 @@
 // Info members, which rows go and which stay, and when a flush is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ using queue_test::kUnnecessary;
 using queue_test::kUpdated;
 using queue_test::Seen;
 using web_service_test::log_lines;
+using zelto_test::peers::WebServiceReply;
 
 class FlushTest : public queue_test::QueueTest {};
 
@@ -40,25 +42,39 @@ TEST_F(FlushTest, AFlushSendsOldestFirstWithTokenAndEmptiesTheQueue) {
                                                     {kStop, false, 0}}));
 }
 
-TEST_F(FlushTest, AStatusOtherThanOkStopsTheFlushAndKeepsTheRow) {
+// A refused row must not keep the rows behind it from being sent: it goes to
+// the end of the queue, and after its third refusal it is dropped.
+TEST_F(FlushTest, ARefusedRowGoesBehindTheOthersAndIsDroppedAtItsThirdRefusal) {
     for (const char* run : {"run-1", "run-2", "run-3"}) {
         push(document(run));
     }
+    const WebServiceReply refusal{
+        .body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "try later"}}};
     peer.script("saveResult", {.body = peer.default_body("saveResult")});
-    peer.script(
-        "saveResult",
-        {.body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "try later"}}});
+    peer.script("saveResult", refusal);
 
     ASSERT_TRUE(run_flush());
 
-    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1", "run-2"}));
-    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-2", "run-3"}));
-    // The size is not recounted when the loop stops early.
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1", "run-2", "run-3"}));
+    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-2"}));
+    // The refused row is still queued: it does not count down.
     EXPECT_EQ(flush_events.seen,
-              (std::vector<Seen>{{kStart, true, 3}, {kUpdated, true, 2}, {kStop, false, 2}}));
+              (std::vector<Seen>{
+                  {kStart, true, 3}, {kUpdated, true, 2}, {kUpdated, true, 1}, {kStop, false, 1}}));
     EXPECT_EQ(
         log_lines("result-queue", "error"),
         (std::vector<std::string>{"result 2 not accepted, status: ERROR, message: try later"}));
+
+    peer.set_default("saveResult", refusal);
+    ASSERT_TRUE(run_flush());
+    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-2"}));
+    ASSERT_TRUE(run_flush());
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(sent_run_ids(),
+              (std::vector<std::string>{"run-1", "run-2", "run-3", "run-2", "run-2"}));
+    const auto errors = log_lines("result-queue", "error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(errors.back().starts_with("dropping result 5: refused 3 times")) << errors.back();
 }
 
 TEST_F(FlushTest, AnUnreachableServiceStopsTheFlushAndKeepsEveryRow) {
@@ -113,6 +129,57 @@ TEST_F(FlushTest, ARowWhoseRemovalFailedIsNotSentAgainByTheSameFlush) {
     const auto errors = log_lines("result-queue", "error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("failed removing result 1: ")) << errors[0];
+}
+
+// A flush must not interfere with a test that starts while it sends: it
+// stops at the next row, and the failure of the upload in flight raises no
+// event, since a web-service error event interrupts the running test.
+TEST_F(FlushTest, ATestStartingDuringAFlushStopsItAndHearsNoneOfItsFailures) {
+    for (const bool test_starts : {false, true}) {
+        SCOPED_TRACE(test_starts ? "a test starts" : "no test");
+        (*database).connection().exec("DELETE FROM results");
+        data.test.reset();
+        recorder.ids.clear();
+        push(document("run-1"));
+        push(document("run-2"));
+        peer.script("saveResult", {.status = 503, .delay = std::chrono::milliseconds(200)});
+        const std::size_t sent_before = sent_run_ids().size();
+
+        queue->flush(false);
+        ASSERT_TRUE(loop.run_until([&] { return sent_run_ids().size() > sent_before; }));
+        if (test_starts) {
+            data.test.emplace().running = true;
+        }
+        ASSERT_TRUE(loop.run_until([this] { return !queue->flushing(); }));
+
+        EXPECT_EQ(sent_run_ids().size(), sent_before + 1);
+        EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-1", "run-2"}));
+        const bool reported = std::ranges::any_of(recorder.ids, [](int id) {
+            return id < queue_test::kStart || id > queue_test::kUnnecessary;
+        });
+        EXPECT_EQ(reported, !test_starts);
+    }
+}
+
+// The engine's stop waits for the document in flight: cut off, the service
+// could store it while its row stays, and the next engine would send it again.
+TEST_F(FlushTest, FinishingWaitsForTheDocumentInFlightAndStartsNoFlushAfter) {
+    push(document("run-1"));
+    push(document("run-2"));
+    peer.script("saveResult",
+                {.body = peer.default_body("saveResult"), .delay = std::chrono::milliseconds(300)});
+    queue->flush(true);
+    ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("saveResult").empty(); }));
+
+    auto finishing = queue->finish();
+    ASSERT_TRUE(loop.run_until([&] { return finishing.done(); }));
+
+    EXPECT_FALSE(queue->flushing());
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1"}));
+    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-2"}));
+    flush_events.seen.clear();
+    queue->flush(true);
+    EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kUnnecessary, false, 1}}));
 }
 
 TEST_F(FlushTest, AFlushAskedWhileFlushingIsUnnecessary) {

@@ -104,24 +104,28 @@ TEST_F(SendResultTest, AnAcceptedResultIsCompletedFromTheReplyAndNotQueued) {
     EXPECT_EQ(result.locationGeocoding->locality, "");
 }
 
-// Whatever keeps the service from accepting the result, the document is
-// queued exactly once, reads back equal, and the next flush delivers it.
-TEST_F(SendResultTest, EveryFailureQueuesTheDocumentForTheNextFlush) {
+// A result that did not reach the service is queued exactly once, reads back
+// equal, and the next flush delivers it; one the service refused with a
+// status is not queued (sending it again would be refused again).
+TEST_F(SendResultTest, AnUndeliveredResultIsQueuedForTheNextFlushARefusedOneIsNot) {
     struct Case {
         const char* name;
         WebServiceReply reply;
         std::string log_prefix;  // on "step", at error level
+        bool queued;
     };
     const Case cases[] = {
-        {"unreachable", {.drop = true}, "failed to save result: "},
-        {"server error", {.status = 503}, "failed to save result: Service Unavailable"},
-        {"bad request", {.status = 400}, "failed to save result: "},
+        {"unreachable", {.drop = true}, "failed to save result: ", true},
+        {"server error", {.status = 503}, "failed to save result: Service Unavailable", true},
+        {"bad request", {.status = 400}, "failed to save result: ", true},
         {"refused",
          {.body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "duplicate"}}},
-         "saveResult error, status: ERROR, message: duplicate"},
+         "saveResult error, status: ERROR, message: duplicate",
+         false},
         {"refused without message",
          {.body = {{"Status", "ok"}, {"GlobalStatus", "OK"}}},
-         "saveResult error, status: ok, message: "},
+         "saveResult error, status: ok, message: ",
+         false},
     };
     const save_result::Request expected = expected_document();
     for (const Case& c : cases) {
@@ -138,6 +142,10 @@ TEST_F(SendResultTest, EveryFailureQueuesTheDocumentForTheNextFlush) {
         const auto lines = log_lines("step", "error");
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(lines[0].starts_with(c.log_prefix)) << lines[0];
+        if (!c.queued) {
+            EXPECT_EQ(queued(), 0);
+            continue;
+        }
         ASSERT_EQ(queued(), 1);
         const auto row = database::front_result(*database).value();
         const auto stored = save_result::parse(row.data);
@@ -152,6 +160,26 @@ TEST_F(SendResultTest, EveryFailureQueuesTheDocumentForTheNextFlush) {
         EXPECT_EQ(without_token(sent.back().body), json_of(expected));
         EXPECT_EQ(queued(), 0);
     }
+}
+
+// A crash while the upload waits for its answer must not lose the result: it
+// is in the queue from before the request until the service accepted it. A
+// flush asked meanwhile does not send that row a second time.
+TEST_F(SendResultTest, TheResultIsQueuedWhileItsUploadRunsAndNoFlushSendsItMeanwhile) {
+    push(queue_test::document("run-queued"));
+    peer.script("saveResult",
+                {.body = peer.default_body("saveResult"), .delay = std::chrono::milliseconds(300)});
+    data.streamDocument = stream_values();
+
+    auto task = queue->sendResult(result);
+    ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("saveResult").empty(); }));
+    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-queued", "run-live"}));
+    ASSERT_TRUE(run_flush(true));
+    ASSERT_TRUE(loop.run_until([&] { return task.done(); }));
+
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-live", "run-queued"}));
+    EXPECT_TRUE(recorder.contains(kReady));
+    EXPECT_EQ(queued(), 0);
 }
 
 // The engine's request time-out is 10 s and the service stored the result

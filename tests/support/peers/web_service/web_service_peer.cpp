@@ -86,6 +86,29 @@ HttpPeerOptions tls_options() {
     return options;
 }
 
+// "<scenarioRunId> <startDateTimeUTC>" of a result document; none without a
+// run id.
+std::optional<std::string> result_identity(const json& document) {
+    if (!document.is_object()) {
+        return std::nullopt;
+    }
+    const auto run = document.find("scenarioRunId");
+    if (run == document.end() || !run->is_string()) {
+        return std::nullopt;
+    }
+    const auto start = document.find("startDateTimeUTC");
+    return run->get<std::string>() + " " +
+           (start != document.end() && start->is_string() ? start->get<std::string>() : "");
+}
+
+bool accepted(const WebServiceReply& reply) {
+    if (reply.status != 200 || reply.drop || reply.raw_body || !reply.body.is_object()) {
+        return false;
+    }
+    const auto status = reply.body.find("Status");
+    return status != reply.body.end() && *status == "OK";
+}
+
 WebServiceReply status_reply(int status) {
     WebServiceReply reply;
     reply.status = status;
@@ -112,6 +135,7 @@ struct WebServicePeer::State {
     json servers;
     std::set<std::string, std::less<>> tokens;
     std::uint64_t last_result_id = 0;
+    std::map<std::string, AcceptedResult, std::less<>> results;
     std::vector<WebServiceRequest> recorded;
     std::function<void(const WebServiceRequest&)> observer;
 
@@ -124,6 +148,7 @@ struct WebServicePeer::State {
     Reply handle(const RecordedRequest& in);
     WebServiceReply answer_service(WebServiceRequest& request, const RecordedRequest& in);
     WebServiceReply choose_locked(const WebServiceRequest& request);
+    void count_result_locked(const WebServiceRequest& request, const WebServiceReply& reply);
     ws::ReplyContext context_locked(bool ipv6) const;
     Reply to_http(const WebServiceReply& reply, bool sealed, WebServiceRequest& request) const;
 };
@@ -161,7 +186,11 @@ WebServiceReply WebServicePeer::State::choose_locked(const WebServiceRequest& re
         if (request.service == "authentication") {
             context.token = random_token();
         } else if (request.service == "saveResult") {
-            context.result_id = ++last_result_id;
+            const auto identity = result_identity(request.body);
+            const auto stored = identity ? results.find(*identity) : results.end();
+            context.result_id = stored != results.end() && stored->second.result_id != 0
+                                    ? stored->second.result_id
+                                    : ++last_result_id;
         }
         reply.body = ws::default_reply(request.service, request.body, context);
     }
@@ -172,7 +201,24 @@ WebServiceReply WebServicePeer::State::choose_locked(const WebServiceRequest& re
             tokens.insert(token->get<std::string>());
         }
     }
+    if (request.service == "saveResult") {
+        count_result_locked(request, reply);
+    }
     return reply;
+}
+
+void WebServicePeer::State::count_result_locked(const WebServiceRequest& request,
+                                                const WebServiceReply& reply) {
+    const auto identity = result_identity(request.body);
+    if (!identity || !accepted(reply)) {
+        return;
+    }
+    AcceptedResult& stored = results[*identity];
+    if (stored.deliveries++ == 0) {
+        const auto id = reply.body.find("ResultId");
+        stored.result_id =
+            id != reply.body.end() && id->is_number_unsigned() ? id->get<std::uint64_t>() : 0;
+    }
 }
 
 WebServiceReply WebServicePeer::State::answer_service(WebServiceRequest& request,
@@ -397,6 +443,11 @@ std::vector<WebServiceRequest> WebServicePeer::requests_of(std::string_view serv
         }
     }
     return matching;
+}
+
+std::map<std::string, AcceptedResult> WebServicePeer::accepted_results() const {
+    std::lock_guard lock(state_->mutex);
+    return {state_->results.begin(), state_->results.end()};
 }
 
 bool WebServicePeer::wait_for_requests(std::string_view service, std::size_t n,

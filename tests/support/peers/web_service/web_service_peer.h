@@ -16,7 +16,14 @@
 //   6. the service's default (set_default)
 //   7. the built-in reply (default_replies.h)
 // Replies of steps 1 to 4 have no body. Every request is recorded, with its
-// opened body, before its reply is sent. A token is "handed out" by every
+// opened body, before its reply is sent.
+//
+// A result document ("saveResult") is known by its identity, its
+// "scenarioRunId" and "startDateTimeUTC". The service stores a result once:
+// a document whose identity it already accepted gets, from the built-in
+// reply, the result id of the first acceptance, so an engine that repeats a
+// result after a crash finds it accepted and nothing stored twice.
+// accepted_results() counts how often each identity was accepted. A token is "handed out" by every
 // authentication reply with status 200 whose body holds a "Token" text.
 //
 // Address family: the peer listens on 127.0.0.1 and, when the host has it,
@@ -31,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -66,6 +74,13 @@ struct WebServiceRequest {
 
     // First value of the header, matched without regard to case.
     std::optional<std::string> header(std::string_view name) const;
+};
+
+// One result the service stored, and how many times its document was
+// accepted (answered 200 with "Status" "OK").
+struct AcceptedResult {
+    std::uint64_t result_id = 0;  // "ResultId" of the first acceptance
+    std::size_t deliveries = 0;
 };
 
 struct WebServicePeerOptions {
@@ -125,6 +140,10 @@ public:
     // the timeout passed first.
     bool wait_for_requests(std::string_view service, std::size_t n,
                            std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // Stored results by identity, "<scenarioRunId> <startDateTimeUTC>";
+    // documents without a "scenarioRunId" are not counted.
+    std::map<std::string, AcceptedResult> accepted_results() const;
 
     // Called on a connection thread for every request, once it is recorded.
     void set_observer(std::function<void(const WebServiceRequest&)> observer);

@@ -254,6 +254,36 @@ TEST_F(WebServicePeerTest, GivesEachConcurrentSaveResultItsOwnIncreasingId) {
     EXPECT_EQ(*all.rbegin(), static_cast<std::uint64_t>(kClients * kEach));
 }
 
+// A result repeated after a crash is answered as accepted with the id it got
+// the first time and stored once; documents differing in run id or start
+// time are different results.
+TEST_F(WebServicePeerTest, ARepeatedResultIsAcceptedAgainButStoredOnce) {
+    peer_->set_require_token(false);
+    const json first = {{"scenarioRunId", "run-a"}, {"startDateTimeUTC", "2024-05-01 10:00:00"}};
+    const json later = {{"scenarioRunId", "run-a"}, {"startDateTimeUTC", "2024-05-01 10:00:09"}};
+    const json other = {{"scenarioRunId", "run-b"}, {"startDateTimeUTC", "2024-05-01 10:00:00"}};
+    peer_->script("saveResult", {.status = 503});
+
+    EXPECT_EQ(post("saveResult", first).status, 503);  // not accepted: not counted
+    const auto id_of = [&](const json& document) {
+        const json reply = opened(post("saveResult", document));
+        EXPECT_EQ(reply["Status"], "OK");
+        return reply["ResultId"].get<std::uint64_t>();
+    };
+    const std::uint64_t id = id_of(first);
+    EXPECT_EQ(id_of(first), id);
+    EXPECT_NE(id_of(later), id);
+    EXPECT_NE(id_of(other), id);
+    EXPECT_EQ(opened(post("saveResult", {{"type", "speed"}}))["Status"], "OK");  // no identity
+
+    const auto stored = peer_->accepted_results();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored.at("run-a 2024-05-01 10:00:00").deliveries, 2u);
+    EXPECT_EQ(stored.at("run-a 2024-05-01 10:00:00").result_id, id);
+    EXPECT_EQ(stored.at("run-a 2024-05-01 10:00:09").deliveries, 1u);
+    EXPECT_EQ(stored.at("run-b 2024-05-01 10:00:00").deliveries, 1u);
+}
+
 TEST_F(WebServicePeerTest, PointsGetServersAtTheMeasurementServers) {
     peer_->set_require_token(false);
     const json placeholder = opened(post("getServers", {{"poolId", 3}}))["ServerList"];
