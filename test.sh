@@ -3,7 +3,9 @@
 #   1. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the suites with threads of their own (runtime, stream packet ring, speed
 #      test and its steps, network detection, the engine's start, stop, test
-#      series and step chains) under ThreadSanitizer.
+#      series and step chains) under ThreadSanitizer. The desktop program and
+#      the browser launches stay out of it: Debian's Qt and chromium are not
+#      built for ThreadSanitizer.
 # Both builds compile in unity batches with -g1, link with mold and go through
 # ccache; their test programs load the engine as a shared library, and CTest
 # runs each program once (cmake/build_speed.cmake, engine/CMakeLists.txt,
@@ -20,7 +22,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZELTO_SANITIZE=thread -DZELTO_BUILD_EXAMPLES=OFF "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager;engine/steps/speed;engine/steps/chain"
+      -DZELTO_SANITIZE=thread -DZELTO_BUILD_EXAMPLES=OFF -DZELTO_BUILD_GUI=OFF "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager;engine/steps/speed;engine/steps/chain"
 cmake --build build/tsan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
