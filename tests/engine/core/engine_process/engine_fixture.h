@@ -18,53 +18,20 @@
 #include "engine/core/engine_process/engine_process.h"
 #include "engine/runtime/async/task.h"
 #include "engine/system/fakes/scripted_probe.h"
+#include "support/local_services.h"
 #include "support/peers/web_service/web_service_peer.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "support/test_loop.h"
 
 namespace engine_test {
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zelto-engine-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+// A folder for the engine database (support/scratch_folder.h).
+using ScratchFolder = zelto_test::ScratchFolder;
 
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// The engine's deployment settings pointed at `peer`, and the port probe's
-// test hosts at loopback, so that no test reaches beyond the machine.
-class PeerDeployment {
-public:
-    explicit PeerDeployment(const zelto_test::peers::WebServicePeer& peer)
-        : url_("ZELTO_WEB_SERVICE_URL", peer.base_url()),
-          trust_("ZELTO_EXTRA_CA_FILE", peer.ca_pem_path()),
-          infra_("ZELTO_INFRA_CHECK_URL", peer.infra_check_url()),
-          probe_v4_("ZELTO_PROBE_HOST_IPV4", "127.0.0.1"),
-          probe_v6_("ZELTO_PROBE_HOST_IPV6", "::1") {}
-
-private:
-    zelto_test::ScopedEnv url_;
-    zelto_test::ScopedEnv trust_;
-    zelto_test::ScopedEnv infra_;
-    zelto_test::ScopedEnv probe_v4_;
-    zelto_test::ScopedEnv probe_v6_;
-};
+// The engine's deployment settings pointed at a web-service peer
+// (support/local_services.h).
+using PeerDeployment = zelto_test::PeerDeployment;
 
 // How a task ended: its value, or its exception; neither when the deadline
 // passed first.
