@@ -1,0 +1,277 @@
+// The shell's plumbing without chromium: the loop, the DevTools framing,
+// JPEG frames, certificate hashes and the browser process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base64.h"
+#include "certificate_hashes.h"
+#include "chromium_process.h"
+#include "devtools_connection.h"
+#include "jpeg_frame_decoder.h"
+#include "poll_loop.h"
+#include "support/peers/test_ca.h"
+
+namespace {
+
+namespace hs = headless_shell;
+using hs::Json;
+using namespace std::string_literals;
+
+TEST(PollLoop, TimersRunInDueOrderAndCancelledOnesNever) {
+    hs::PollLoop loop;
+    std::vector<int> order;
+    loop.add_timer(std::chrono::milliseconds(20), [&] { order.push_back(3); });
+    const auto cancelled =
+        loop.add_timer(std::chrono::milliseconds(5), [&] { order.push_back(0); });
+    loop.add_timer(std::chrono::milliseconds(0), [&] { order.push_back(1); });
+    loop.add_timer(std::chrono::milliseconds(0), [&] {
+        order.push_back(2);
+        loop.cancel_timer(cancelled);
+    });
+    loop.add_timer(std::chrono::milliseconds(30), [&] { loop.quit(); });
+    loop.run();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(DevtoolsConnection, FramesMessagesAndMatchesAnswersToCommands) {
+    hs::NulFramer framer;
+    framer.feed(std::string("{\"a\":1}\0{\"b\"", 12));
+    EXPECT_EQ(framer.next(), "{\"a\":1}");
+    EXPECT_EQ(framer.next(), std::nullopt);
+    framer.feed(std::string(":2}\0", 4));
+    EXPECT_EQ(framer.next(), "{\"b\":2}");
+    EXPECT_EQ(framer.next(), std::nullopt);
+
+    // Chromium's side of the pipe, played by the test.
+    int commands[2];
+    int answers[2];
+    ASSERT_EQ(::pipe2(commands, O_CLOEXEC | O_NONBLOCK), 0);
+    ASSERT_EQ(::pipe2(answers, O_CLOEXEC | O_NONBLOCK), 0);
+    hs::PollLoop loop;
+    std::vector<std::string> seen;
+    bool closed = false;
+    hs::DevtoolsConnection devtools(
+        loop, commands[1], answers[0],
+        [&](std::string_view method, const Json& params, std::string_view session) {
+            seen.push_back("event " + std::string(method) + " " + params.dump() + " " +
+                           std::string(session));
+        },
+        [&] {
+            closed = true;
+            loop.quit();
+        });
+    devtools.call("Page.navigate", Json{{"url", "https://page.test/"}}, "S1",
+                  [&](const Json& result, const std::string* error) {
+                      seen.push_back("answer 1 " + result.dump() + (error ? *error : ""));
+                  });
+    devtools.call("Bad.method", Json::object(), {},
+                  [&](const Json& result, const std::string* error) {
+                      seen.push_back("answer 2 " + result.dump() + " " + (error ? *error : "-"));
+                  });
+
+    char buffer[4096];
+    const ssize_t n = ::read(commands[0], buffer, sizeof buffer);
+    ASSERT_GT(n, 0);
+    const std::string sent(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(sent,
+              "{\"id\":1,\"method\":\"Page.navigate\",\"params\":{\"url\":"
+              "\"https://page.test/\"},\"sessionId\":\"S1\"}\0"
+              "{\"id\":2,\"method\":\"Bad.method\",\"params\":{}}\0"s);
+
+    // Answers out of order, an event between, one message cut in two writes.
+    const std::string reply =
+        "{\"id\":2,\"error\":{\"code\":-32601,\"message\":\"not found\"}}\0"
+        "{\"method\":\"Page.loadEventFired\",\"params\":{\"timestamp\":1.5},"
+        "\"sessionId\":\"S1\"}\0{\"id\":1,\"result\":{\"frameId\""s;
+    ASSERT_EQ(::write(answers[1], reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+    loop.add_timer(std::chrono::milliseconds(10), [&] {
+        const std::string rest = ":\"F\"}}\0"s;
+        ASSERT_EQ(::write(answers[1], rest.data(), rest.size()), 7);
+        ::close(answers[1]);  // chromium went away
+    });
+    loop.run();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "answer 2 null not found",
+                        "event Page.loadEventFired {\"timestamp\":1.5} S1",
+                        "answer 1 {\"frameId\":\"F\"}",
+                    }));
+    for (int fd : {commands[0], commands[1], answers[0]}) {
+        ::close(fd);
+    }
+}
+
+// A BGRA picture of two halves: left red, right blue, as a JPEG.
+std::vector<unsigned char> two_color_jpeg(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            const bool left = x < width / 2;
+            p[0] = left ? 0 : 255;  // B
+            p[1] = 0;               // G
+            p[2] = left ? 255 : 0;  // R
+            p[3] = 255;
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, pixels.data(), width, width * 4, height, TJPF_BGRA, &jpeg, &size,
+                TJSAMP_444, 95, 0);
+    std::vector<unsigned char> out(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return out;
+}
+
+// Whether the pixel at (x, y) of a BGRA picture of `width` is near b, g, r.
+bool near(const std::vector<unsigned char>& picture, int width, int x, int y, int b, int g, int r) {
+    const unsigned char* p = &picture[(static_cast<std::size_t>(y) * width + x) * 4];
+    return std::abs(p[0] - b) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - r) < 24 &&
+           p[3] == 255;
+}
+
+TEST(JpegFrameDecoder, DecodesToBgraOfTheWindowSize) {
+    hs::JpegFrameDecoder decoder;
+    struct Case {
+        int jpeg_width, jpeg_height;  // what chromium sent
+        int width, height;            // the window
+    };
+    const Case cases[] = {{64, 32, 64, 32}, {48, 20, 64, 32}, {96, 40, 64, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.jpeg_width) + "x" + std::to_string(c.jpeg_height));
+        const auto jpeg = two_color_jpeg(c.jpeg_width, c.jpeg_height);
+        std::vector<unsigned char> out(static_cast<std::size_t>(c.width) * c.height * 4, 0);
+        ASSERT_TRUE(decoder.decode(jpeg, c.width, c.height, out.data()));
+        EXPECT_TRUE(near(out, c.width, 2, 2, 0, 0, 255));  // red, top left
+        const int right = std::min(c.width, c.jpeg_width) - 3;
+        EXPECT_TRUE(near(out, c.width, right, 2, 255, 0, 0));  // blue half
+        if (c.jpeg_width < c.width) {
+            EXPECT_TRUE(near(out, c.width, c.width - 1, 0, 255, 255, 255));  // padded white
+        }
+        if (c.jpeg_height < c.height) {
+            EXPECT_TRUE(near(out, c.width, 0, c.height - 1, 255, 255, 255));
+        }
+    }
+    std::vector<unsigned char> out(64 * 32 * 4);
+    const std::vector<unsigned char> junk = {0xff, 0xd8, 0x00, 0x01, 0x02};
+    EXPECT_FALSE(decoder.decode(junk, 64, 32, out.data()));
+}
+
+TEST(CertificateHashes, ListsTheKeyOfEveryCertificateInTheFile) {
+    const auto ca = zelto_test::peers::TestCa::shared();
+    // The same digest by another way: the key's SubjectPublicKeyInfo through
+    // EVP_PKEY, hashed with EVP.
+    auto digest_of = [](const std::string& pem) {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+            BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+        std::unique_ptr<X509, decltype(&X509_free)> cert(
+            PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), X509_free);
+        unsigned char* der = nullptr;
+        const int size = i2d_PUBKEY(X509_get0_pubkey(cert.get()), &der);
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_Digest(der, static_cast<std::size_t>(size), md, &length, EVP_sha256(), nullptr);
+        OPENSSL_free(der);
+        return hs::base64_encode(std::string_view(reinterpret_cast<char*>(md), length));
+    };
+    const std::string ca_pem = ca->ca_certificate_pem();
+    const std::string leaf_pem = ca->leaf(zelto_test::peers::Leaf::good).certificate_pem;
+
+    const auto one = hs::spki_list_switch(ca->ca_file());
+    ASSERT_TRUE(one) << one.error();
+    EXPECT_EQ(*one, "--ignore-certificate-errors-spki-list=" + digest_of(ca_pem));
+
+    const auto both = hs::public_key_hashes(ca_pem + leaf_pem);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(*both, (std::vector<std::string>{digest_of(ca_pem), digest_of(leaf_pem)}));
+
+    EXPECT_FALSE(hs::public_key_hashes("no certificate here"));
+    EXPECT_FALSE(hs::spki_list_switch("/nonexistent/ca.pem"));
+}
+
+TEST(ChromiumProcess, PipeOnThreeAndFourProfileOfItsOwnAndNothingLeftAfterStop) {
+    // A stand-in for chromium: answers on 4 with its profile folder and what
+    // it read on 3, and leaves a process of its group behind.
+    const std::string script =
+        "sleep 30 & "
+        "echo \"$!\" >&4; "
+        "echo \"${0#--user-data-dir=}|$1\" >&4; "
+        "read line <&3; echo \"got $line\" >&4; "
+        "exec sleep 30";
+    auto started = hs::ChromiumProcess::start("/bin/sh", {"-c", script}, "about:blank");
+    ASSERT_TRUE(started) << started.error();
+    hs::ChromiumProcess& process = **started;
+    const std::filesystem::path profile = process.profile();
+    EXPECT_TRUE(std::filesystem::is_directory(profile));
+
+    ASSERT_EQ(::write(process.to_browser(), "hello\n", 6), 6);
+    std::string answer;
+    char buffer[512];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::count(answer.begin(), answer.end(), '\n') < 3 &&
+           std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = ::read(process.from_browser(), buffer, sizeof buffer);
+        if (n > 0) {
+            answer.append(buffer, static_cast<std::size_t>(n));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    const std::size_t first = answer.find('\n');
+    ASSERT_NE(first, std::string::npos) << answer;
+    const pid_t straggler = std::stoi(answer.substr(0, first));
+    EXPECT_EQ(answer.substr(first + 1), profile.string() + "|about:blank\ngot hello\n");
+    EXPECT_EQ(::kill(straggler, 0), 0);
+
+    process.stop(std::chrono::milliseconds(50));
+    EXPECT_FALSE(std::filesystem::exists(profile));
+    // The group's last process is gone (or a zombie for init to reap).
+    const auto gone_by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string state;
+    while (std::chrono::steady_clock::now() < gone_by) {
+        std::ifstream stat("/proc/" + std::to_string(straggler) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) {
+            state.clear();
+            break;
+        }
+        state = line.substr(line.rfind(')') + 2, 1);
+        if (state == "Z") {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(state.empty() || state == "Z") << "state " << state;
+}
+
+TEST(ChromiumProcess, AMissingProgramIsAnErrorAndLeavesNoProfile) {
+    const auto before =
+        std::distance(std::filesystem::directory_iterator(std::filesystem::temp_directory_path()),
+                      std::filesystem::directory_iterator());
+    auto started = hs::ChromiumProcess::start("/nonexistent/chromium", {}, {});
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.error().find("/nonexistent/chromium"), std::string::npos);
+    const auto after =
+        std::distance(std::filesystem::directory_iterator(std::filesystem::temp_directory_path()),
+                      std::filesystem::directory_iterator());
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace

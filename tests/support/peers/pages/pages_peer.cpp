@@ -1,0 +1,335 @@
+// The pages peer: fixed pages over HTTP and HTTPS on loopback.
+#include "support/peers/pages/pages_peer.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <csignal>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "support/peers/connection_stream.h"
+#include "support/peers/connection_threads.h"
+#include "support/peers/http_peer.h"
+#include "support/peers/http_wire.h"
+#include "support/peers/loopback_listener.h"
+#include "support/peers/stop_signal.h"
+#include "support/peers/tls_server_context.h"
+
+namespace zelto_test::peers {
+namespace {
+
+// A 24-bit BMP of `side` x `side` pixels with a diagonal gradient.
+std::string make_page_bmp(std::uint32_t side) {
+    const std::uint32_t row = side * 3;  // a multiple of 4 for the sides used
+    const std::uint32_t pixels = row * side;
+    const std::uint32_t size = 54 + pixels;
+    std::string bmp(size, '\0');
+    auto put32 = [&bmp](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bmp[at + i] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    auto put16 = [&bmp](std::size_t at, std::uint16_t value) {
+        bmp[at] = static_cast<char>(value);
+        bmp[at + 1] = static_cast<char>(value >> 8);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, size);
+    put32(10, 54);  // pixel data offset
+    put32(14, 40);  // info header size
+    put32(18, side);
+    put32(22, side);
+    put16(26, 1);   // planes
+    put16(28, 24);  // bits per pixel
+    put32(34, pixels);
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const std::size_t at = 54 + y * row + x * 3;
+            bmp[at] = static_cast<char>(x * 255 / side);            // blue
+            bmp[at + 1] = static_cast<char>(y * 255 / side);        // green
+            bmp[at + 2] = static_cast<char>(255 - x * 255 / side);  // red
+        }
+    }
+    return bmp;
+}
+
+// Pads `text` with a trailing comment up to `size` bytes.
+std::string pad_with_comment(std::string text, std::size_t size, std::string_view open,
+                             std::string_view close) {
+    if (text.size() + open.size() + close.size() < size) {
+        text += open;
+        text.append(size - text.size() - close.size(), '.');
+        text += close;
+    }
+    return text;
+}
+
+struct PageResource {
+    std::string content_type;
+    std::string body;
+};
+
+const std::map<std::string, PageResource, std::less<>>& page_resources() {
+    static const std::map<std::string, PageResource, std::less<>> table = [] {
+        std::map<std::string, PageResource, std::less<>> r;
+        r["/page.html"] = {"text/html; charset=utf-8",
+                           "<!DOCTYPE html>\n"
+                           "<html><head><meta charset=\"utf-8\"><title>Pages peer</title>\n"
+                           "<link rel=\"stylesheet\" href=\"/style.css\">\n"
+                           "<script src=\"/script.js\"></script>\n"
+                           "</head><body>\n"
+                           "<h1>Pages peer</h1>\n"
+                           "<p id=\"text\">A page with a style sheet, a script and an image.</p>\n"
+                           "<img src=\"/image.bmp\" width=\"128\" height=\"128\" alt=\"\">\n"
+                           "</body></html>\n"};
+        r["/style.css"] = {
+            "text/css", pad_with_comment("body { background: #f4f0e8; font-family: sans-serif; }\n"
+                                         "h1 { color: #a02020; }\n"
+                                         "#text { color: #203080; font-size: 20px; }\n",
+                                         2048, "/* ", " */\n")};
+        r["/script.js"] = {
+            "text/javascript",
+            pad_with_comment("document.addEventListener('DOMContentLoaded', () => {\n"
+                             "  document.getElementById('text').textContent += ' Scripted.';\n"
+                             "});\n",
+                             4096, "/* ", " */\n")};
+        r["/image.bmp"] = {"image/bmp", make_page_bmp(64)};
+        r["/console.html"] = {"text/html; charset=utf-8",
+                              "<!DOCTYPE html>\n"
+                              "<html><head><meta charset=\"utf-8\"><title>Console</title></head>\n"
+                              "<body><p>Console</p>\n"
+                              "<script>\n"
+                              "console.debug('debug text');\n"
+                              "console.log('log text');\n"
+                              "console.info('info text');\n"
+                              "console.warn('warning text');\n"
+                              "console.error('error text');\n"
+                              "if (window.pageProbeSend) { window.pageProbeSend('hi'); }\n"
+                              "</script></body></html>\n"};
+        r["/animated.html"] = {
+            "text/html; charset=utf-8",
+            "<!DOCTYPE html>\n"
+            "<html><head><meta charset=\"utf-8\"><title>Animated</title>\n"
+            "<style>body { margin: 0; } #box { position: absolute; width: 120px;"
+            " height: 120px; top: 40px; }</style></head>\n"
+            "<body><div id=\"box\"></div>\n"
+            "<script>\n"
+            "const box = document.getElementById('box');\n"
+            "function step(t) {\n"
+            "  box.style.left = (t / 4 % 600) + 'px';\n"
+            "  box.style.background = 'hsl(' + Math.floor(t / 10 % 360) + ', 80%, 50%)';\n"
+            "  document.body.style.background = 'hsl(' + Math.floor(t / 30 % 360) + ', 30%, "
+            "85%)';\n"
+            "  requestAnimationFrame(step);\n"
+            "}\n"
+            "requestAnimationFrame(step);\n"
+            "</script></body></html>\n"};
+        return r;
+    }();
+    return table;
+}
+
+constexpr std::string_view kPageNotFound =
+    "<!DOCTYPE html>\n<html><head><title>Not found</title></head>"
+    "<body><h1>Not found</h1></body></html>\n";
+
+// What /never_ending.html sends before it holds the connection.
+constexpr std::string_view kNeverEndingStart =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+    "Content-Length: 100000\r\nCache-Control: no-store\r\n\r\n"
+    "<!DOCTYPE html>\n<html><head><title>Never ending</title></head><body>\n"
+    "<script>console.log('still loading');</script><p>Loading";
+
+Reply page_reply_for(std::string_view target) {
+    const std::string_view path = target.substr(0, target.find('?'));
+    Reply reply;
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    const auto& table = page_resources();
+    if (const auto it = table.find(path); it != table.end()) {
+        reply.headers.emplace_back("Content-Type", it->second.content_type);
+        reply.body = it->second.body;
+        return reply;
+    }
+    reply.status = 404;
+    reply.reason = "Not Found";
+    reply.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+    reply.body = kPageNotFound;
+    return reply;
+}
+
+// The leaf's context with the CA added to the chain it sends.
+SSL_CTX* make_chained_context(const TestCa& ca) {
+    SSL_CTX* ctx = detail::make_server_context(ca.leaf(Leaf::good), "pages peer");
+    const std::string& pem = ca.ca_certificate_pem();
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    X509* cert = bio != nullptr ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
+    const bool added = cert != nullptr && SSL_CTX_add1_chain_cert(ctx, cert) == 1;
+    X509_free(cert);
+    BIO_free(bio);
+    if (!added) {
+        SSL_CTX_free(ctx);
+        ERR_clear_error();
+        throw std::runtime_error("pages peer: cannot add the CA to the chain");
+    }
+    return ctx;
+}
+
+}  // namespace
+
+struct PagesPeer::State {
+    PagesPeerOptions options;
+    detail::StopSignal stop;
+    SSL_CTX* tls = nullptr;
+    std::uint16_t plain_port = 0;
+    std::uint16_t secure_port = 0;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::vector<std::string> targets;
+    // Last: its threads use all of the above.
+    detail::ConnectionThreads connections{mutex, changed, stop};
+
+    void serve(int fd, bool secure);
+};
+
+void PagesPeer::State::serve(int fd, bool secure) {
+    detail::ConnectionStream stream(fd, secure ? tls : nullptr, stop);
+    std::string buffer;
+    char chunk[16384];
+    while (stream.usable()) {
+        RecordedRequest request;
+        detail::ParseStatus status = detail::take_request(buffer, request);
+        while (status == detail::ParseStatus::need_more) {
+            const std::size_t n = stream.read_some(chunk, sizeof(chunk));
+            if (n == 0) {
+                break;
+            }
+            buffer.append(chunk, n);
+            status = detail::take_request(buffer, request);
+        }
+        if (status != detail::ParseStatus::done) {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            targets.push_back(request.target);
+            changed.notify_all();
+        }
+        if (request.target.starts_with("/never_ending.html")) {
+            if (stream.write(kNeverEndingStart) < kNeverEndingStart.size()) {
+                return;
+            }
+            // Hold the connection until the peer stops or the client leaves.
+            while (stream.read_some(chunk, sizeof(chunk)) > 0) {
+            }
+            return;
+        }
+        const Reply reply = page_reply_for(request.target);
+        for (const auto& piece : detail::reply_pieces(reply)) {
+            if (stream.write(piece.bytes) < piece.bytes.size()) {
+                return;
+            }
+        }
+        if (!detail::keeps_alive(request, reply)) {
+            return;
+        }
+    }
+}
+
+PagesPeer::PagesPeer(PagesPeerOptions options) : state_(std::make_shared<State>()) {
+    // A client that resets must not kill the test program while we write.
+    std::signal(SIGPIPE, SIG_IGN);
+    State& s = *state_;
+    s.options = std::move(options);
+    if (!s.options.ca) {
+        s.options.ca = TestCa::shared();
+    }
+    s.tls = make_chained_context(*s.options.ca);
+    const LoopbackListeners plain = listen_on_loopbacks(false, 64);
+    const LoopbackListeners secure = listen_on_loopbacks(false, 64);
+    if (plain.v4 < 0 || secure.v4 < 0) {
+        for (const int fd : {plain.v4, secure.v4}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        SSL_CTX_free(s.tls);
+        throw std::runtime_error("pages peer: cannot listen on 127.0.0.1");
+    }
+    s.plain_port = plain.port;
+    s.secure_port = secure.port;
+    // Listener 0 is plain, 1 is TLS.
+    s.connections.start({plain.v4, secure.v4},
+                        [&s](const detail::ConnectionThreads::Accepted& accepted) {
+                            s.serve(accepted.fd, accepted.listener == 1);
+                        });
+}
+
+PagesPeer::~PagesPeer() {
+    stop();
+    SSL_CTX_free(state_->tls);
+}
+
+void PagesPeer::stop() {
+    state_->connections.stop();
+}
+
+std::uint16_t PagesPeer::port(bool tls) const {
+    return tls ? state_->secure_port : state_->plain_port;
+}
+
+std::string PagesPeer::url(std::string_view path, bool tls) const {
+    return std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port(tls)) +
+           std::string(path);
+}
+
+std::string PagesPeer::localhost_url(std::string_view path, bool tls) const {
+    return std::string(tls ? "https" : "http") + "://localhost:" + std::to_string(port(tls)) +
+           std::string(path);
+}
+
+const std::string& PagesPeer::ca_file() const {
+    return state_->options.ca->ca_file();
+}
+
+std::size_t PagesPeer::body_size(std::string_view path) {
+    const auto& table = page_resources();
+    const auto it = table.find(path);
+    return it == table.end() ? 0 : it->second.body.size();
+}
+
+std::size_t PagesPeer::page_body_bytes() {
+    std::size_t total = 0;
+    for (std::string_view part : kPageParts) {
+        total += body_size(part);
+    }
+    return total;
+}
+
+std::uint32_t PagesPeer::console_warning_line() {
+    const std::string& body = page_resources().at("/console.html").body;
+    const std::size_t at = body.find("console.warn(");
+    return static_cast<std::uint32_t>(std::count(body.begin(), body.begin() + at, '\n') + 1);
+}
+
+std::vector<std::string> PagesPeer::requests() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->targets;
+}
+
+bool PagesPeer::wait_for_request(std::string_view target,
+                                 std::chrono::milliseconds deadline) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, deadline, [&] {
+        return std::find(state_->targets.begin(), state_->targets.end(), target) !=
+               state_->targets.end();
+    });
+}
+
+}  // namespace zelto_test::peers
