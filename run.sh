@@ -1,22 +1,45 @@
 #!/usr/bin/env bash
 # Builds Zelto and runs it against the local peers: installs what is missing,
-# builds the console host and the peers, starts the local web service on
-# loopback with a local measurement server, and lets the console host drive
-# the engine through a speed test (download, upload and latency against the
-# measurement server the web service hands out), printing every event with its
-# name and the result.
+# builds the program and the peers, starts a local measurement server and the
+# local web service (the program's services and the engine's together) on
+# loopback, and runs the desktop program zeltoGui against them. Without a
+# display (no DISPLAY), the program runs under xvfb-run.
 #
-# Arguments go to the console host; without a --config among them, the speed
-# test below is added (give --config '<test configuration JSON>' to run
-# another test series).
+#   ./run.sh [zeltoGui arguments]      the desktop program (-t N: N transfer
+#                                      threads per direction)
+#   ./run.sh --console [arguments]     the console host instead: it drives the
+#                                      engine through a speed test (download,
+#                                      upload and latency against the
+#                                      measurement server the web service
+#                                      hands out), printing every event with
+#                                      its name and the result; without a
+#                                      --config among the arguments, the
+#                                      speed test below is added (give
+#                                      --config '<test configuration JSON>'
+#                                      to run another test series)
+#
+# The program keeps its data under build/run/gui-data (not in the user's own
+# data folder), so the local peers' accounts never mix with real ones.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+console=false
+if [[ ${1:-} == --console ]]; then
+    console=true
+    shift
+fi
 
 ./scripts/install-deps
 
 build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zelto_console zelto_web_service_peer zelto_measurement_peer
+if [[ $console == true ]]; then
+    cmake --build "$build" -j "$(nproc)" \
+        --target zelto_console zelto_web_service_peer zelto_measurement_peer
+else
+    cmake --build "$build" -j "$(nproc)" \
+        --target zeltoGui crashpad_handler zelto_app_service_peer zelto_measurement_peer
+fi
 
 run_dir=$(mktemp -d)
 peers=()
@@ -50,6 +73,21 @@ start_peer() {
 start_peer measurement "$build/tests/support/zelto_measurement_peer"
 # shellcheck disable=SC1091
 . "$run_dir/measurement.env"
+
+if [[ $console == false ]]; then
+    start_peer app_service "$build/tests/support/zelto_app_service_peer"
+    # shellcheck disable=SC1091
+    . "$run_dir/app_service.env"
+    export XDG_DATA_HOME="$PWD/$build/gui-data"
+    mkdir -p "$XDG_DATA_HOME"
+    program=("$build/apps/qt/app-zelto-gui/zeltoGui" "$@")
+    if [[ -z ${DISPLAY:-} ]]; then
+        program=(xvfb-run -a "${program[@]}")
+    fi
+    "${program[@]}"
+    exit
+fi
+
 start_peer web_service "$build/tests/support/zelto_web_service_peer"
 # shellcheck disable=SC1091
 . "$run_dir/web_service.env"

@@ -39,10 +39,19 @@ set(ZELTO_DNS_SERVERS "" CACHE STRING
     "Resolver name servers, \"address:port\" separated by commas (empty: the system's)")
 set(ZELTO_EXTRA_CA_FILE "" CACHE STRING
     "PEM file trusted by TLS besides the system store (empty: none)")
-set(ZELTO_ENVELOPE_KEY "faf6f8ae0c3874c22769e6f6b82b81af9d53b0c2f295e26fb512b1a3b758a4ff"
+# The desktop program derives the same key as the SHA-256 of its key text
+# (ZELTO_GUI_ENVELOPE_KEY_TEXT, apps/qt/app-zelto-gui): this default is the
+# digest of that setting's default.
+set(ZELTO_ENVELOPE_KEY "7152f45898cb7293198876cc5613334a938aa8ae841092f07852fa407b093273"
     CACHE STRING "Payload envelope key, key id 40 (64 hexadecimal digits)")
 set(ZELTO_DATABASE_KEY "3297ef429055aff0d85401c126f79f5eca5faa9890bc59bb3d1e511a50ce4909"
     CACHE STRING "Database key (64 hexadecimal digits)")
+# A build folder configured before the key was shared still caches the
+# earlier default; move it to the shared one.
+if(ZELTO_ENVELOPE_KEY STREQUAL "faf6f8ae0c3874c22769e6f6b82b81af9d53b0c2f295e26fb512b1a3b758a4ff")
+  set_property(CACHE ZELTO_ENVELOPE_KEY PROPERTY VALUE
+               "7152f45898cb7293198876cc5613334a938aa8ae841092f07852fa407b093273")
+endif()
 mark_as_advanced(ZELTO_ENVELOPE_KEY ZELTO_DATABASE_KEY)
 
 # Checked here so that a bad key fails the configuration, not the first run.

@@ -1,0 +1,310 @@
+// The application controller's handler of engine events: the engine's start
+// and stop, the device, location and network records, the test lifecycle and
+// the results. The events of running tests are progress_events.cpp.
+#include <QCoreApplication>
+#include <QTime>
+#include <QTimer>
+
+#include "account/hardware_infos.h"
+#include "account/page_servers_list.h"
+#include "app/controller/application_controller.h"
+#include "app/controller/engine_access.h"
+#include "app/stores/settings_database.h"
+#include "app/web_service/web_service_controller_app.h"
+#include "app/window/main_window.h"
+#include "app/window/window_objects.h"
+#include "pages/page_browse_test.h"
+#include "pages/page_speed_test.h"
+#include "pages/page_streaming_test.h"
+#include "results/page_results.h"
+#include "shell/display_helpers.h"
+#include "shell/front_of_all.h"
+#include "shell/motion.h"
+#include "shell/root_menu_bottom.h"
+#include "shell/root_menu_top.h"
+
+namespace app {
+namespace {
+
+// The main window's page code of an engine test type; 0 for none.
+int pageCodeOf(zelto::TestType type) {
+    switch (type) {
+        case zelto::TestType::Full:
+            return 40;
+        case zelto::TestType::Speed:
+            return 10;
+        case zelto::TestType::Browse:
+            return 20;
+        case zelto::TestType::Streaming:
+            return 30;
+        default:
+            return 0;
+    }
+}
+
+bool interrupted(const std::optional<zelto::Test>& test) {
+    return test && test->interruptEvent() != zelto::ZeltoEventNone;
+}
+
+// The interruption steps that were the network's or the web service's fault.
+bool networkStep(zelto::EventType step) {
+    switch (step) {
+        case zelto::ZeltoEventTestSpeedGetConfig:
+        case zelto::ZeltoEventTestSpeedDownloadConnect:
+        case zelto::ZeltoEventTestSpeedDownloadStats:
+        case zelto::ZeltoEventTestSpeedUploadConnect:
+        case zelto::ZeltoEventTestSpeedUploadStats:
+        case zelto::ZeltoEventTestSpeedLatencyStartSampleFreeze:
+        case zelto::ZeltoEventTestSpeedLatencyStatsFreeze:
+        case zelto::ZeltoEventTestBrowseGetConfig:
+        case zelto::ZeltoEventTestBrowseSetConfig:
+        case zelto::ZeltoEventTestStreamGetConfig:
+        case zelto::ZeltoEventTestStreamFetch:
+        case zelto::ZeltoEventTestStreamFetchFreeze:
+        case zelto::ZeltoEventTestStreamAnalyze:
+        case zelto::ZeltoEventTestStreamSetConfig:
+        case zelto::ZeltoEventTestStreamFetchMpdFreeze:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void ApplicationController::receiveFromEngine(unsigned code) {
+    mainWindow->log("[" + QTime::currentTime().toString("hh:mm:ss.zzz") +
+                    "] Received event: " + QString::number(code));
+    EngineAccess& engine = engineAccess();
+    FrontOfAll* overlay = windowObjects().overlay;
+    RootMenuBottom* bottomBar = windowObjects().bottomBar;
+
+    switch (code) {
+        case zelto::ZeltoEventEngineStart:
+            engineStarting_ = false;
+            if (RootMenuTop* topBar = windowObjects().topBar) {
+                topBar->setVersionText(
+                    "v" + QString::fromStdString(engine.info().app().appVersion()), QString());
+            }
+            initializeAC_nextStep("_ZeltoEventEngineStart_");
+            break;
+        case zelto::ZeltoEventEngineStop:
+            engineStarting_ = false;
+            showError(ZeltoAppErrorEngineStop, zelto::ZeltoEventNone);
+            QCoreApplication::quit();
+            break;
+        case zelto::ZeltoEventEngineCriticalError:
+            // A failed start arrives once the engine has stopped again.
+            if (!engine.active()) {
+                engineStarting_ = false;
+            }
+            break;
+        case zelto::ZeltoEventDeviceUpdated:
+            showDeviceInfo();
+            break;
+        case zelto::ZeltoEventLocationUpdated:
+            requestLocationAddress();
+            break;
+        case zelto::ZeltoEventNetworkUnavailable:
+            if (testsActive()) {
+                abortTestLater("NoConnection");
+            } else if (pendingAction == List) {
+                PageSpeedTest* speedPage = windowObjects().speedPage;
+                if (speedPage != nullptr && speedPage->serversList &&
+                    speedPage->serversList->count() > 0) {
+                    break;
+                }
+                if (speedPage != nullptr) {
+                    speedPage->closeServerChoice();
+                }
+                overlay->showPanel(5, translate("GetPoolError"), true);
+            }
+            break;
+        case zelto::ZeltoEventNetworkDisconnection:
+            refreshNetworkInfo();
+            if (engine.test() && testsActive()) {
+                abortTestLater("NoConnection");
+            }
+            break;
+        case zelto::ZeltoEventNetworkUpdated:
+            refreshNetworkInfo();
+            break;
+        case zelto::ZeltoEventNetworkChangeType:
+        case zelto::ZeltoEventNetworkChangeIpv4:
+        case zelto::ZeltoEventNetworkChangeIpv6:
+        case zelto::ZeltoEventNetworkChangeWifi:
+        case zelto::ZeltoEventNetworkChangeMobileIsp:
+        case zelto::ZeltoEventNetworkChangeMobileSim:
+        case zelto::ZeltoEventNetworkChangeMobileNetwork:
+        case zelto::ZeltoEventNetworkChangeMobileTechnology:
+        case zelto::ZeltoEventNetworkChangeVpn:
+            if (testsActive()) {
+                abortTestLater("CancelNetworkChanged");
+            }
+            break;
+        case zelto::ZeltoEventTestConfigAnalysis:
+            if (const std::optional<zelto::Test> test = engine.test()) {
+                browseDisabled = false;
+                streamDisabled = false;
+                bottomBar->setTestRunning(true);
+                if (pageCodeOf(test->config().type()) != 0) {
+                    mainWindow->newResultsPage();
+                }
+                testRunning = true;
+            }
+            break;
+        case zelto::ZeltoEventTestNoMoreTests:
+            testRunning = false;
+            break;
+        case zelto::ZeltoEventTestInterrupt:
+            if (const std::optional<zelto::Test> test = engine.test()) {
+                bottomBar->setTestRunning(false);
+                if (test->interruptEvent() == zelto::ZeltoEventAppForceCancelTest) {
+                    overlay->showPanel(5, translate("TestCanceled"), true);
+                    if (mainWindow->isClosing()) {
+                        return;
+                    }
+                } else if (networkStep(test->interruptStep())) {
+                    showError(ZeltoAppErrorNetworkWsError, test->interruptStep());
+                }
+            }
+            break;
+        case zelto::ZeltoEventTestDisabled:
+            showError(ZeltoAppErrorEngineDisabled, zelto::ZeltoEventNone);
+            if (lastEventCode == zelto::ZeltoEventTestBrowseGetConfigReady) {
+                browseDisabled = true;
+            } else if (lastEventCode == zelto::ZeltoEventTestStreamGetConfigReady) {
+                streamDisabled = true;
+            }
+            if (PageResults* results = windowObjects().resultsPage) {
+                results->hideTcpZones();
+            }
+            break;
+        case zelto::ZeltoEventTestResultsPrepare: {
+            const std::optional<zelto::Test> test = engine.test();
+            if (interrupted(test)) {
+                return;
+            }
+            if (test) {
+                endTestDisplay();
+            }
+            break;
+        }
+        case zelto::ZeltoEventTestResultsSend:
+            webServices->checkNetwork();
+            break;
+        case zelto::ZeltoEventTestResultsSendFreeze:
+        case zelto::ZeltoEventTestResultsError:
+            mainWindow->hideLoader();
+            overlay->showPanel(0, "dataSentToServerKO");
+            overlay->showPanel(1, translate("dataSentToServerKO"), true);
+            break;
+        case zelto::ZeltoEventTestLastResultReady:
+            mainWindow->storeResult(engine.lastResult());
+            if (interrupted(engine.test())) {
+                return;
+            }
+            storeAndShowResult();
+            break;
+        case zelto::ZeltoEventTestConfigSettingInvalid:
+            showError(ZeltoAppErrorEngineAuthorizationFailure, zelto::ZeltoEventNone);
+            break;
+        default:
+            progressEvent(code);
+            break;
+    }
+    lastEventCode = static_cast<zelto::EventType>(code);
+}
+
+void ApplicationController::abortTestLater(const QString& trad) {
+    windowObjects().overlay->kill();
+    QTimer::singleShot(500, this, [this, trad] { testAbortedNetworkUnavailable(trad); });
+}
+
+void ApplicationController::showDeviceInfo() {
+    const zelto::Device device = engineAccess().device();
+    const QString model = QString::fromStdString(device.systemModel());
+    const QString brand = QString::fromStdString(device.systemBrand());
+    const QString deviceText = model + (!model.isEmpty() && !brand.isEmpty() ? " / " : "") + brand;
+    const QString kernel = QString::fromStdString(device.kernelType()) + " / " +
+                           QString::fromStdString(device.kernelVersion());
+    if (HardwareInfos* panel = windowObjects().hardwareInfos) {
+        panel->setSystem(QString::fromStdString(device.osType()),
+                         QString::fromStdString(device.os()),
+                         QString::fromStdString(device.osVersion()), kernel,
+                         QString::fromStdString(device.cpuModel()),
+                         QString::fromStdString(device.cpuArchitecture()), device.cpuAesSupport(),
+                         device.ram(), device.cpuCores(), device.cpuFrequency(), deviceText);
+    }
+    windowObjects().bottomBar->setHardwareInfo(QString::fromStdString(device.os()),
+                                               QString::fromStdString(device.osVersion()), kernel,
+                                               QString::fromStdString(device.zeltoHashtag()));
+}
+
+void ApplicationController::requestLocationAddress() {
+    if (webServices->automaticAddress().isEmpty()) {
+        // Without a location of the engine there is nothing to ask for yet;
+        // its location event asks again.
+        if (const std::optional<zelto::Location> location = engineAccess().location()) {
+            webServices->requestReverseGeocode(location->latitude(), location->longitude(), false);
+        }
+    } else if (webServices->manualAddress().isEmpty() && storedValue("autoGeo") == "false") {
+        webServices->requestReverseGeocode(storedValue("lat").toDouble(),
+                                           storedValue("lng").toDouble(), true);
+    }
+}
+
+void ApplicationController::endTestDisplay() {
+    windowObjects().bottomBar->setTestRunning(false);
+    windowObjects().overlay->showPanel(0, "from ZeltoEventTestResultsPrepare");
+    switch (requestedTestType) {
+        case Full:
+        case Stream:
+            if (PageStreamingTest* page = windowObjects().streamingPage) {
+                page->setStatus(true, true, QString());
+            }
+            mainWindow->motionController()->prepareTransition();
+            break;
+        case Browse:
+            if (PageBrowseTest* page = windowObjects().browsePage) {
+                page->setStatus(true, true, QString());
+            }
+            mainWindow->closeExternalWindow();
+            mainWindow->motionController()->prepareTransition();
+            break;
+        default:
+            break;
+    }
+}
+
+void ApplicationController::storeAndShowResult() {
+    EngineAccess& engine = engineAccess();
+    windowObjects().overlay->showPanel(0, "from ZeltoEventTestLastResultReady");
+    const std::optional<zelto::Test> test = engine.test();
+    if (!test) {
+        return;
+    }
+    const zelto::TestType type = test->config().type();
+    if (const int pageCode = pageCodeOf(type); pageCode != 0) {
+        mainWindow->showResults(pageCode);
+    }
+    if (type == zelto::TestType::Full || type == zelto::TestType::Speed) {
+        if (const std::optional<zelto::TestSpeed> speed = test->speed()) {
+            const QStringList lines = shell::poolDescription(speed->pool());
+            if (PageResults* results = windowObjects().resultsPage; results && lines.size() >= 7) {
+                results->setServerDisplay(lines[0], lines[1], lines[2], lines[3], lines[4],
+                                          lines[5], lines[6] == "1");
+            }
+        }
+    }
+    if (type == zelto::TestType::Full) {
+        if (const std::optional<zelto::TestResult> result = engine.lastResult()) {
+            if (ResultsFull* full = windowObjects().fullResults) {
+                full->setResult(*result);
+            }
+        }
+    }
+    incrementUserStats(static_cast<int>(type));
+}
+
+}  // namespace app

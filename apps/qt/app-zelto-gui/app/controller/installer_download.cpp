@@ -1,0 +1,179 @@
+// The application controller's download of a newer installer: offered by the
+// start-up step "CheckVersion", started and cancelled from the overlay. The
+// file is written from empty, chunk by chunk; a chunk that cannot be written
+// fails the download. The finished file becomes runnable only when it
+// matches the checksum the application configuration names; otherwise it is
+// removed and a retry offered.
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <optional>
+
+#include "app/controller/application_controller.h"
+#include "app/data_folders/app_paths.h"
+#include "app/web_service/models.h"
+#include "app/web_service/web_service_controller_app.h"
+#include "app/window/main_window.h"
+#include "app/window/window_objects.h"
+#include "shell/front_of_all.h"
+
+namespace app {
+namespace {
+
+std::optional<QCryptographicHash::Algorithm> checksumAlgorithm(const QString& type) {
+    const QString name = type.toUpper();
+    if (name == "MD5") {
+        return QCryptographicHash::Md5;
+    }
+    if (name == "SHA1") {
+        return QCryptographicHash::Sha1;
+    }
+    if (name == "SHA256") {
+        return QCryptographicHash::Sha256;
+    }
+    if (name == "SHA512") {
+        return QCryptographicHash::Sha512;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString ApplicationController::updateFilePath() const {
+    const M_GetAppConfigResponse* config = webServices->appConfigReply();
+    const QString fileName =
+        config != nullptr ? QUrl(config->NewApp()->FileURL()).fileName() : QString();
+    QString folder;
+    if (fileName.split('.').last() == "AppImage") {
+        const QString appImage = qEnvironmentVariable("APPIMAGE");
+        folder = (appImage.isEmpty() ? QCoreApplication::applicationDirPath()
+                                     : QFileInfo(appImage).absolutePath()) +
+                 "/";
+    } else {
+        folder = AppPaths::instance().tempDir();
+    }
+    return folder + "zelto-setup";
+}
+
+void ApplicationController::removeUpdateFiles() {
+    QFile::remove(updateFilePath());
+}
+
+bool ApplicationController::updateFileMatchesChecksum() const {
+    const M_GetAppConfigResponse* config = webServices->appConfigReply();
+    if (config == nullptr) {
+        return false;
+    }
+    const std::optional<QCryptographicHash::Algorithm> algorithm =
+        checksumAlgorithm(config->NewApp()->FileURLChecksumType());
+    QFile file(updateFilePath());
+    if (!algorithm || !file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QCryptographicHash hash(*algorithm);
+    if (!hash.addData(&file)) {
+        return false;
+    }
+    return QString::fromLatin1(hash.result().toHex())
+               .compare(config->NewApp()->FileURLChecksum().trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+void ApplicationController::downloadNewVersion() {
+    if (updateDownloading) {
+        return;
+    }
+    const M_GetAppConfigResponse* config = webServices->appConfigReply();
+    if (config == nullptr) {
+        return;
+    }
+    updateDownloading = true;
+    // Every download starts from an empty file.
+    QFile file(updateFilePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (updateManager_ == nullptr) {
+        updateManager_ = new QNetworkAccessManager(this);
+        FrontOfAll* overlay = windowObjects().overlay;
+        connect(updateManager_, &QNetworkAccessManager::finished, overlay,
+                &FrontOfAll::replyFinishedUpdate);
+        connect(updateManager_, &QNetworkAccessManager::finished, this,
+                &ApplicationController::replyFinishedUpdate);
+    }
+    updateReply = updateManager_->get(QNetworkRequest(QUrl(config->NewApp()->FileURL())));
+    connect(updateReply, &QNetworkReply::errorOccurred, this,
+            &ApplicationController::errorDuringUpdateLoading);
+    connect(updateReply, &QNetworkReply::downloadProgress, windowObjects().overlay,
+            &FrontOfAll::progressBarUpdate);
+    connect(updateReply, &QNetworkReply::readyRead, this, &ApplicationController::progressUpdate);
+}
+
+void ApplicationController::progressUpdate() {
+    if (updateReply.isNull()) {
+        return;
+    }
+    const QByteArray chunk = updateReply->readAll();
+    QFile file(updateFilePath());
+    if (!file.open(QIODevice::Append) || file.write(chunk) != chunk.size() || !file.flush()) {
+        failUpdateDownload("chunk not written");
+    }
+}
+
+void ApplicationController::replyFinishedUpdate(QNetworkReply* reply) {
+    const bool complete = reply != nullptr && reply->error() == QNetworkReply::NoError &&
+                          updateDownloading && reply == updateReply;
+    if (reply != nullptr) {
+        reply->deleteLater();
+    }
+    updateReply = nullptr;
+    updateDownloading = false;
+    if (!complete) {
+        return;
+    }
+    if (!updateFileMatchesChecksum()) {
+        failUpdateDownload("checksum mismatch");
+        return;
+    }
+    QFile::setPermissions(updateFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void ApplicationController::errorDuringUpdateLoading(QNetworkReply::NetworkError error) {
+    if (error == QNetworkReply::OperationCanceledError) {
+        return;
+    }
+    // The transfer has ended with its error already.
+    updateReply = nullptr;
+    failUpdateDownload("errorDuringUpdateLoading");
+}
+
+void ApplicationController::failUpdateDownload(const QString& tag) {
+    updateDownloading = false;
+    // Ended first, so that no later chunk recreates the file and the reply's
+    // end comes before the retry is offered.
+    if (QNetworkReply* reply = updateReply) {
+        updateReply = nullptr;
+        reply->abort();
+    }
+    removeUpdateFiles();
+    FrontOfAll* overlay = windowObjects().overlay;
+    overlay->showPanel(0, tag);
+    overlay->setActionButton(ZeltoAppErrorUpdate);
+}
+
+void ApplicationController::cancelUpdateDownload() {
+    windowObjects().overlay->showPanel(0, "Abort");
+    updateDownloading = false;
+    if (QNetworkReply* reply = updateReply) {
+        updateReply = nullptr;
+        reply->abort();
+    }
+    removeUpdateFiles();
+    const M_GetAppConfigResponse* config = webServices->appConfigReply();
+    offerNewVersion(config != nullptr ? config->NewApp()->Version() : QString());
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+// zeltoGui: the desktop program. One instance per user; a later start brings
+// the first window to the front and ends. The window builds the application
+// controller, which starts the engine on this thread's Qt loop; the loop ends
+// when the engine has stopped after the window closed.
+#include <QThread>
+#include <memory>
+
+#include "app/controller/engine_access.h"
+#include "app/crash/crash_reporting.h"
+#include "app/data_folders/app_paths.h"
+#include "app/startup/application.h"
+#include "app/startup/engine_log_capture.h"
+#include "app/startup/process_setup.h"
+#include "app/startup/single_instance.h"
+#include "app/window/main_window.h"
+#include "app/window/window_objects.h"
+
+int main(int argc, char** argv) {
+    app::disableWebEngineLogging();
+    app::registerEngineEventType();
+    QCoreApplication::setOrganizationName("zelto");
+    QCoreApplication::setApplicationVersion(app::kAppVersion);
+
+    app::Application application(argc, argv);
+    // The loop ends only when asked to: by the engine's stop, or the update.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (app::notifyRunningInstance()) {
+        return 0;
+    }
+
+    const QString dataDir = app::AppPaths::instance().dataDir();
+    const QString tempDir = app::AppPaths::instance().tempDir();
+    app::startCrashReporting(tempDir);
+    app::EngineLogCapture::installEngineCallback();
+    const QString openGl = app::openGlReport();
+
+    QCoreApplication::setApplicationName("zelto");
+    QApplication::setStyle("fusion");
+    const app::CommandLine commandLine = app::parseCommandLine(QCoreApplication::arguments());
+    app::applyCommandLine(commandLine);
+
+    auto window = std::make_unique<app::MainWindow>(commandLine.threads, dataDir, tempDir);
+    window->show();
+    window->log("Starting zelto GUI v" + QCoreApplication::applicationVersion());
+    window->log(openGl);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, window.get(),
+                     &app::MainWindow::closing);
+    new app::SingleInstanceServer(window.get());
+
+    const int result = QApplication::exec();
+
+    app::windowObjects().mainWindow = nullptr;
+    QThread::sleep(1);
+    window.reset();
+    crash::close();
+    return result;
+}

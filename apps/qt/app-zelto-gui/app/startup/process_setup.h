@@ -1,0 +1,50 @@
+// What the program prepares before its window: the embedded web engine's
+// flags, the engine's event type for queued connections, the command line and
+// the crash reporting with the engine log attached.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QOpenGLContext;
+class QSurface;
+
+namespace app {
+
+// The web engine's flags with logging turned off: the value (also an empty
+// one), a blank and "--disable-logging".
+QByteArray withLoggingDisabled(const QByteArray& flags);
+// Applies withLoggingDisabled to QTWEBENGINE_CHROMIUM_FLAGS.
+void disableWebEngineLogging();
+
+// Registers zelto::EventType with Qt's meta-types, also as "ZeltoEventType".
+void registerEngineEventType();
+
+struct CommandLine {
+    // 0: the speed test's thread settings stay as configured.
+    int threads = 0;
+    bool console = false;
+    bool hardwareDecoding = false;
+};
+// Reads "-t"/"--threads" (1, or the first positional argument: 0 when not a
+// number), "-c"/"--Console" and "--vlc-use-hw-dec"; anything else is ignored.
+CommandLine parseCommandLine(const QStringList& arguments);
+// Sets VLC_HW_DEC for hardware decoding. The console option has no effect:
+// the standard streams are the terminal's already.
+void applyCommandLine(const CommandLine& commandLine);
+
+// Starts crash reporting: database `tempDir` + ".sentry_native/", the handler
+// "crashpad_handler" in `handlerDir` (the program's folder when empty; a
+// warning when it is missing), the engine log attached to every report as
+// "engine.log".
+void startCrashReporting(const QString& tempDir, const QString& handlerDir = {});
+
+// The OpenGL probe's report: the library line, and the vendor, renderer,
+// version and extensions only when a context could be made current.
+QString openGlReport();
+// The same with the context and surface given (as made, or not, by the
+// caller).
+QString openGlReport(QOpenGLContext& context, QSurface& surface);
+
+}  // namespace app

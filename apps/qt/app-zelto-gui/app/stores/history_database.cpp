@@ -1,0 +1,192 @@
+#include "app/stores/history_database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QtDebug>
+#include <string>
+
+#include "app/data_folders/app_paths.h"
+
+namespace app {
+namespace {
+
+struct RowValues {
+    QString json;
+    int type;
+    qulonglong startDate;
+    qulonglong resultId;
+};
+
+RowValues valuesOf(const zelto::TestResult& result) {
+    return {QString::fromStdString(result.toJson()), static_cast<int>(result.config().type()),
+            static_cast<qulonglong>(result.dateStart()),
+            static_cast<qulonglong>(result.resultId())};
+}
+
+void bindRow(QSqlQuery& query, const RowValues& values) {
+    query.bindValue(QStringLiteral(":result_id"), values.resultId);
+    query.bindValue(QStringLiteral(":type"), values.type);
+    query.bindValue(QStringLiteral(":start_date"), values.startDate);
+    query.bindValue(QStringLiteral(":result"), values.json);
+}
+
+}  // namespace
+
+HistoryDatabase::HistoryDatabase(const QString& path) : connectionName_(path) {
+    database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    database_.setDatabaseName(path);
+    if (!database_.isValid()) {
+        qDebug() << "Invalid database driver";
+        return;
+    }
+    if (!database_.open()) {
+        qDebug().noquote() << "Can't open sqlite history db: " + path;
+        return;
+    }
+    QSqlQuery query(database_);
+    if (!query.exec(QString::fromLatin1(kCreateTable))) {
+        qDebug() << "Can't create history table";
+        return;
+    }
+    restrictToOwner(path);
+    open_ = true;
+}
+
+HistoryDatabase::~HistoryDatabase() {
+    database_.close();
+    database_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+std::vector<zelto::TestResult> HistoryDatabase::load(int type) {
+    std::vector<zelto::TestResult> results;
+    QSqlQuery query(database_);
+    query.prepare(QString::fromLatin1(kLoad));
+    query.bindValue(QStringLiteral(":type"), type);
+    if (!query.exec()) {
+        return results;
+    }
+    int rows = 0;
+    while (query.next()) {
+        ++rows;
+        zelto::TestResult result;
+        if (result.fromJson(query.value(QStringLiteral("result")).toString().toStdString())) {
+            results.push_back(result);
+        }
+    }
+    qInfo().noquote() << "Database data count: " + QString::number(rows);
+    qInfo().noquote() << "History data count: " + QString::number(results.size());
+    return results;
+}
+
+std::vector<std::uint64_t> HistoryDatabase::resultIds() {
+    std::vector<std::uint64_t> ids;
+    QSqlQuery query(database_);
+    if (!query.exec(QString::fromLatin1(kResultIds))) {
+        return ids;
+    }
+    while (query.next()) {
+        bool ok = false;
+        const qulonglong id = query.value(0).toULongLong(&ok);
+        if (ok && id != 0) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+void HistoryDatabase::insertResult(const zelto::TestResult& result) {
+    QSqlQuery query(database_);
+    query.prepare(QString::fromLatin1(kInsert));
+    bindRow(query, valuesOf(result));
+    if (!query.exec()) {
+        qDebug() << "Can't add result to hsitory table";
+    }
+}
+
+void HistoryDatabase::updateResult(const zelto::TestResult& result) {
+    QSqlQuery query(database_);
+    query.prepare(QString::fromLatin1(kUpdate));
+    bindRow(query, valuesOf(result));
+    if (!query.exec()) {
+        qDebug() << "Can't update result in hsitory table";
+    }
+}
+
+void HistoryDatabase::storeResults(const std::vector<zelto::TestResult>& results) {
+    for (const zelto::TestResult& result : results) {
+        QSqlQuery exists(database_);
+        exists.prepare(QString::fromLatin1(kExists));
+        exists.bindValue(QStringLiteral(":result_id"), static_cast<qulonglong>(result.resultId()));
+        const bool stored = exists.exec() && exists.next() && exists.value(0).toBool();
+        if (stored) {
+            updateResult(result);
+        } else {
+            insertResult(result);
+        }
+    }
+}
+
+void HistoryDatabase::removeResults(const std::vector<std::uint64_t>& ids) {
+    for (const std::uint64_t id : ids) {
+        QSqlQuery query(database_);
+        query.prepare(QString::fromLatin1(kRemove));
+        query.bindValue(QStringLiteral(":result_id"), static_cast<qulonglong>(id));
+        if (!query.exec()) {
+            qDebug() << "Can't update result in hsitory table";
+        }
+    }
+}
+
+void HistoryDatabase::clear() {
+    QSqlQuery query(database_);
+    if (!query.exec(QString::fromLatin1(kClear))) {
+        qDebug() << "Can't update result in hsitory table";
+    }
+}
+
+std::vector<HistoryDatabase::Row> HistoryDatabase::selectAfterId(const QString& text,
+                                                                 std::int64_t id) {
+    std::vector<Row> rows;
+    QSqlQuery query(database_);
+    if (!query.prepare(text)) {
+        return rows;
+    }
+    query.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(id));
+    if (!query.exec()) {
+        return rows;
+    }
+    while (query.next()) {
+        const std::int64_t rowId = query.value(QStringLiteral("id")).toLongLong();
+        const std::string json = query.value(QStringLiteral("result")).toString().toStdString();
+        try {
+            rows.emplace_back(rowId, nlohmann::json::parse(json));
+        } catch (const nlohmann::json::exception& error) {
+            qDebug().noquote() << QStringLiteral("Can't parse json string: ") +
+                                      QString::fromUtf8(error.what());
+        }
+    }
+    return rows;
+}
+
+void HistoryDatabase::updateRow(const std::vector<Row>& rows) {
+    // One transaction for the batch: a statement that fails still fails
+    // alone, but the disk is synchronised once instead of once per row (the
+    // upgrade rewrites 500 rows at a time).
+    const bool batched = database_.transaction();
+    QSqlQuery query(database_);
+    query.prepare(QString::fromLatin1(kUpdateRow));
+    for (const auto& [id, record] : rows) {
+        query.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(id));
+        query.bindValue(QStringLiteral(":result"), QString::fromStdString(record.dump()));
+        if (!query.exec()) {
+            qDebug() << "Can't update result in hsitory table";
+        }
+    }
+    if (batched) {
+        database_.commit();
+    }
+}
+
+}  // namespace app

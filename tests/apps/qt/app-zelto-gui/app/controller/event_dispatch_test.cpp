@@ -1,0 +1,181 @@
+// The handler of engine events: which events change only the last event
+// code, the disabled tests, interrupted tests, the end of a test with its
+// history row, the network texts and the engine's stop.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "app/stores/history_database.h"
+#include "results/page_results.h"
+#include "window_fixture.h"
+
+namespace {
+
+using zelto_gui_test::RecordedEngine;
+using zelto_gui_test::WindowFixture;
+
+using EventDispatch = WindowFixture;
+
+TEST_F(EventDispatch, CodesWithoutReactionOnlyBecomeTheLastCode) {
+    for (const unsigned code : {20100u, 26500u, 99999u, 32500u, 36400u, 27500u}) {
+        SCOPED_TRACE(code);
+        overlay().record.clear();
+        bottomBar().record.clear();
+        topBar().record.clear();
+        controller().receiveFromEngine(code);
+        EXPECT_EQ(static_cast<unsigned>(controller().lastEventCode), code);
+        EXPECT_TRUE(overlay().record.calls().isEmpty());
+        EXPECT_TRUE(bottomBar().record.calls().isEmpty());
+        EXPECT_TRUE(topBar().record.calls().isEmpty());
+    }
+}
+
+TEST_F(EventDispatch, TestDisabledMarksOnlyTheTestWhoseConfigurationCameJustBefore) {
+    struct Case {
+        unsigned before;
+        bool browse;
+        bool stream;
+    };
+    for (const Case& c :
+         {Case{35010, true, false}, Case{36010, false, true}, Case{35000, false, false}}) {
+        SCOPED_TRACE(c.before);
+        controller().browseDisabled = false;
+        controller().streamDisabled = false;
+        controller().receiveFromEngine(c.before);
+        controller().receiveFromEngine(zelto::ZeltoEventTestDisabled);
+        EXPECT_EQ(controller().browseDisabled, c.browse);
+        EXPECT_EQ(controller().streamDisabled, c.stream);
+        EXPECT_EQ(overlay().mode(), 8);
+    }
+}
+
+TEST_F(EventDispatch, TheUsersCancelWhileClosingShowsTheToastAndKeepsTheLastCode) {
+    engine->testRecord =
+        RecordedEngine::fromJson<zelto::Test>(R"({"interruptEvent":21100,"interruptStep":32100})");
+    controller().receiveFromEngine(zelto::ZeltoEventTestNoMoreTests);
+    window->close();
+    controller().receiveFromEngine(zelto::ZeltoEventTestInterrupt);
+    EXPECT_EQ(overlay().mode(), 5);
+    EXPECT_EQ(overlay().text(), "TestCanceled");
+    EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestNoMoreTests);
+}
+
+TEST_F(EventDispatch, AnInterruptionByTheNetworkShowsTheCancelMessageForItsStep) {
+    struct Case {
+        int step;
+        bool shown;
+    };
+    for (const Case& c : {Case{32030, true}, Case{36720, true}, Case{34010, true},
+                          Case{32100, false}, Case{37000, false}}) {
+        SCOPED_TRACE(c.step);
+        overlay().showPanel(0, "reset");
+        engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
+            R"({"interruptEvent":26000,"interruptStep":)" + std::to_string(c.step) + "}");
+        controller().receiveFromEngine(zelto::ZeltoEventTestInterrupt);
+        EXPECT_EQ(overlay().mode(), c.shown ? 1 : 0);
+        EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestInterrupt);
+    }
+}
+
+TEST_F(EventDispatch, TheEndOfAnInterruptedTestKeepsTheLastCodeButStoresItsResult) {
+    engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
+        R"({"interruptEvent":27100,"interruptStep":32100,"config":{"type":4}})");
+    engine->resultRecord = RecordedEngine::fromJson<zelto::TestResult>(
+        R"({"resultId":777,"globalStatus":1001,"dateStart":1706702400,"config":{"type":4}})");
+    controller().receiveFromEngine(zelto::ZeltoEventTestNoMoreTests);
+    for (const unsigned code : {37000u, 37210u}) {
+        controller().receiveFromEngine(code);
+        EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestNoMoreTests);
+    }
+    const std::vector<zelto::TestResult> rows = window->historyDatabase()->load(4);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].resultId(), 777u);
+}
+
+TEST_F(EventDispatch, AFinishedSpeedTestIsStoredShownAndCounted) {
+    engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
+        R"({"config":{"type":4},"speed":{"pool":{"type":"fiber","locationCity":"Lyon",)"
+        R"("locationCountry":"FR","hoster":"Host","globalBandwidth":1000,"ipV6":true}}})");
+    engine->resultRecord = RecordedEngine::fromJson<zelto::TestResult>(
+        R"({"resultId":4242,"globalStatus":1001,"dateStart":1706702400,"config":{"type":4}})");
+    controller().receiveFromEngine(zelto::ZeltoEventTestConfigAnalysis);
+    EXPECT_TRUE(controller().testRunning);
+    controller().receiveFromEngine(zelto::ZeltoEventTestResultsPrepare);
+    controller().receiveFromEngine(zelto::ZeltoEventTestLastResultReady);
+
+    const std::vector<zelto::TestResult> rows = window->historyDatabase()->load(4);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].resultId(), 4242u);
+    EXPECT_EQ(window->currentPageCode(), 100);
+    ASSERT_TRUE(objects().resultsPage);
+    EXPECT_EQ(objects().resultsPage->record.of("setTestType"), QStringList{"setTestType(10)"});
+    const QStringList server = objects().resultsPage->record.of("setServerDisplay");
+    ASSERT_EQ(server.size(), 1);
+    EXPECT_TRUE(server[0].startsWith("setServerDisplay(fiber|Lyon")) << server[0].toStdString();
+    EXPECT_TRUE(server[0].endsWith("|true)")) << server[0].toStdString();
+    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestLastResultReady);
+}
+
+TEST_F(EventDispatch, OnlyCompleteSuccessfulResultsReachTheHistory) {
+    struct Case {
+        const char* result;
+        std::size_t rows;
+    };
+    for (const Case& c : {Case{R"({"resultId":0,"globalStatus":1001})", 0},
+                          Case{R"({"resultId":5,"globalStatus":1004})", 0},
+                          Case{R"({"resultId":6,"globalStatus":1001})", 1}}) {
+        SCOPED_TRACE(c.result);
+        window->historyDatabase()->clear();
+        engine->resultRecord = RecordedEngine::fromJson<zelto::TestResult>(
+            std::string(c.result).insert(1, R"("config":{"type":5},)"));
+        controller().receiveFromEngine(zelto::ZeltoEventTestLastResultReady);
+        EXPECT_EQ(window->historyDatabase()->load(5).size(), c.rows);
+    }
+}
+
+TEST_F(EventDispatch, NetworkTextsNameEachProviderOnce) {
+    struct Case {
+        const char* network;
+        const char* bar;
+    };
+    const Case cases[] = {
+        {R"({"type":2003,"ipV6":{"ispName":"Six","technology":"fiber"}})",
+         "setNetworkInfo(2003|Six|fiber)"},
+        {R"({"type":2003,"ipV4":{"ispName":"Same","technology":"dsl"},)"
+         R"("ipV6":{"ispName":"Same","technology":"fiber"}})",
+         "setNetworkInfo(2003|Same|dsl)"},
+        {R"({"type":2001,"ipV4":{"ispName":"Four","technology":"dsl"},)"
+         R"("ipV6":{"ispName":"Six","technology":"fiber"}})",
+         "setNetworkInfo(2001|Four / Six|dsl / fiber)"},
+        {R"({"type":2000})", "setNetworkInfo(2000||)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.network);
+        engine->networkRecord = RecordedEngine::fromJson<zelto::Network>(c.network);
+        bottomBar().record.clear();
+        controller().receiveFromEngine(zelto::ZeltoEventNetworkDisconnection);
+        EXPECT_EQ(bottomBar().record.calls(), QStringList{c.bar});
+    }
+}
+
+TEST_F(EventDispatch, NetworkLossWithoutTestOrServerListDoesNothing) {
+    overlay().record.clear();
+    controller().pendingAction = app::ApplicationController::Test;
+    controller().receiveFromEngine(zelto::ZeltoEventNetworkUnavailable);
+    EXPECT_TRUE(overlay().record.calls().isEmpty());
+    EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventNetworkUnavailable);
+}
+
+TEST_F(EventDispatch, TheEnginesStopShowsItsErrorAndEndsTheLoop) {
+    QTimer::singleShot(0, window.get(),
+                       [this] { controller().receiveFromEngine(zelto::ZeltoEventEngineStop); });
+    // A loop that does not end by itself fails the test after 10 s.
+    QTimer::singleShot(10000, window.get(), [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(overlay().mode(), 3);
+    EXPECT_EQ(overlay().actionButton(), 130);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The engine's start and the program's start-up chain: the engine's version
+// text, the tags that advance the chain, the version offer and the location
+// request of the "Hello" step.
+#include <gtest/gtest.h>
+
+#include "app/web_service/web_service_controller_app.h"
+#include "window_fixture.h"
+
+namespace {
+
+using zelto_gui_test::RecordedEngine;
+using zelto_gui_test::WindowFixture;
+
+using StartUpChain = WindowFixture;
+
+TEST_F(StartUpChain, TheEngineIsBoundAndStartedWithTheThreePartVersion) {
+    bindEngine();
+    const std::vector<std::string> expected = {
+        "setPersistentStoragePath(" + app::AppPaths::instance().enginePath().toStdString() + ")",
+        "setUser(|)",
+        "setDelegate(set)",
+        "startEngine(2.15.12|2.15.12)",
+    };
+    EXPECT_EQ(engine->commands, expected);
+    EXPECT_TRUE(controller().engineRunning());
+}
+
+TEST_F(StartUpChain, TagsRemoveStepsBeforeTheNextOneRuns) {
+    // Steps of no known name run nothing, so each case shows the tag's work
+    // and which step became current.
+    struct Case {
+        const char* tag;
+        const char* current;
+        QStringList remaining;
+    };
+    const Case cases[] = {
+        {"Authent&Token&BeforeFirstHello", "B", {"C", "D"}},
+        {"HelloResponse", "B", {"C", "D"}},
+        {"Error&Hello", "A", {}},
+        {"401&InitPhase&GDPRexist", "", {}},
+        {"_CheckNetwork_OK", "A", {"B", "C", "D"}},
+        {"", "A", {"B", "C", "D"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        controller().startupSteps = {"A", "B", "C", "D"};
+        controller().initializeAC_nextStep(c.tag);
+        EXPECT_EQ(controller().currentStep, c.current);
+        EXPECT_EQ(controller().startupSteps, c.remaining);
+    }
+}
+
+TEST_F(StartUpChain, WithNoStepLeftEveryCallClosesTheOverlayAndRunsThePendingAction) {
+    controller().startupSteps.clear();
+    controller().pendingAction = app::ApplicationController::List;
+    bindEngine();
+    for (int call = 0; call < 2; ++call) {
+        overlay().showPanel(4, "Loading");
+        controller().initializeAC_nextStep();
+        EXPECT_EQ(overlay().mode(), 0);
+        EXPECT_EQ(overlay().text(), "from EOF initializeAC_nextStep");
+    }
+    // "HTTP" is the stored protocol of a fresh store.
+    EXPECT_EQ(std::count(engine->commands.begin(), engine->commands.end(),
+                         "refreshServersPoolsList(4003)"),
+              2);
+    EXPECT_TRUE(controller().startupFinished());
+}
+
+TEST_F(StartUpChain, CheckVersionComparesFourPartVersions) {
+    struct Case {
+        const char* offered;
+        bool offer;
+    };
+    const Case cases[] = {
+        {"2.15.13", true},  {"2.15.12.2", true},  {"2.16", true}, {"2.15.12.1", false},
+        {"2.15.12", false}, {"2.15.11.9", false}, {"", false},    {"1.99.99.99", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        controller().startupSteps = {"CheckVersion"};
+        const QString reply =
+            QString(R"({"EULAVersion":"1","NewApp":{"Version":"%1"}})").arg(c.offered);
+        controller().webServices->returnWebservice("getAppConfig", "{}", reply, 0);
+        if (c.offer) {
+            EXPECT_EQ(overlay().mode(), 2);
+            EXPECT_EQ(overlay().actionButton(), 0);
+            EXPECT_TRUE(overlay().text().contains("2.15.12.1")) << overlay().text().toStdString();
+        } else {
+            EXPECT_EQ(overlay().mode(), 0);
+            EXPECT_EQ(overlay().text(), "from EOF initializeAC_nextStep");
+        }
+    }
+}
+
+TEST_F(StartUpChain, LocationRequestsWaitForTheEnginesLocation) {
+    const app::WebServiceControllerApp& services = *controller().webServices;
+    controller().receiveFromEngine(zelto::ZeltoEventLocationUpdated);
+    EXPECT_EQ(services.callCounter(), 0);
+    controller().startupSteps = {"Hello"};
+    controller().initializeAC_nextStep();
+    EXPECT_EQ(services.callCounter(), 1);  // the hello alone
+
+    engine->locationRecord =
+        RecordedEngine::fromJson<zelto::Location>(R"({"latitude":48.85,"longitude":2.35})");
+    controller().receiveFromEngine(zelto::ZeltoEventLocationUpdated);
+    EXPECT_EQ(services.callCounter(), 2);
+    EXPECT_EQ(services.automaticLatitude(), 48.85);
+    EXPECT_EQ(services.automaticLongitude(), 2.35);
+}
+
+TEST_F(StartUpChain, TheEngineStartShowsItsVersionAndStartsTheChain) {
+    engine->infoRecord =
+        RecordedEngine::fromJson<zelto::Info>(R"({"app":{"appVersion":"2.15.12"}})");
+    controller().startupSteps = {"X"};
+    controller().receiveFromEngine(zelto::ZeltoEventEngineStart);
+    EXPECT_EQ(topBar().versionText(), "v2.15.12");
+    EXPECT_EQ(controller().currentStep, "X");
+    EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventEngineStart);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The program's main road on fresh folders, against the local peers: the
+// window starts the process's engine on the Qt loop, the start-up chain
+// authenticates, greets and fetches the application configuration, the
+// overlay closes, a speed test from the controller ends as one history row,
+// a second start of zeltoGui hands over "focus" and ends, and closing ends
+// the loop once the engine has stopped.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "app/controller/application_controller.h"
+#include "app/controller/engine_access.h"
+#include "app/data_folders/app_paths.h"
+#include "app/startup/single_instance.h"
+#include "app/stores/history_database.h"
+#include "app/stores/settings_database.h"
+#include "app/window/main_window.h"
+#include "app/window/window_objects.h"
+#include "apps/support/qt_test_environment.h"
+#include "shell/front_of_all.h"
+#include "support/child_process.h"
+#include "support/peers/app_service/app_service_peer.h"
+#include "support/peers/measurement/measurement_peer.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using zelto_test::ScopedEnv;
+
+fs::path programPath() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+           "apps/qt/app-zelto-gui/zeltoGui";
+}
+
+class MainRoad : public testing::Test {
+protected:
+    MainRoad() { service.web_service().set_measurement_servers(measurement); }
+
+    zelto_test::peers::MeasurementPeer measurement;
+    zelto_test::peers::AppServicePeer service;
+    ScopedEnv url{"ZELTO_WEB_SERVICE_URL", service.base_url()};
+    ScopedEnv trust{"ZELTO_EXTRA_CA_FILE", service.ca_pem_path()};
+    ScopedEnv infra{"ZELTO_INFRA_CHECK_URL", service.infra_check_url()};
+    ScopedEnv probeV4{"ZELTO_PROBE_HOST_IPV4", "127.0.0.1"};
+    ScopedEnv probeV6{"ZELTO_PROBE_HOST_IPV6", "::1"};
+    ScopedEnv connectivityHost{"ZELTO_CONNECTIVITY_HOST", "127.0.0.1"};
+    ScopedEnv connectivityPort{"ZELTO_CONNECTIVITY_PORT",
+                               std::to_string(service.connectivity_port())};
+};
+
+TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
+    ASSERT_TRUE(fs::exists(programPath())) << "build zeltoGui";
+    app::AppPaths& paths = app::AppPaths::instance();
+    auto window = std::make_unique<app::MainWindow>(0, paths.dataDir(), paths.tempDir());
+    window->show();
+    auto* server = new app::SingleInstanceServer(window.get());
+    ASSERT_TRUE(server->listening());
+    app::ApplicationController& controller = *window->controller();
+    FrontOfAll& overlay = *app::windowObjects().overlay;
+
+    // Start-up: on fresh folders the chain asks for consent; accepting it is
+    // what the consent panel does.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.mode() == 7; }, 60000))
+        << "chain at " << controller.currentStep.toStdString() << ", overlay " << overlay.mode()
+        << " " << overlay.text().toStdString();
+    const std::vector<std::string> chainServices = {"authentication", "hello", "getAppConfig"};
+    std::vector<std::string> seen;
+    for (const auto& request : service.requests()) {
+        if (std::ranges::count(chainServices, request.service) > 0) {
+            seen.push_back(request.service);
+        }
+    }
+    EXPECT_EQ(seen, chainServices);
+    overlay.showPanel(0, "consent accepted");
+    controller.settingsStore->setValue("GDPR", "1");
+    controller.initializeAC_nextStep(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.startupFinished(); }, 30000));
+    EXPECT_EQ(overlay.mode(), 0);
+    EXPECT_TRUE(controller.engineAccess().active());
+
+    // A speed test from the controller, with short phases.
+    ASSERT_TRUE(controller.launchTest("Speed"));
+    zelto::TestConfig& config = controller.preparedConfigs->front();
+    config.speed().download().setDuration(1000);
+    config.speed().upload().setDuration(1000);
+    controller.startTests();
+    // 37210 stores the result and shows the results zone (page code 100).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->currentPageCode() == 100; }, 120000))
+        << "last event " << controller.lastEventCode;
+    const std::optional<zelto::TestResult> result = controller.engineAccess().lastResult();
+    ASSERT_TRUE(result);
+    ASSERT_NE(result->resultId(), 0u);
+    EXPECT_EQ(result->globalStatus(), zelto::TestStatusOk);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.testRunning; }, 30000));
+    const std::vector<zelto::TestResult> rows = window->historyDatabase()->load(4);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].resultId(), result->resultId());
+    EXPECT_TRUE(window->historyDatabase()->load(7).empty());
+
+    // A second start hands "focus" over and ends with 0.
+    QSignalSpy focused(server, &app::SingleInstanceServer::focused);
+    const fs::path output = zelto_gui_test::tempDir() / "second.log";
+    zelto_test::ChildProcess second({programPath().string()}, output);
+    // The child needs nothing of this loop: the socket takes its message.
+    const std::optional<int> status = second.wait(30s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status)) << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(focused.count() > 0 || focused.wait(5000));
+
+    // Closing: the loop ends with 0 once the engine reported its stop.
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    QTimer::singleShot(60000, window.get(), [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(controller.lastEventCode, zelto::ZeltoEventEngineStop);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The main window: closing with and without a running engine, page changes
+// and the root menu's entries, the form it builds.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "account/account_pages.h"
+#include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "pages/page_speed_test.h"
+
+namespace {
+
+using zelto_gui_test::RecordedEngine;
+using zelto_gui_test::WindowFixture;
+
+class MainWindowTest : public WindowFixture {
+protected:
+    // Runs the application's loop with `action` posted; the loop's result,
+    // or 99 when it did not end within 10 s.
+    template <typename Action>
+    int runLoop(Action action) {
+        QTimer::singleShot(0, window.get(), action);
+        QTimer::singleShot(10000, window.get(), [] { QCoreApplication::exit(99); });
+        return QCoreApplication::exec();
+    }
+};
+
+TEST_F(MainWindowTest, ClosingAnEngineNeverStartedEndsTheLoopAtOnce) {
+    EXPECT_EQ(runLoop([this] { window->close(); }), 0);
+    EXPECT_TRUE(window->isClosing());
+}
+
+TEST_F(MainWindowTest, ClosingAfterAFailedStartEndsTheLoopAtOnce) {
+    bindEngine();
+    EXPECT_TRUE(controller().engineRunning());
+    // A failed start arrives once the engine has stopped again.
+    controller().receiveFromEngine(zelto::ZeltoEventEngineCriticalError);
+    EXPECT_EQ(runLoop([this] { window->close(); }), 0);
+    EXPECT_EQ(std::count(engine->commands.begin(), engine->commands.end(), "stopEngine()"), 0);
+}
+
+TEST_F(MainWindowTest, ClosingAfterTheEngineStoppedEndsTheLoopAtOnce) {
+    bindEngine();
+    engine->isActive = true;
+    controller().receiveFromEngine(zelto::ZeltoEventEngineStart);
+    // The stop's own event ended its loop; a later close must not wait for
+    // another.
+    EXPECT_EQ(runLoop([this] {
+                  engine->isActive = false;
+                  controller().receiveFromEngine(zelto::ZeltoEventEngineStop);
+              }),
+              0);
+    EXPECT_EQ(runLoop([this] { window->close(); }), 0);
+}
+
+TEST_F(MainWindowTest, ClosingARunningEngineStopsTheTestThenTheEngineAndWaitsForItsStop) {
+    bindEngine();
+    engine->isActive = true;
+    engine->infoRecord = RecordedEngine::fromJson<zelto::Info>(R"({"testsActive":true})");
+    controller().startupSteps.clear();
+    controller().receiveFromEngine(zelto::ZeltoEventEngineStart);
+    bool stopSeen = false;
+    const int result = runLoop([this, &stopSeen] {
+        window->close();
+        stopSeen = engine->commands.back() == "stopEngine()";
+        // The loop goes on until the engine reports its stop.
+        QTimer::singleShot(200, window.get(),
+                           [this] { controller().receiveFromEngine(zelto::ZeltoEventEngineStop); });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(stopSeen);
+    const auto stopTests = std::find(engine->commands.begin(), engine->commands.end(),
+                                     "stopTests(Application closed)");
+    ASSERT_NE(stopTests, engine->commands.end());
+    EXPECT_EQ(*(stopTests + 1), "stopEngine()");
+}
+
+TEST_F(MainWindowTest, ShowingTheCurrentPageChangesNothing) {
+    ASSERT_TRUE(window->showPage(10));
+    PageSpeedTest* speed = objects().speedPage;
+    EXPECT_FALSE(window->showPage(10));
+    EXPECT_EQ(objects().speedPage, speed);
+    EXPECT_EQ(speed->record.calls(), (QStringList{"closeServerChoice()", "retranslate()"}));
+    ASSERT_TRUE(window->showPage(50));
+    EXPECT_FALSE(window->showPage(50));
+    EXPECT_TRUE(objects().speedPage.isNull());
+    EXPECT_EQ(window->previousPageCode(), 10);
+}
+
+TEST_F(MainWindowTest, MenuEntriesOfTheShownTestOrHistoryChangeNothing) {
+    window->openMenuPage("speed");
+    ASSERT_EQ(window->currentPageCode(), 10);
+    EXPECT_EQ(topBar().mode(), 4);
+
+    // "full" on the speed page: no page change, the bar stays.
+    window->openMenuPage("full");
+    EXPECT_EQ(topBar().mode(), 4);
+    EXPECT_EQ(controller().requestedTestType, app::ApplicationController::Full);
+
+    window->openMenuPage("history");
+    ASSERT_EQ(window->currentPageCode(), 50);
+    EXPECT_TRUE(topBar().historyTabsShown());
+    topBar().record.clear();
+    window->openMenuPage("history");
+    EXPECT_TRUE(topBar().record.of("showHistoryTabs").isEmpty());
+    EXPECT_EQ(window->currentPageCode(), 50);
+}
+
+TEST_F(MainWindowTest, TheAccountEntryShowsTheUserCardOnlyForASignedInUser) {
+    window->openMenuPage("account");
+    EXPECT_TRUE(objects().accountPage);
+    EXPECT_FALSE(objects().userPage);
+    window->openMenuPage("contact");
+    rootMenu().setUser("someone", 3, 1);
+    window->openMenuPage("account");
+    EXPECT_TRUE(objects().userPage);
+    EXPECT_FALSE(objects().accountPage);
+}
+
+TEST_F(MainWindowTest, TheFormHasItsZonesAndTheOverlayShowsTheStart) {
+    EXPECT_EQ(window->size(), QSize(1000, 680));
+    for (const char* name :
+         {"ZONE_FrontOfAll", "ZONE_prevPage", "PICT_saved", "TXT_loader", "LOADER_", "ZONE_infos",
+          "ZONE_RootMenuBottom", "ZONE_RootMenu", "ZONE_RootMenuTop", "ZONE_encapsuler",
+          "ZONE_results", "ZONE_coosTooltip", "ZONE_CoosChoice", "TXT_philactere"}) {
+        EXPECT_NE(window->findChild<QWidget*>(name), nullptr) << name;
+    }
+    EXPECT_EQ(window->form().encapsuler->geometry(), QRect(0, 80, 1000, 550));
+    EXPECT_EQ(window->form().rootMenu->pos(), QPoint(-320, 50));
+    EXPECT_EQ(overlay().mode(), 4);
+    EXPECT_EQ(overlay().text(), "Loading");
+    EXPECT_EQ(controller().pendingAction, app::ApplicationController::Gui);
+}
+
+TEST_F(MainWindowTest, TheRootMenuDoesNotOpenDuringATest) {
+    bindEngine();
+    engine->infoRecord = RecordedEngine::fromJson<zelto::Info>(R"({"testsActive":true})");
+    window->showMainMenu(true);
+    EXPECT_FALSE(window->isMainMenuOpen());
+    engine->infoRecord = RecordedEngine::fromJson<zelto::Info>(R"({"testsActive":false})");
+    window->showMainMenu(true);
+    EXPECT_TRUE(window->isMainMenuOpen());
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The program's web service: its envelope (strict member order), its seven
+// services with their built-in replies, the token check, one reply to both
+// callers for authentication and hello, the pass-through of the engine's own
+// requests, the installer and the connectivity listener.
+#include "support/peers/app_service/app_service_peer.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/peers/web_service/envelope.h"
+#include "support/peers/web_service/https_test_client.h"
+
+namespace {
+
+using nlohmann::json;
+using zelto_test::peers::AppServicePeer;
+namespace app_envelope = zelto_test::peers::app_envelope;
+namespace ws = zelto_test::peers::web_service;
+namespace https = zelto_test::https_client;
+
+https::Answer post(const AppServicePeer& peer, const std::string& service,
+                   const std::string& body) {
+    return https::exchange(peer.port(), false, peer.ca_pem_path(),
+                           https::request_text("/ruvoV2/" + service, body, "127.0.0.1"));
+}
+
+json opened(const https::Answer& answer) {
+    const auto plain = app_envelope::open(answer.body);
+    return plain ? json::parse(*plain) : json();
+}
+
+std::string sha256Hex(const std::string& bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+bool connects(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return connected;
+}
+
+TEST(AppEnvelope, SealsInTheProgramsOrderAndOpensOnlyThatOrder) {
+    const std::string sealed = app_envelope::seal(R"({"a":1})");
+    EXPECT_TRUE(sealed.starts_with("{\"keyId\":40,\"data\":\"")) << sealed;
+    ASSERT_TRUE(app_envelope::open(sealed).has_value());
+    EXPECT_EQ(*app_envelope::open(sealed), R"({"a":1})");
+
+    // The engine's order, white space, or another key id are refused.
+    const auto key = ws::envelope_key();
+    ASSERT_TRUE(key.has_value());
+    const std::string engineOrder = ws::seal(R"({"a":1})", *key).value();
+    const json members = json::parse(engineOrder);
+    const std::string data = members["data"];
+    const std::string iv = members["iv"];
+    for (const std::string& body :
+         {engineOrder, "{\"keyId\": 40,\"data\":\"" + data + "\",\"iv\":\"" + iv + "\"}",
+          "{\"keyId\":41,\"data\":\"" + data + "\",\"iv\":\"" + iv + "\"}",
+          "{\"keyId\":40,\"iv\":\"" + iv + "\",\"data\":\"" + data + "\"}"}) {
+        SCOPED_TRACE(body);
+        EXPECT_FALSE(app_envelope::open(body).has_value());
+    }
+}
+
+TEST(AppServicePeer, AnswersTheFiveProgramServicesWithTheirBuiltInReplies) {
+    AppServicePeer peer;
+    for (const char* service :
+         {"getAppConfig", "reversegeocode", "register", "openTicket", "synchronizeHistory"}) {
+        SCOPED_TRACE(service);
+        const auto answer = post(peer, service, app_envelope::seal(R"({"token":"t"})"));
+        ASSERT_EQ(answer.status, 200);
+        EXPECT_EQ(opened(answer), peer.built_in_reply(service));
+    }
+    const json config = peer.built_in_reply("getAppConfig");
+    EXPECT_EQ(config["NewApp"]["FileURL"], peer.installer_url());
+    EXPECT_EQ(config["NewApp"]["FileURLChecksum"], sha256Hex(peer.installer_bytes()));
+    EXPECT_EQ(config["NewApp"]["FileURLChecksumType"], "SHA256");
+    EXPECT_EQ(peer.requests().size(), 5u);
+}
+
+TEST(AppServicePeer, RefusesWhatACorrectProgramWouldNotSend) {
+    AppServicePeer peer;
+    struct Case {
+        const char* what;
+        std::string service;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"unknown service", "saveResultX", app_envelope::seal(R"({"token":"t"})"), 404},
+        {"envelope out of order", "register",
+         "{\"keyId\":40,\"iv\":\"abcdefghijklmnop\",\"data\":\"\"}", 400},
+        {"no token", "register", app_envelope::seal(R"({"username":"u"})"), 403},
+        {"empty token", "register", app_envelope::seal(R"({"token":""})"), 403},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(post(peer, c.service, c.body).status, c.status);
+    }
+    const auto recorded = peer.requests();
+    ASSERT_EQ(recorded.size(), 4u);
+    EXPECT_FALSE(recorded[1].envelope_error.empty());
+    EXPECT_EQ(recorded[2].body["username"], "u");
+}
+
+TEST(AppServicePeer, OneAuthenticationAndHelloReplyServesBothCallers) {
+    AppServicePeer peer;
+    const auto authentication = post(peer, "authentication", app_envelope::seal(R"({"uuid":"u"})"));
+    ASSERT_EQ(authentication.status, 200);
+    const json reply = opened(authentication);
+    ASSERT_TRUE(reply["Token"].is_string());
+    for (const char* member : {"RemainingTime", "SafetyInterval", "RetryInterval", "DateTime"}) {
+        EXPECT_TRUE(reply.contains(member)) << member;
+    }
+    // The engine's service handed the token out: a hello carrying it passes.
+    const std::string token = reply["Token"];
+    const auto hello = post(peer, "hello", app_envelope::seal(json{{"token", token}}.dump()));
+    ASSERT_EQ(hello.status, 200);
+    EXPECT_TRUE(opened(hello).contains("User"));
+    EXPECT_EQ(peer.web_service().requests_of("hello").size(), 1u);
+
+    // A hello scripted on the engine's service reaches the program too.
+    zelto_test::peers::WebServiceReply scripted;
+    scripted.body = {{"DeleteFromHistory", {3, 1, 2}}};
+    peer.web_service().script("hello", scripted);
+    const auto second = post(peer, "hello", app_envelope::seal(json{{"token", token}}.dump()));
+    EXPECT_EQ(opened(second)["DeleteFromHistory"], json::array({3, 1, 2}));
+}
+
+TEST(AppServicePeer, PassesTheEnginesOwnRequestsToItsWebService) {
+    AppServicePeer peer;
+    const auto key = ws::envelope_key();
+    ASSERT_TRUE(key.has_value());
+    const auto answer =
+        post(peer, "authentication", ws::seal(R"({"uuid":"engine"})", *key).value());
+    ASSERT_EQ(answer.status, 200);
+    // Sealed the engine's way, read with the engine's envelope.
+    const auto plain = ws::open(answer.body, *key);
+    ASSERT_TRUE(plain.has_value()) << answer.body;
+    EXPECT_TRUE(json::parse(*plain).contains("Token"));
+    EXPECT_TRUE(peer.requests().empty());
+    ASSERT_EQ(peer.web_service().requests_of("authentication").size(), 1u);
+    EXPECT_EQ(peer.web_service().requests_of("authentication")[0].body["uuid"], "engine");
+}
+
+TEST(AppServicePeer, ScriptsAndDefaultsComeBeforeTheBuiltInReply) {
+    AppServicePeer peer;
+    peer.set_default("register", {.body = {{"Status", "KO"}, {"Error", "taken"}}});
+    peer.script("register", {.status = 500});
+    const std::string body = app_envelope::seal(R"({"token":"t"})");
+    EXPECT_EQ(post(peer, "register", body).status, 500);
+    const auto second = post(peer, "register", body);
+    ASSERT_EQ(second.status, 200);
+    EXPECT_EQ(opened(second)["Error"], "taken");
+}
+
+TEST(AppServicePeer, ServesTheInstallerAndTheConnectivityHost) {
+    AppServicePeer peer;
+    peer.set_installer("installer bytes");
+    const auto answer = https::exchange(
+        peer.port(), false, peer.ca_pem_path(),
+        https::request_text(AppServicePeer::kInstallerPath, "", "127.0.0.1", "GET"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "installer bytes");
+    EXPECT_TRUE(connects(peer.connectivity_port()));
+    EXPECT_FALSE(connects(AppServicePeer::closed_port()));
+}
+
+}  // namespace

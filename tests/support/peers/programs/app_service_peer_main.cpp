@@ -1,0 +1,144 @@
+// zelto_app_service_peer: the web service of the desktop program and the
+// engine together as a program of its own, for ./run.sh on a machine without
+// the real service.
+//
+//   zelto_app_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check] [--no-network]
+//
+// Starts the peer and writes PATH (when given) with the settings that point
+// the program and its engine at it, for a shell to source:
+//
+//   export ZELTO_WEB_SERVICE_URL='https://127.0.0.1:<port>/ruvoV2'
+//   export ZELTO_INFRA_CHECK_URL='https://127.0.0.1:<port>/check.json'
+//   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
+//   export ZELTO_CONNECTIVITY_HOST='127.0.0.1'
+//   export ZELTO_CONNECTIVITY_PORT='<port>'   (a closed one with --no-network)
+//
+// takes the engine's measurement servers from ZELTO_MEASUREMENT_SERVERS when
+// set, logs one line per request of the program (service and status, never a
+// body: bodies carry the token and the user's credential) and runs until
+// SIGINT or SIGTERM, then removes the file.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "support/peers/app_service/app_service_peer.h"
+#include "support/peers/peer_program.h"
+
+namespace {
+
+using zelto_test::peers::AppServicePeer;
+using zelto_test::peers::WebServicePeerOptions;
+
+struct Arguments {
+    std::optional<std::string> env_file;
+    WebServicePeerOptions options;
+    bool network = true;
+};
+
+constexpr const char* kUsage =
+    "usage: zelto_app_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check] "
+    "[--no-network]\n";
+
+std::optional<Arguments> parse_arguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--env-file" && i + 1 < argc) {
+            arguments.env_file = argv[++i];
+        } else if (argument == "--no-ipv6") {
+            arguments.options.ipv6 = false;
+        } else if (argument == "--no-token-check") {
+            arguments.options.require_token = false;
+        } else if (argument == "--no-network") {
+            arguments.network = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return arguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto arguments = parse_arguments(argc, argv);
+    if (!arguments) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    const sigset_t stop_signals = zelto_test::peers::program::block_stop_signals();
+
+    AppServicePeer peer(arguments->options);
+    peer.set_require_token(arguments->options.require_token);
+    if (const char* servers = std::getenv("ZELTO_MEASUREMENT_SERVERS");
+        servers != nullptr && *servers != '\0') {
+        auto list = nlohmann::json::parse(servers, nullptr, false);
+        if (list.is_discarded()) {
+            std::cerr << "ZELTO_MEASUREMENT_SERVERS is not JSON\n";
+            return 2;
+        }
+        peer.web_service().set_measurement_servers(std::move(list));
+    }
+    const std::uint16_t connectivity =
+        arguments->network ? peer.connectivity_port() : AppServicePeer::closed_port();
+
+    if (arguments->env_file) {
+        std::ostringstream out;
+        out << "export ZELTO_WEB_SERVICE_URL='" << peer.base_url() << "'\n"
+            << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
+            << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n"
+            << "export ZELTO_CONNECTIVITY_HOST='127.0.0.1'\n"
+            << "export ZELTO_CONNECTIVITY_PORT='" << connectivity << "'\n";
+        if (!zelto_test::peers::program::write_env_file(*arguments->env_file,
+                                                        "zelto_app_service_peer", out.str())) {
+            std::cerr << "cannot write " << *arguments->env_file << ": " << std::strerror(errno)
+                      << '\n';
+            return 1;
+        }
+    }
+
+    std::cout << "web service:  " << peer.base_url() << '\n'
+              << "infra check:  " << peer.infra_check_url() << '\n'
+              << "installer:    " << peer.installer_url() << '\n'
+              << "connectivity: 127.0.0.1:" << connectivity
+              << (arguments->network ? "" : " (closed: no network)") << '\n'
+              << "test CA:      " << peer.ca_pem_path() << std::endl;
+
+    // The program's requests, as they arrive (the engine's are the web
+    // service's own business).
+    std::jthread logger([&peer](std::stop_token stop) {
+        std::size_t shown = 0;
+        while (!stop.stop_requested()) {
+            const auto requests = peer.requests();
+            for (; shown < requests.size(); ++shown) {
+                const auto& request = requests[shown];
+                std::cout << "POST " << request.service << (request.ipv6 ? " (IPv6)" : "") << " -> "
+                          << (request.status == 0 ? std::string("dropped")
+                                                  : std::to_string(request.status));
+                if (!request.envelope_error.empty()) {
+                    std::cout << " (" << request.envelope_error << ')';
+                }
+                std::cout << std::endl;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+
+    zelto_test::peers::program::wait_for_stop_signal(stop_signals);
+    logger.request_stop();
+    logger.join();
+    if (arguments->env_file) {
+        std::remove(arguments->env_file->c_str());
+    }
+    return 0;
+}
