@@ -104,17 +104,24 @@ std::vector<web_service::Server> servers_for(const std::vector<std::string>& url
 
 // Runs one transfer phase of `manager` to its end (or the watchdog) and
 // reports the record `phase_of` returns once it is done.
+// `slow_start_ms` is the phase's: it is due to end that long after its
+// duration.
 template <typename Manager, typename Mode, typename PhaseOf>
 TransferReport measure_transfer(zelto::DefaultEventLoop& loop, const BenchOptions& options,
-                                Manager& manager, Mode mode, const PhaseOf& phase_of) {
+                                std::uint32_t slow_start_ms, Manager& manager, Mode mode,
+                                const PhaseOf& phase_of) {
+    const std::int64_t threads_before = process_thread_count();
     const double cpu_before = process_cpu_seconds();
     const auto started = Clock::now();
     const auto result = drive<std::int32_t>(
         loop, [&] { return manager.run(mode); }, watchdog(options),
         [&] { manager.cancel(utils::event_loop::ResumeReason::Interrupted); });
     const std::chrono::duration<double> wall = Clock::now() - started;
-    return transfer_report(phase_of(), result.value_or(-1), wall.count(),
-                           process_cpu_seconds() - cpu_before);
+    TransferReport report = transfer_report(phase_of(), result.value_or(-1), wall.count(),
+                                            process_cpu_seconds() - cpu_before);
+    report.due_seconds = static_cast<double>(options.duration_ms + slow_start_ms) / 1000.0;
+    report.threads_left = process_thread_count() - threads_before;
+    return report;
 }
 
 }  // namespace
@@ -130,7 +137,8 @@ TransferReport run_download(zelto::DefaultEventLoop& loop, const BenchOptions& o
     event::EventManager events;
 
     test_manager::download::DownloadTestManager manager(nullptr, data, run_state, events);
-    return measure_transfer(loop, options, manager, test_manager::download::Mode::Duration,
+    return measure_transfer(loop, options, options.download_slow_start_ms, manager,
+                            test_manager::download::Mode::Duration,
                             [&] { return *data.test->speed->download; });
 }
 
@@ -151,7 +159,8 @@ TransferReport run_upload(zelto::DefaultEventLoop& loop, const BenchOptions& opt
     const std::string payload = utils::random_string(options.random_buffer_size);
 
     test_manager::upload::UploadTestManager manager(nullptr, data, run_state, events, payload);
-    return measure_transfer(loop, options, manager, test_manager::upload::Mode::Duration,
+    return measure_transfer(loop, options, options.upload_slow_start_ms, manager,
+                            test_manager::upload::Mode::Duration,
                             [&] { return *data.test->speed->upload; });
 }
 
@@ -197,12 +206,13 @@ std::string format_line(const std::string& phase, const BenchOptions& options,
                         const TransferReport& report) {
     const double gigabytes = static_cast<double>(report.bytes) / 1e9;
     return fmt::format(
-        "phase={} label={} threads={} result={} bytes={} seconds={:.3f} sampled_ms={} mbps={:.2f} "
-        "mbps_incl={:.2f} peak_mbps={:.2f} cpu_s={:.3f} cpu_s_per_gb={:.3f}",
+        "phase={} label={} threads={} result={} bytes={} seconds={:.3f} due_s={:.3f} "
+        "sampled_ms={} mbps={:.2f} mbps_incl={:.2f} peak_mbps={:.2f} cpu_s={:.3f} "
+        "cpu_s_per_gb={:.3f} threads_left={}",
         phase, options.label.empty() ? "-" : options.label, report.threads, report.result,
-        report.bytes, report.seconds, report.sampled_ms, report.mbps,
+        report.bytes, report.seconds, report.due_seconds, report.sampled_ms, report.mbps,
         report.mbps_including_slow_start, report.peak_mbps, report.cpu_seconds,
-        gigabytes > 0 ? report.cpu_seconds / gigabytes : 0.0);
+        gigabytes > 0 ? report.cpu_seconds / gigabytes : 0.0, report.threads_left);
 }
 
 std::string format_line(const BenchOptions& options, const LatencyReport& report) {

@@ -21,12 +21,16 @@ struct TransferReport {
     std::int32_t result = -1;  // run()'s result: 0 ran to its end
     std::uint64_t bytes = 0;   // the record's bytesTransferred
     double seconds = 0;        // wall time of run(), connection set-up included
+    double due_seconds = 0;    // when the phase is due to end: slow start + duration
     double mbps = 0;           // averageExcludingSlowStart, Mbit/s
     double mbps_including_slow_start = 0;
     double peak_mbps = 0;
     std::uint32_t sampled_ms = 0;  // the record's duration
     std::uint32_t threads = 0;
     double cpu_seconds = 0;
+    // Threads of the process after run() beyond those before it: a transfer
+    // thread still running once the phase returned.
+    std::int64_t threads_left = 0;
 };
 
 struct LatencyReport {

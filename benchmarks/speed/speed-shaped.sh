@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The engine's download, upload and latency phases across a rate-limited link,
+# The engine's download, upload and latency phases across rate-limited links,
 # beside curl and a TCP connect probe on the same link in the same run.
 #
 # Two network namespaces joined by a veth pair, a token bucket (tbf) on each
@@ -7,13 +7,18 @@
 # client side reaches that address across the link (loopback addresses on the
 # veth ends, allowed by route_localnet, static neighbours since ARP ignores
 # them), so every packet stays inside the two namespaces. Needs root, ip and
-# tc; both namespaces are removed on exit.
+# tc; both namespaces are removed on exit. The links are measured one after
+# the other on the same pair, the buckets replaced in between.
 #
 #   benchmarks/speed/speed-shaped.sh [BUILD_DIR]    (default build-speed)
 #
-# Environment: DOWN_MBIT (50), UP_MBIT (10), THREADS (4), DURATION seconds
-# per phase (10), SAMPLES latency samples (20), BURST_KB tbf bucket (64),
-# QUEUE_MS tbf queue (50), KEEP=1 keeps the work folder with the raw lines.
+# Environment: LINKS the links, each DOWN/UP or one rate for both, in Mbit/s
+# ("50/10 500 1000 5000 10000"; DOWN_MBIT and UP_MBIT, when set, make it one
+# link), THREADS connection counts ("1 4"), DURATION seconds per phase (10),
+# SAMPLES latency samples (20), BURST_KB smallest tbf bucket (64; a faster
+# link gets half a millisecond of its rate), QUEUE_MS tbf queue (50), CPUS a
+# taskset list for the peer, the driver, curl and the probe (e.g. "2-7";
+# unset: any), KEEP=1 keeps the work folder with the raw lines.
 # Goals: each speed within 3 % of curl's, latency within 0.2 ms of the probe's.
 set -euo pipefail
 
@@ -22,13 +27,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/reference_client.sh"
 
 build_dir=${1:-build-speed}
-down=${DOWN_MBIT:-50}
-up=${UP_MBIT:-10}
-threads=${THREADS:-4}
+links=${LINKS:-50/10 500 1000 5000 10000}
+if [ -n "${DOWN_MBIT:-}${UP_MBIT:-}" ]; then
+  links="${DOWN_MBIT:-50}/${UP_MBIT:-10}"
+fi
+threads_list=${THREADS:-1 4}
 duration=${DURATION:-10}
 samples=${SAMPLES:-20}
 burst=${BURST_KB:-64}
 queue=${QUEUE_MS:-50}
+pin=()
+[ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
 
 [ "$(id -u)" = 0 ] || { echo "needs root (network namespaces)" >&2; exit 1; }
 for tool in ip tc curl python3 /usr/bin/time; do
@@ -59,6 +68,8 @@ trap cleanup EXIT INT TERM
 
 in_server() { ip netns exec "$server_ns" "$@"; }
 in_client() { ip netns exec "$client_ns" "$@"; }
+# Pinned to CPUS when given.
+run_client() { ip netns exec "$client_ns" "${pin[@]}" "$@"; }
 
 ip netns add "$server_ns"
 ip netns add "$client_ns"
@@ -85,15 +96,22 @@ in_server ip neigh replace "$client_addr" dev "$server_if" nud permanent \
 in_client ip neigh replace "$server_addr" dev "$client_if" nud permanent \
   lladdr "$(in_server cat "/sys/class/net/$server_if/address")"
 in_client ip route add 127.0.0.1/32 via "$server_addr" dev "$client_if" src "$client_addr"
-# Each direction shaped where it leaves: the download on the server's end,
-# the upload on the client's.
-in_server tc qdisc add dev "$server_if" root tbf rate "${down}mbit" burst "${burst}kb" \
-  latency "${queue}ms"
-in_client tc qdisc add dev "$client_if" root tbf rate "${up}mbit" burst "${burst}kb" \
-  latency "${queue}ms"
 
-# Started without the helper function, so that $! is the peer itself.
-ip netns exec "$server_ns" "$PEER" --env-file "$work/peer.env" --no-ipv6 --quiet --download-size 1000000000000 \
+# Each direction shaped where it leaves: the download on the server's end,
+# the upload on the client's. The bucket holds at least half a millisecond
+# of the rate, so that a fast link is not held below its rate by the timer.
+#   shape DOWN_MBIT UP_MBIT
+bucket_kb() { echo $(($1 / 16 > burst ? $1 / 16 : burst)); }
+shape() {
+  in_server tc qdisc replace dev "$server_if" root tbf rate "${1}mbit" \
+    burst "$(bucket_kb "$1")kb" latency "${queue}ms"
+  in_client tc qdisc replace dev "$client_if" root tbf rate "${2}mbit" \
+    burst "$(bucket_kb "$2")kb" latency "${queue}ms"
+}
+
+# Started without the helper function, so that $! is the peer itself (ip
+# and taskset exec it).
+ip netns exec "$server_ns" "${pin[@]}" "$PEER" --env-file "$work/peer.env" --no-ipv6 --quiet --download-size 1000000000000 \
   --lenient-upload > "$work/peer.log" 2>&1 &
 peer_pid=$!
 for _ in $(seq 100); do [ -f "$work/peer.env" ] && break; sleep 0.1; done
@@ -102,9 +120,14 @@ source "$work/peer.env"
 origin=$ZELTO_MEASUREMENT_HTTP_URL
 port=${origin##*:}
 
+# The engine driver with THREADS connections on the current link.
+#   engine THREADS ARGS...
 engine() {
-  in_client "$BENCH" --threads "$threads" --duration-ms $((duration * 1000)) --samples "$samples" \
-    --label shaped "$@" 2>> "$work/engine.log" | tee -a "$work/engine.lines"
+  local count=$1
+  shift
+  run_client "$BENCH" --threads "$count" --duration-ms $((duration * 1000)) \
+    --samples "$samples" --label "shaped-$link-$count" "$@" 2>> "$work/engine.log" |
+    tee -a "$work/engine.lines"
 }
 
 # "bytes seconds": the payload delivered so far on the client's connections
@@ -123,11 +146,11 @@ delivered() {
 # average) to about 1 s before the end. curl's own count of an upload includes
 # what its socket buffers still held when it was cut, a good part of a
 # second's worth on a slow link; it is printed beside.
-#   reference_on_link download|upload   prints "link_mbps curl_own_mbps"
+#   reference_on_link download|upload THREADS   prints "link_mbps curl_own_mbps"
 reference_on_link() {
-  local direction=$1 first last own
-  reference_run "$direction" "$origin/$direction" "$threads" "$duration" "$work" \
-    ip netns exec "$client_ns" > "$work/reference.summary" &
+  local direction=$1 count=$2 first last own
+  reference_run "$direction" "$origin/$direction" "$count" "$duration" "$work" \
+    ip netns exec "$client_ns" "${pin[@]}" > "$work/reference.summary" &
   local pid=$!
   sleep 1.5
   first=$(delivered "$direction")
@@ -144,26 +167,40 @@ print(f"{(b1 - b0) * 8 / (t1 - t0) / 1e6:.2f} {sys.argv[3]}")
 PY
 }
 
-# Speeds.
-declare -A engine_mbps ref_mbps own_mbps
-for direction in download upload; do
-  line=$(engine "--$direction" "$origin/$direction" | grep "^phase=$direction")
-  engine_mbps[$direction]=$(field "$line" mbps)
-  read -r "ref_mbps[$direction]" "own_mbps[$direction]" < <(reference_on_link "$direction")
-done
+# A cut curl upload leaves its socket buffers draining through the shaper for
+# a while; whatever comes next would measure that queue. Waits until no
+# connection to the peer is left (20 s at most).
+wait_idle() {
+  for _ in $(seq 200); do
+    in_client ss -tnH "( dport = :$port )" | grep -q . || break
+    sleep 0.1
+  done
+}
 
-# Latency: the engine's samples, then as many plain TCP connects (each a new
-# connection, closed at once), both across the idle link. A cut curl upload
-# leaves its socket buffers draining through the shaper for a while; a
-# connect queued behind them would measure the queue.
-for _ in $(seq 200); do
-  in_client ss -tnH "( dport = :$port )" | grep -q . || break
-  sleep 0.1
-done
-line=$(engine --latency "$origin/latency" | grep "^phase=latency")
-engine_avg=$(field "$line" avg_ms)
-engine_median=$(field "$line" median_ms)
-read -r probe_avg probe_median < <(in_client python3 - "$port" "$samples" <<'PY'
+# Rows of the speed table: "link conns direction engine reference own".
+rows=$work/speed.rows
+latency_rows=$work/latency.rows
+: > "$rows"
+: > "$latency_rows"
+for link in $links; do
+  down=${link%%/*}
+  up=${link##*/}
+  shape "$down" "$up"
+  wait_idle
+  for threads in $threads_list; do
+    for direction in download upload; do
+      wait_idle
+      line=$(engine "$threads" "--$direction" "$origin/$direction" | grep "^phase=$direction")
+      read -r ref own < <(reference_on_link "$direction" "$threads")
+      echo "$link $threads $direction $(field "$line" mbps) $ref $own" >> "$rows"
+    done
+  done
+
+  # Latency: the engine's samples, then as many plain TCP connects (each a
+  # new connection, closed at once), both across the idle link.
+  wait_idle
+  line=$(engine 1 --latency "$origin/latency" | grep "^phase=latency")
+  read -r probe_avg probe_median < <(run_client python3 - "$port" "$samples" <<'PY'
 import socket, statistics, sys, time
 port, count = int(sys.argv[1]), int(sys.argv[2])
 times = []
@@ -177,29 +214,34 @@ for _ in range(count):
 print(f"{statistics.mean(times):.3f} {statistics.median(times):.3f}")
 PY
 )
+  echo "$link $(field "$line" avg_ms) $probe_avg $(field "$line" median_ms) $probe_median" \
+    >> "$latency_rows"
+done
 
-python3 - "$down" "$up" "$threads" "$duration" "${engine_mbps[download]}" \
-  "${ref_mbps[download]}" "${own_mbps[download]}" "${engine_mbps[upload]}" \
-  "${ref_mbps[upload]}" "${own_mbps[upload]}" "$engine_avg" "$probe_avg" "$engine_median" \
-  "$probe_median" <<'PY'
+python3 - "$rows" "$latency_rows" "$duration" "${CPUS:-any}" <<'PY'
 import sys
-down, up, threads, duration = sys.argv[1:5]
-ed, rd, od, eu, ru, ou, ea, pa, em, pm = map(float, sys.argv[5:15])
-def speed(name, rate, engine, ref, own):
+rows, latency_rows, duration, cpus = sys.argv[1:5]
+def link_rate(link, direction):
+    down, _, up = link.partition("/")
+    return down if direction == "download" else (up or down)
+print(f"shaped links (Mbit/s, down/up), {duration} s per phase, cores {cpus}")
+print(f"{'link':>10} {'conns':>5} {'direction':9} {'rate':>9} {'engine':>9} {'reference':>9} "
+      f"{'curl own':>9} {'diff':>11} {'goal':>12} met")
+for row in open(rows):
+    link, conns, direction, *figures = row.split()
+    engine, ref, own = (float(v) if v not in ("", "-") else float("nan") for v in figures)
     diff = (engine - ref) / ref * 100 if ref else float("nan")
     met = "yes" if abs(diff) <= 3 else "NO"
-    print(f"{name:9} {rate:>9} {engine:9.2f} {ref:9.2f} {own:9.2f} {diff:+9.2f} % "
-          f"{'within 3 %':>14} {met}")
-print(f"shaped link: {down} Mbit/s down, {up} Mbit/s up, {threads} connections, "
-      f"{duration} s per phase")
-print(f"{'':9} {'link':>9} {'engine':>9} {'reference':>9} {'curl own':>9} {'diff':>11} "
-      f"{'goal':>14} met")
-speed("download", down + " Mb/s", ed, rd, od)
-speed("upload", up + " Mb/s", eu, ru, ou)
-diff = ea - pa
-print(f"{'latency':9} {'avg ms':>9} {ea:9.3f} {pa:9.3f} {'':>9} {diff:+8.3f} ms "
-      f"{'within 0.2 ms':>14} {'yes' if abs(diff) <= 0.2 else 'NO'}")
-print(f"{'':9} {'median ms':>9} {em:9.3f} {pm:9.3f} {'':>9} {em - pm:+8.3f} ms")
+    print(f"{link:>10} {conns:>5} {direction:9} {link_rate(link, direction):>9} {engine:9.2f} "
+          f"{ref:9.2f} {own:9.2f} {diff:+9.2f} % {'within 3 %':>12} {met}")
+print()
+print(f"{'link':>10} {'latency':9} {'engine':>9} {'probe':>9} {'diff':>11} {'goal':>14} met")
+for row in open(latency_rows):
+    link, ea, pa, em, pm = row.split()
+    ea, pa, em, pm = map(float, (ea, pa, em, pm))
+    print(f"{link:>10} {'avg ms':9} {ea:9.3f} {pa:9.3f} {ea - pa:+8.3f} ms {'within 0.2 ms':>14} "
+          f"{'yes' if abs(ea - pa) <= 0.2 else 'NO'}")
+    print(f"{link:>10} {'median ms':9} {em:9.3f} {pm:9.3f} {em - pm:+8.3f} ms")
 print("engine: its averages excluding slow start (Mbit/s) and its latency figures; reference: "
       "curl's payload delivered from 1.5 s in (curl own: curl's own count), and a TCP "
       "connect probe")

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/runtime/async/async_awaiter.h"
 #include "engine/runtime/event_loop/queued_task.h"
@@ -57,6 +58,13 @@ struct Operation {
 
 utils::async::Task<ResumeReason> perform(SocketAwaiter& awaiter, Operation operation) {
     for (;;) {
+        // Checked before every operation, not only at a wait: a stop raised
+        // from another thread shows in the chain at once, while its posted
+        // cancel needs a loop turn, and a string of short transfers that
+        // never block (each under the yield interval) may never give one.
+        if (const std::optional<ResumeReason> interrupt = awaiter.interrupt_reason()) {
+            co_return *interrupt;
+        }
         if (awaiter.connection == nullptr || !awaiter.connection->socket) {
             co_return ResumeReason::Error;
         }

@@ -10,7 +10,9 @@
 //
 // A run of operations that never has to wait lets the loop serve its other
 // work about every 10 ms (a posted yield), so a fast download cannot starve
-// the loop's timers and watchers. Everything runs on the caller's loop thread.
+// the loop's timers and watchers. An interrupt that the caller's context
+// chain reports ends the run before its next operation, waiting or not.
+// Everything runs on the caller's loop thread.
 #pragma once
 
 #include "engine/network/socket/base_socket.h"

@@ -16,7 +16,6 @@ namespace {
 
 using utils::event_loop::ResumeReason;
 
-constexpr std::uint32_t kReadBuffer = 4096;
 constexpr std::chrono::milliseconds kRetryPause{100};
 
 // Counts the body and drops it; stops reading a reply whose status is not 200.
@@ -64,7 +63,7 @@ utils::async::Task<TaskExecutorBase::Result> TaskExecutorBase::download_iteratio
     // A pool of this request's own, so that its connection is closed here.
     network::WrappingSocketFactory factory(common::transfer_socket_wrapper(hooks_));
     network::http::SessionOptions options;
-    options.read_buffer_size = kReadBuffer;
+    options.read_buffer_size = common::kTransferPieceSize;
     options.family = config.family;
     options.connect_timeout_ms = config.connect_timeout.count();
     options.transfer_timeout_ms = config.transfer_timeout.count();
@@ -81,7 +80,9 @@ utils::async::Task<TaskExecutorBase::Result> TaskExecutorBase::download_iteratio
         result = Result::StreamError;
     }
     if (result == Result::Done || result == Result::Cancelled) {
-        static_cast<void>(co_await common::shutdown_connections(factory, 2, this));
+        // Under the loop's own context: a stopped executor ends its waits at once.
+        static_cast<void>(co_await common::shutdown_connections(
+            factory, 2, utils::event_loop::AsyncContext::current()));
     }
     co_return result;
 }

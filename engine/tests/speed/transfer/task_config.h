@@ -27,6 +27,13 @@ struct TaskConfig {
     std::chrono::milliseconds transfer_timeout{15000};
 };
 
+// The largest piece a transfer task reads from or writes to its socket in
+// one call. A fast socket takes this much at once, so the task's CPU goes
+// to moving bytes rather than to system calls; other requests keep the
+// client's 4096 bytes. Larger pieces sent no faster on loopback and received
+// slower (the buffer no longer stays in the core's cache).
+inline constexpr std::uint32_t kTransferPieceSize = 64 * 1024;
+
 // A server's IP version as the address family its tasks must use.
 constexpr std::int32_t address_family_for(std::uint8_t ip_version) {
     return ip_version == 4 ? 2 : ip_version == 6 ? 23 : 0;

@@ -5,14 +5,24 @@
 //
 // The executor is a root context: every wait of the task's coroutines hangs
 // below it, so cancelling it ends them all. The engine loop stops a task
-// only through terminate(), which posts that cancel onto the task's loop:
-//   running --terminate() (any thread, under the slot's mutex): cancel posted
-//           --task loop runs it: terminated() true, every wait resumed with 1
-//   a second terminate() before the first ran replaces (withdraws) it.
+// only through terminate():
+//   running --terminate() (any thread, under the slot's mutex)--> stopping:
+//           the stop flag is raised, then the cancel is posted to the loop
+//   stopping: terminated() is true and the executor reports reason 1 as its
+//           interrupt, so a wait that starts below it ends at once, and so
+//           does a run of socket operations that never waits, at its next
+//           operation (such a run would never let the loop run the cancel)
+//   stopping --the task's loop runs the cancel--> every wait still pending
+//           resumed with 1
+//   a second terminate() before the first ran replaces (withdraws) its posting.
+// What a task does once stopped (the bounded close of its connections) runs
+// under the loop's own context, not below the executor.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/runtime/async/async_context.h"
 #include "engine/runtime/async/task.h"
@@ -73,8 +83,10 @@ public:
     // Starts the task's main coroutine (run()).
     utils::async::Task<std::int32_t> main_task() { return run(); }
 
-    // Any thread, under the slot's mutex: posts the cancel with reason 1.
+    // Any thread, under the slot's mutex: raises the stop flag, then posts the
+    // cancel with reason 1 for the waits already pending.
     void terminate() {
+        stop_.store(true, std::memory_order_release);
         terminate_task_ = zelto::QueuedTask::post(
             loop_.delegate(), [this] { cancel(utils::event_loop::ResumeReason::Interrupted); });
     }
@@ -82,10 +94,18 @@ public:
     // Task thread: a cancel also marks the task terminated, so that its loop
     // ends even when the cancel met a wait whose outcome does not show it.
     void cancel(utils::event_loop::ResumeReason reason) override {
-        terminated_ = true;
+        stop_.store(true, std::memory_order_release);
         AsyncContext::cancel(reason);
     }
-    bool terminated() const { return terminated_; }
+    bool terminated() const { return stop_.load(std::memory_order_acquire); }
+
+    // Reason 1 once terminate() or a cancel stopped the task.
+    std::optional<utils::event_loop::ResumeReason> interrupt_reason() const override {
+        if (terminated()) {
+            return utils::event_loop::ResumeReason::Interrupted;
+        }
+        return AsyncContext::interrupt_reason();
+    }
 
 protected:
     virtual utils::async::Task<std::int32_t> run() = 0;
@@ -98,7 +118,8 @@ private:
     zelto::DefaultEventLoop loop_;
     utils::event_loop::ScopedEventLoop scope_;
     std::shared_ptr<zelto::QueuedTask> terminate_task_;
-    bool terminated_ = false;
+    // Written by terminate() on the engine loop's thread, read on the task's.
+    std::atomic<bool> stop_{false};
 };
 
 }  // namespace test_manager::common::executor

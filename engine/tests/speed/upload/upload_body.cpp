@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace test_manager::upload {
 
@@ -86,8 +85,6 @@ std::uint64_t UploadRequest::body_size() const {
 }
 
 std::size_t UploadRequest::read(char* buffer, std::size_t capacity) {
-    // Let the task's loop and the other senders in between pulls.
-    std::this_thread::yield();
     std::size_t copied = 0;
     if (!head_done_) {
         copied = BaseRequest::read(buffer, capacity);

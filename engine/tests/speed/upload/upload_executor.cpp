@@ -1,5 +1,6 @@
 #include "engine/tests/speed/upload/upload_executor.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/network/client/request_pipeline.h"
@@ -15,7 +16,9 @@ namespace {
 
 using utils::event_loop::ResumeReason;
 
-constexpr std::uint32_t kBufferSize = 4096;
+// The client's default buffer: room for the reply to a part, and all that a
+// part smaller than it needs to be written.
+constexpr std::uint32_t kSmallBuffer = 4096;
 constexpr std::chrono::milliseconds kRetryPause{100};
 
 network::http::HeaderMap upload_headers(const TaskConfig& config) {
@@ -56,8 +59,7 @@ utils::async::Task<TaskExecutorBase::Result> TaskExecutorBase::upload_iteration(
     }
     const auto start = std::chrono::steady_clock::now();
     network::http::SessionOptions options;
-    options.read_buffer_size = kBufferSize;
-    options.write_buffer_size = kBufferSize;
+    options.read_buffer_size = kSmallBuffer;
     options.family = config.family;
     options.connect_timeout_ms = config.connect_timeout.count();
     options.transfer_timeout_ms = config.transfer_timeout.count();
@@ -73,6 +75,10 @@ utils::async::Task<TaskExecutorBase::Result> TaskExecutorBase::upload_iteration(
     request.applySessionOptions(static_cast<std::uint32_t>(options.version_major),
                                 static_cast<std::uint32_t>(options.version_minor), headers_);
     request.setHeader("Content-Length", std::to_string(request.body_size()));
+    // The write buffer is allocated for every part: a small part gets no
+    // more than it needs.
+    options.write_buffer_size = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(request.body_size(), kSmallBuffer, common::kTransferPieceSize));
     network::http::Response response;
     const auto error = co_await network::http::sendWithRetry(request, response, options, this);
     if (error) {
@@ -111,8 +117,10 @@ utils::async::Task<std::int32_t> taskLoop(TaskExecutorBase& executor) {
                 break;
         }
     }
-    static_cast<void>(
-        co_await common::shutdown_connections(executor.socket_factory(), 1, &executor));
+    // Under the loop's own context: the stopped executor would end its waits
+    // at once.
+    static_cast<void>(co_await common::shutdown_connections(
+        executor.socket_factory(), 1, utils::event_loop::AsyncContext::current()));
     co_return 1;
 }
 

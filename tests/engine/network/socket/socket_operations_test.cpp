@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "engine/network/socket/socket_factory.h"
@@ -171,6 +172,43 @@ TEST_F(SocketOperationsTest, LongRunsOfCompletedOperationsLetTheLoopRun) {
     auto task = run();
     ASSERT_TRUE(loop.run_until([&] { return finished; }));
     EXPECT_TRUE(posted_ran_during_run);
+}
+
+// A stop raised outside the loop (a transfer task's terminate) shows in the
+// context chain before its posted cancel can run. Socket sequences that never
+// wait, each through an awaiter of its own that ends before the yield is due,
+// would not give the loop a turn: the interrupt ends them at the next
+// operation, and leaves the connection alone as a cancel does.
+TEST_F(SocketOperationsTest, AnInterruptOfTheChainEndsOperationsThatNeverWait) {
+    class InterruptibleChain : public AsyncContext {
+    public:
+        std::optional<ResumeReason> interrupt_reason() const override { return reason; }
+        std::optional<ResumeReason> reason;
+    };
+    for (const ResumeReason stop : {ResumeReason::Interrupted, ResumeReason::Timeout}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        InterruptibleChain chain;
+        socket->calls = 0;
+        std::vector<ResumeReason> reasons;
+        bool finished = false;
+        auto run = [&]() -> utils::async::Task<void> {
+            for (int i = 0; i < 4; ++i) {
+                SocketAwaiter awaiter(&chain, *entry, 5);
+                reasons.push_back(
+                    co_await network::perform_socket_operation(awaiter, &BaseSocket::connect));
+                if (i == 1) {
+                    chain.reason = stop;
+                }
+            }
+            finished = true;
+        };
+        auto task = run();
+        ASSERT_TRUE(loop.run_until([&] { return finished; }));
+        EXPECT_EQ(reasons,
+                  (std::vector<ResumeReason>{ResumeReason::Ok, ResumeReason::Ok, stop, stop}));
+        EXPECT_EQ(socket->calls, 2) << "no operation after the interrupt";
+        EXPECT_EQ(factory.pool().size(), 1u);
+    }
 }
 
 TEST(ConnectSocket, ReportsConnectingAndConnectedThenDrains) {

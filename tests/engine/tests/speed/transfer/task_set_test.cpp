@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/network/socket/socket_factory.h"
+#include "engine/network/socket/socket_operations.h"
 #include "engine/runtime/async/async_timer.h"
 #include "engine/tests/speed/transfer/shutdown_connections.h"
 #include "engine/tests/speed/transfer/task_executor.h"
@@ -22,11 +23,28 @@ using utils::event_loop::ResumeReason;
 struct FakeConfig {
     std::atomic<int>* outcome = nullptr;  // what the task's wait ended with
     bool throws = false;
+    // Socket operations that never wait instead of one long wait.
+    bool busy = false;
 };
 
 using Delegate = test_manager::download::EventDelegate;
 
-// Waits an hour unless it is terminated.
+// A socket whose every operation completes at once.
+class AlwaysReadySocket final : public network::BaseSocket {
+public:
+    State state(bool) override { return State::Open; }
+    OperationResult connect() override { return OperationResult::Done; }
+    OperationResult handshake() override { return OperationResult::Done; }
+    OperationResult close() override { return OperationResult::Done; }
+    bool shutdown(int) override { return true; }
+    OperationResult write(const std::byte*, std::size_t&) override { return OperationResult::Done; }
+    OperationResult read(std::byte*, std::size_t&) override { return OperationResult::Done; }
+    int handle() override { return -1; }
+};
+
+// Waits an hour unless it is terminated; a busy one runs socket operations
+// for up to 10 s, each through an awaiter of its own that ends before a
+// yield is due, so that its loop never gets a turn.
 class WaitingExecutor final : public executor::TaskExecutor<FakeConfig, TransferStats, Delegate> {
 public:
     using TaskExecutor::TaskExecutor;
@@ -36,8 +54,26 @@ protected:
         if (config.throws) {
             throw std::runtime_error("broken task");
         }
+        if (config.busy) {
+            co_return co_await operate();
+        }
         utils::event_loop::AsyncTimer wait(std::chrono::hours(1), this);
         const ResumeReason reason = co_await wait;
+        config.outcome->store(static_cast<int>(reason));
+        co_return 1;
+    }
+
+private:
+    utils::async::Task<std::int32_t> operate() {
+        network::Connection connection(std::make_shared<AlwaysReadySocket>());
+        const auto give_up = std::chrono::steady_clock::now() + 10s;
+        ResumeReason reason = ResumeReason::Ok;
+        while (reason == ResumeReason::Ok && std::chrono::steady_clock::now() < give_up) {
+            network::SocketAwaiter awaiter(this, connection, 6);
+            reason =
+                co_await network::perform_socket_operation(awaiter, &network::BaseSocket::connect);
+            stats.content.fetch_add(1);
+        }
         config.outcome->store(static_cast<int>(reason));
         co_return 1;
     }
@@ -49,8 +85,8 @@ using Set = TaskSet<Holder, Delegate>;
 class TaskSetTest : public ::testing::Test {
 protected:
     // Adds a task without starting its thread.
-    Holder& add_unstarted(std::uint32_t server, bool throws = false) {
-        auto holder = std::make_unique<Holder>(FakeConfig{&outcomes[count], throws});
+    Holder& add_unstarted(std::uint32_t server, bool throws = false, bool busy = false) {
+        auto holder = std::make_unique<Holder>(FakeConfig{&outcomes[count], throws, busy});
         Holder& ref = *holder;
         set.tasks[server].push_back(std::move(holder));
         set.listeners.push_back(std::make_unique<Delegate>());
@@ -106,6 +142,17 @@ TEST_F(TaskSetTest, InterruptBeforeTheExecutorExistsStillEndsTheTask) {
     Holder& late = add_unstarted(2);
     interruptAllTasks(set);
     start(late);
+    ASSERT_TRUE(await_all());
+    EXPECT_EQ(outcomes[0].load(), static_cast<int>(ResumeReason::Interrupted));
+}
+
+// A task whose socket operations never wait never lets its loop run the
+// posted cancel; the stop still ends it at its next operation.
+TEST_F(TaskSetTest, InterruptEndsATaskWhoseOperationsNeverWait) {
+    Holder& busy = add_unstarted(1, false, true);
+    start(busy);
+    ASSERT_TRUE(loop.run_until([&] { return busy.stats.content.load() > 100; }));
+    interruptAllTasks(set);
     ASSERT_TRUE(await_all());
     EXPECT_EQ(outcomes[0].load(), static_cast<int>(ResumeReason::Interrupted));
 }
