@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Zelto and runs every test: installs what is missing, then
-#   1. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   1. the whole suite under AddressSanitizer, the shipped code it tests also
+#      under UndefinedBehaviorSanitizer;
 #   2. the suites with threads of their own (runtime, stream packet ring, speed
 #      test and its steps, network detection, the engine's start, stop, test
 #      series and step chains) under ThreadSanitizer. The desktop program and

@@ -16,7 +16,10 @@
 #     trace show, at a fraction of the debug information of -g;
 #   - mold when installed: the test programs link in well under a second;
 #   - the test programs load the engine as a shared library
-#     (engine/CMakeLists.txt) and are not relinked when only its code changed.
+#     (engine/CMakeLists.txt) and are not relinked when only its code changed;
+#   - in an address,undefined build the test code (tests/) is compiled under
+#     AddressSanitizer alone: UBSan's checks, kept for everything shipped,
+#     took half the compile time of the suites' template-heavy code.
 # Release and RelWithDebInfo builds keep the compiler's usual flags.
 include_guard(GLOBAL)
 
@@ -42,6 +45,11 @@ if(ZELTO_UNITY_BUILD)
   # In a batch every source is an included file, so g++ takes a type of a
   # source's anonymous namespace used by one of its classes for a header's.
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
+set(ZELTO_TEST_CODE_SANITIZE "")
+if(ZELTO_SANITIZE MATCHES "(^|,)address(,|$)" AND ZELTO_SANITIZE MATCHES "(^|,)undefined(,|$)")
+  set(ZELTO_TEST_CODE_SANITIZE address)
 endif()
 
 if(ZELTO_SANITIZE)
