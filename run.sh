@@ -16,7 +16,11 @@
 #                                      --config among the arguments, the
 #                                      speed test below is added (give
 #                                      --config '<test configuration JSON>'
-#                                      to run another test series)
+#                                      to run another test series; with
+#                                      '{"type":5,"typeAuto":false,
+#                                      "repeat":0,"repeatAuto":false}' the
+#                                      browsing test loads the pages the
+#                                      local web service hands out)
 #
 # The program keeps its data under build/run/gui-data (not in the user's own
 # data folder), so the local peers' accounts never mix with real ones.

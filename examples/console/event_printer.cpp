@@ -27,13 +27,19 @@ EventPrinter::EventPrinter(zelto::Engine& engine, zelto::DefaultEventLoop& loop,
                            std::vector<zelto::TestConfig> configs)
     : engine_(engine), loop_(loop), configs_(std::move(configs)) {}
 
-// A console has nothing to show pages or videos in: browse and stream tests
-// report that they could not get a view.
-zelto::ViewContainer* EventPrinter::createBrowseViewContainer(unsigned, unsigned) {
-    return nullptr;
+zelto::ViewContainer* EventPrinter::createBrowseViewContainer(unsigned width, unsigned height) {
+    return new_view("browse", width, height);
 }
-zelto::ViewContainer* EventPrinter::createStreamViewContainer(unsigned, unsigned) {
-    return nullptr;
+zelto::ViewContainer* EventPrinter::createStreamViewContainer(unsigned width, unsigned height) {
+    return new_view("stream", width, height);
+}
+
+// Views the engine gave back are deleted at the next request, never from
+// inside their own release().
+zelto::ViewContainer* EventPrinter::new_view(const char* kind, unsigned width, unsigned height) {
+    std::erase_if(views_, [](const auto& view) { return view->released(); });
+    views_.push_back(std::make_unique<FrameCounter>(kind, width, height, std::cout));
+    return views_.back().get();
 }
 
 void EventPrinter::onEvent(zelto::EventType code) {
@@ -74,7 +80,7 @@ void EventPrinter::print_result() const {
     if (const auto result = engine_.lastResult()) {
         std::cout << "result:\n"
                   << result->toJson() << '\n'
-                  << speed_summary(*result) << std::flush;
+                  << speed_summary(*result) << browse_summary(*result) << std::flush;
     } else {
         std::cout << "no result" << std::endl;
     }

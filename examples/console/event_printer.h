@@ -1,9 +1,12 @@
 // The console host's delegate: prints every event the engine reports, with
 // its name, and drives the session from those events (start the series once
 // the engine has started, print the result when the series ends, stop the
-// engine, leave the loop once it has stopped).
+// engine, leave the loop once it has stopped). It answers view requests with
+// frame counters (frame_counter.h), which it keeps until the engine has given
+// them back.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "engine/api/engine/engine.h"
 #include "engine/api/test_config/test_config.h"
 #include "engine/runtime/event_loop/default_event_loop.h"
+#include "examples/console/frame_counter.h"
 
 namespace console {
 
@@ -29,10 +33,12 @@ public:
 
 private:
     void print_result() const;
+    zelto::ViewContainer* new_view(const char* kind, unsigned width, unsigned height);
 
     zelto::Engine& engine_;
     zelto::DefaultEventLoop& loop_;
     std::vector<zelto::TestConfig> configs_;
+    std::vector<std::unique_ptr<FrameCounter>> views_;
     int exit_code_ = 0;
 };
 

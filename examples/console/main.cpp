@@ -8,7 +8,9 @@
 // only), prints every event with its name and the result of the series (its
 // JSON, then the speeds in Mbit/s and ms), then stops the engine. The web
 // service and its trust come from the ZELTO_* settings in the environment
-// (./run.sh points them at the local peers).
+// (./run.sh points them at the local peers). A browsing or streaming test gets
+// views that count the frames they receive (1280x720 RGB24 unless the engine
+// asks for a size).
 //
 // A JSON configuration is read as TestConfig::fromJson reads it: a setting
 // left with its Auto flag set may take the engine's or the web service's

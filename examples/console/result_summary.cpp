@@ -14,6 +14,30 @@ std::string line(const char* format, double first, double second) {
 
 }  // namespace
 
+std::string browse_summary(const zelto::TestResult& result) {
+    const auto browse = result.browse();
+    if (!browse) {
+        return {};
+    }
+    std::string summary;
+    for (const auto& page : browse->samples()) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "page %u    status %d, loading %u ms, first paint %u ms, %llu bytes, "
+                      "rate %.1f %%  ",
+                      page.urlId(), static_cast<int>(page.status()), page.loadingTime(),
+                      page.firstContentfulPaint(),
+                      static_cast<unsigned long long>(page.bytesTransferred()),
+                      page.performanceRate());
+        summary += text + page.url() + '\n';
+    }
+    char total[96];
+    std::snprintf(total, sizeof total, "browse    rate %.1f %% on average, %llu bytes\n",
+                  browse->performanceRateAverage(),
+                  static_cast<unsigned long long>(browse->bytesTransferred()));
+    return summary + total;
+}
+
 std::string speed_summary(const zelto::TestResult& result) {
     const auto speed = result.speed();
     if (!speed) {

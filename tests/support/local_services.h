@@ -5,12 +5,15 @@
 //                   and the port probe's hosts set to a WebServicePeer (and to
 //                   loopback) for the object's life, so that no test reaches
 //                   beyond the machine
-//   LocalServices   a web service and a measurement server, the web service
-//                   handing out the measurement server in getServers, with
-//                   the deployment set: what a speed test end to end needs
+//   LocalServices   a web service, a measurement server and a pages peer,
+//                   the web service handing out the measurement server in
+//                   getServers and the pages peer's pages in getBrowseConfig,
+//                   with the deployment set: what a speed or browsing test
+//                   end to end needs
 #pragma once
 
 #include "support/peers/measurement/measurement_peer.h"
+#include "support/peers/pages/pages_peer.h"
 #include "support/peers/web_service/web_service_peer.h"
 #include "support/scoped_env.h"
 
@@ -41,9 +44,11 @@ public:
 
     peers::WebServicePeer& web_service() { return web_service_; }
     peers::MeasurementPeer& measurement() { return measurement_; }
+    peers::PagesPeer& pages() { return pages_; }
 
 private:
     peers::MeasurementPeer measurement_;
+    peers::PagesPeer pages_;
     peers::WebServicePeer web_service_;
     PeerDeployment deployment_{web_service_};
 };

@@ -10,6 +10,7 @@
 #include "engine/runtime/load/network_loop_key.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/runtime/utils/cipher.h"
+#include "engine/tests/browse/browser/warm_up.h"
 
 namespace load {
 
@@ -46,7 +47,7 @@ struct LoadTimeSequence {
         loggers::hostname_resolver();
         loggers::socket_less_event_loop();
         loggers::tcp_stats();
-        // browser::warm_up_url belongs here.
+        browser::warmUpUrl();
         network::default_infra_check_url();
         loggers::ssl_socket();
         network::ssl_client_context();

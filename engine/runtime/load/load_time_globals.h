@@ -2,8 +2,8 @@
 // first call: the named loggers (and with the first of them the default logger
 // and the SPDLOG_LEVEL settings), the event catalogue and its index, the
 // per-loop type keys (the runtime's and the network client's), the status URL
-// of the infrastructure check, the TLS client context, the (empty) table of
-// socket creators and the cipher descriptors.
+// of the infrastructure check, the browser warm-up page, the TLS client
+// context, the (empty) table of socket creators and the cipher descriptors.
 //
 // Each of these objects is a function-local static behind its own accessor, so
 // it exists before its first use whatever the order of static initialisation

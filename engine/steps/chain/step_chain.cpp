@@ -7,6 +7,8 @@
 
 #include "engine/api/test_config/test_config_data.h"
 #include "engine/core/results/test_parts.h"
+#include "engine/steps/browse/browse_stats_step.h"
+#include "engine/steps/browse/browse_urls_step.h"
 #include "engine/steps/chain/chain_builder.h"
 #include "engine/steps/closing/check_for_next_test.h"
 #include "engine/steps/closing/measurement_end_step.h"
@@ -78,9 +80,9 @@ void add_browse_block(ChainBuilder& chain, const RunSetup& run, TestType configu
                       const test::TestRunContext& context, const test::SeriesResultInfo& series) {
     web_service::WebServiceManager* web_service = run.services->webService;
     chain.add_chained<BrowsePauseStep>();
-    chain.add<pending::BrowseStatsStep>();
+    chain.add<BrowseStatsStep>();
     chain.add_chained<BrowseDisabledStep>(kDisabledTestWait);
-    chain.add<pending::BrowseUrlsStep>(copy_of(context.browseViewFactory));
+    chain.add<BrowseUrlsStep>(copy_of(context.browseViewFactory));
     const StepId browse_urls = chain.previous();
     if (configured == TestType::Browse) {
         chain.add_chained<IspApiStartStep<18>>();

@@ -4,9 +4,9 @@
 // it stands for, takes the same constructor arguments (the class's own inputs
 // are accepted and dropped) and follows the class's success path at once.
 //
-// A stand-in for a browse or stream step that would measure marks that part
-// of the live test as disabled, so a run reports the part as not run instead
-// of as measured.
+// A stand-in for a stream step that would measure marks that part of the
+// live test as disabled, so a run reports the part as not run instead of as
+// measured.
 #pragma once
 
 #include <type_traits>

@@ -2,8 +2,6 @@
 // classes they stand for. Each keeps the id, events and constructor of its
 // class and follows the class's success path:
 //
-//   browse steps                              19 marks the browse part not
-//                                             run, then 20, 21
 //   stream steps                              25 goes to 32, which marks the
 //                                             stream part not run, then 34, 35
 #pragma once
@@ -15,16 +13,6 @@ namespace test_manager::step::pending {
 
 using step_manager::StepInfo;
 using test::TestPart;
-
-inline constexpr StepInfo kBrowseUrlsStepInfo{
-    19, TestPart::Browse, event::compact_index(zelto::ZeltoEventTestBrowseSetConfig),
-    step_manager::kNoEvent};
-using BrowseUrlsStep = PendingStep<kBrowseUrlsStepInfo, 20, TestPart::Browse>;
-
-inline constexpr StepInfo kBrowseStatsStepInfo{
-    20, TestPart::Browse, event::compact_index(zelto::ZeltoEventTestBrowseStats),
-    event::compact_index(zelto::ZeltoEventTestBrowseStatsFreeze)};
-using BrowseStatsStep = PendingStep<kBrowseStatsStepInfo, 21>;
 
 inline constexpr StepInfo kStreamSwitchStepInfo{25, TestPart::Stream, step_manager::kNoEvent,
                                                 step_manager::kNoEvent};

@@ -136,6 +136,12 @@ public:
         space_.notify_one();
     }
 
+    // No slot is free for the reader.
+    bool full() const {
+        std::lock_guard lock(mutex_);
+        return written_ - read_ >= slots_.size();
+    }
+
     std::uint64_t written() const {
         std::lock_guard lock(mutex_);
         return written_;

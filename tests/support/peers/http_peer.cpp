@@ -161,6 +161,14 @@ HttpPeer::HttpPeer(HttpPeerOptions options) : state_(std::make_shared<State>()) 
             s.options.ca = TestCa::shared();
         }
         s.tls = detail::make_server_context(s.options.ca->leaf(s.options.leaf), "HTTP peer");
+        if (s.options.send_ca) {
+            try {
+                detail::send_ca_in_chain(s.tls, *s.options.ca, "HTTP peer");
+            } catch (...) {
+                SSL_CTX_free(s.tls);
+                throw;
+            }
+        }
     }
     const LoopbackListeners listeners = listen_on_loopbacks(true, 64);
     if (listeners.v4 < 0) {

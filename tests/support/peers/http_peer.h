@@ -90,6 +90,9 @@ struct RecordedRequest {
 struct HttpPeerOptions {
     bool tls = false;
     Leaf leaf = Leaf::good;
+    // Sends the CA after the leaf, as a browser trusting the test CA by its
+    // key needs (tls_server_context.h).
+    bool send_ca = false;
     std::shared_ptr<const TestCa> ca;  // null: TestCa::shared() when tls is set
 };
 

@@ -33,4 +33,17 @@ SSL_CTX* make_server_context(const KeyPair& leaf, std::string_view peer_name) {
     return ctx;
 }
 
+void send_ca_in_chain(SSL_CTX* ctx, const TestCa& ca, std::string_view peer_name) {
+    const std::string& pem = ca.ca_certificate_pem();
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    X509* cert = bio != nullptr ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
+    const bool added = cert != nullptr && SSL_CTX_add1_chain_cert(ctx, cert) == 1;
+    X509_free(cert);
+    BIO_free(bio);
+    if (!added) {
+        ERR_clear_error();
+        throw std::runtime_error(std::string(peer_name) + ": cannot add the CA to the chain");
+    }
+}
+
 }  // namespace zelto_test::peers::detail

@@ -14,4 +14,10 @@ namespace zelto_test::peers::detail {
 // refuses the context or the leaf.
 SSL_CTX* make_server_context(const KeyPair& leaf, std::string_view peer_name);
 
+// Adds the CA certificate after the leaf in the chain `ctx` sends: chromium
+// trusts the test CA only through the key hashes of ZELTO_EXTRA_CA_FILE,
+// matched against the chain the server sent. Throws std::runtime_error, its
+// message starting with `peer_name`, when OpenSSL refuses the certificate.
+void send_ca_in_chain(SSL_CTX* ctx, const TestCa& ca, std::string_view peer_name);
+
 }  // namespace zelto_test::peers::detail

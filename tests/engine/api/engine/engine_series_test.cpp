@@ -30,12 +30,12 @@ public:
     std::function<void(zelto::EventType)> react;
 };
 
-// Browse runs: the browse part is not built yet, so each run checks its
-// configuration, fetches the browse settings from the local web service,
+// Streaming runs: the stream part is not built yet, so each run checks its
+// configuration, fetches the stream settings from the local web service,
 // reports the part as not run and waits the least idle time the check accepts.
 zelto::TestConfig quick_config(std::uint16_t repeat) {
     zelto::TestConfig config;
-    config.setType(zelto::TestType::Browse);
+    config.setType(zelto::TestType::Streaming);
     config.setRepeat(repeat);
     config.setIdleTimeBeforeNextTest(1000);
     return config;

@@ -21,11 +21,12 @@ namespace {
 using namespace std::chrono_literals;
 using zelto::EventType;
 
-// One browse run, then a second after the least idle time the check accepts:
-// the browse part is not built yet, so a run is quick and its result small.
-zelto::TestConfig browse_runs(std::uint16_t repeat) {
+// One streaming run, then a second after the least idle time the check
+// accepts: the stream part is not built yet, so a run is quick and its result
+// small.
+zelto::TestConfig quick_runs(std::uint16_t repeat) {
     zelto::TestConfig config;
-    config.setType(zelto::TestType::Browse);
+    config.setType(zelto::TestType::Streaming);
     config.setRepeat(repeat);
     config.setIdleTimeBeforeNextTest(1000);
     return config;
@@ -89,7 +90,7 @@ TEST_F(ResultDeliveryTest, TheStartFlushFailingDoesNotInterruptATestStartedOnThe
     peer.set_default("saveResult", {.status = 500, .delay = 100ms});
     host.on_event = [&](EventType code) {
         if (code == zelto::ZeltoEventEngineStart) {
-            engine->start_tests({browse_runs(1)}, "", true);
+            engine->start_tests({quick_runs(1)}, "", true);
         }
     };
     engine->setPersistentStoragePath(database_path());
@@ -121,7 +122,7 @@ TEST_F(ResultDeliveryTest, AStopAfterTheSeriesLetsTheFlushFinishSoTheNextStartSe
     engine->setPersistentStoragePath(database_path());
     engine->start("3.1.0", "3.1", loop.delegate());
     ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
-    engine->start_tests({browse_runs(0)}, "", false);
+    engine->start_tests({quick_runs(0)}, "", false);
     ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStop));
 
     EXPECT_EQ(queued(), 0);

@@ -3,7 +3,7 @@
 // web service, loses no result and has none stored twice.
 //
 // Each killed engine runs in a child process: this program run again with
-// only ResultLedgerChild, which starts the engine, runs one browse test and
+// only ResultLedgerChild, which starts the engine, runs one streaming test and
 // kills itself at the event its point names. The last, healthy restart runs
 // here. The points that fall inside an upload
 // are killed from here, by the local web service's observer, once the upload
@@ -53,7 +53,7 @@ struct Point {
 };
 
 const Point kPoints[] = {
-    {"during the test", zelto::ZeltoEventTestBrowseGetConfigReady, true},
+    {"during the test", zelto::ZeltoEventTestStreamGetConfigReady, true},
     {"result built", zelto::ZeltoEventTestResultsSend, true},
     {"first upload", std::nullopt, true},
     {"results error", zelto::ZeltoEventTestResultsError, true},
@@ -70,9 +70,9 @@ const Point* point_named(std::string_view name) {
     return nullptr;
 }
 
-zelto::TestConfig one_browse_run() {
+zelto::TestConfig one_stream_run() {
     zelto::TestConfig config;
-    config.setType(zelto::TestType::Browse);
+    config.setType(zelto::TestType::Streaming);
     config.setRepeat(0);
     return config;
 }
@@ -106,7 +106,7 @@ TEST(ResultLedgerChild, DISABLED_RunsTheEngineUntilItsPoint) {
         if (flush_over && !flushed) {
             flushed = true;
             if (point->runs_test) {
-                engine->start_tests({one_browse_run()}, "", false);
+                engine->start_tests({one_stream_run()}, "", false);
             } else {
                 engine->stop();
             }

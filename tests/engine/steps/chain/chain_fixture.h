@@ -13,6 +13,7 @@
 #include "engine/api/test_config/test_config_data.h"
 #include "engine/core/results/live_test.h"
 #include "engine/runtime/utils/time.h"
+#include "engine/steps/browse/browse_urls_step.h"
 #include "engine/steps/chain/step_chain.h"
 #include "engine/steps/framework/run_inputs.h"
 #include "engine/steps/framework/step_fixture.h"
@@ -93,7 +94,7 @@ protected:
         replace<StandIn<kGetStreamConfigInfo>>(22);
     }
 
-    // The same for the steps that measure the speed.
+    // The same for the steps that measure the speed and load the pages.
     void stand_in_for_measuring_steps() {
         using namespace test_manager::step;
         replace<StandIn<kDownloadTestInfo, 6>>(5);
@@ -103,6 +104,7 @@ protected:
         replace<StandIn<kSpeedUploadStatsInfo, 11>>(10);
         replace<StandIn<kSpeedLatencyStartSampleInfo, 13>>(12);
         replace<StandIn<kSpeedLatencyStatsInfo, 14>>(13);
+        replace<StandIn<kBrowseUrlsInfo, 20>>(19);
     }
 
     template <typename Step>

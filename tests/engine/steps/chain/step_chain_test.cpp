@@ -169,7 +169,7 @@ TEST_F(ChainTest, ASpeedRunGoesThroughEveryPhaseToTheEndOfTheSeries) {
     EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
 }
 
-TEST_F(ChainTest, AFullRunReportsTheBrowseAndStreamPartsAsNotRunYet) {
+TEST_F(ChainTest, AFullRunClosesTheBrowsePartAndReportsTheStreamPartAsNotRunYet) {
     build(TestType::Full);
     stand_in_for_configuration_steps();
     stand_in_for_measuring_steps();
@@ -179,8 +179,9 @@ TEST_F(ChainTest, AFullRunReportsTheBrowseAndStreamPartsAsNotRunYet) {
     ASSERT_TRUE(out.value.has_value());
     EXPECT_EQ(*out.value, StepRunner::Status::Done);
     EXPECT_EQ(data.test->speed->status, zelto::TestStatusOk);
-    EXPECT_EQ(data.test->browse->status, zelto::TestStatusDisabled);
+    EXPECT_EQ(data.test->browse->status, zelto::TestStatusOk);
     EXPECT_EQ(data.test->stream->status, zelto::TestStatusDisabled);
+    EXPECT_TRUE(recorder.contains(35510));
     EXPECT_TRUE(recorder.contains(30200));
 }
 

@@ -1,15 +1,19 @@
 // The pages peer: fixed pages over HTTP and HTTPS on loopback.
 #include "support/peers/pages/pages_peer.h"
 
-#include <openssl/err.h>
-#include <openssl/pem.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <csignal>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "support/peers/connection_stream.h"
@@ -130,9 +134,57 @@ const std::map<std::string, PageResource, std::less<>>& page_resources() {
             "}\n"
             "requestAnimationFrame(step);\n"
             "</script></body></html>\n"};
+        r["/slow.html"] = {
+            "text/html; charset=utf-8",
+            "<!DOCTYPE html>\n"
+            "<html><head><meta charset=\"utf-8\"><title>Slow page</title></head>\n"
+            "<body><h1>Slow page</h1><p>Served late on purpose.</p></body></html>\n"};
         return r;
     }();
     return table;
+}
+
+constexpr std::string_view kSlowPage = "/slow.html";
+
+// The wait of a /slow.html target: its "ms" query value, 0 when it has none.
+std::optional<std::chrono::milliseconds> slow_delay(std::string_view target) {
+    const std::size_t query = target.find('?');
+    if (target.substr(0, query) != kSlowPage) {
+        return std::nullopt;
+    }
+    std::chrono::milliseconds::rep ms = 0;
+    if (query != std::string_view::npos) {
+        std::string_view rest = target.substr(query + 1);
+        while (!rest.empty()) {
+            const std::string_view pair = rest.substr(0, rest.find('&'));
+            if (pair.starts_with("ms=")) {
+                const std::string_view value = pair.substr(3);
+                std::from_chars(value.data(), value.data() + value.size(), ms);
+            }
+            rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+        }
+    }
+    return std::chrono::milliseconds(std::max<std::chrono::milliseconds::rep>(ms, 0));
+}
+
+// A TCP socket bound to an ephemeral port of 127.0.0.1 that never listens:
+// the kernel refuses every connection to it. -1 when none can be made.
+int bind_refusing_socket(std::uint16_t& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
 }
 
 constexpr std::string_view kPageNotFound =
@@ -166,16 +218,11 @@ Reply page_reply_for(std::string_view target) {
 // The leaf's context with the CA added to the chain it sends.
 SSL_CTX* make_chained_context(const TestCa& ca) {
     SSL_CTX* ctx = detail::make_server_context(ca.leaf(Leaf::good), "pages peer");
-    const std::string& pem = ca.ca_certificate_pem();
-    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-    X509* cert = bio != nullptr ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
-    const bool added = cert != nullptr && SSL_CTX_add1_chain_cert(ctx, cert) == 1;
-    X509_free(cert);
-    BIO_free(bio);
-    if (!added) {
+    try {
+        detail::send_ca_in_chain(ctx, ca, "pages peer");
+    } catch (...) {
         SSL_CTX_free(ctx);
-        ERR_clear_error();
-        throw std::runtime_error("pages peer: cannot add the CA to the chain");
+        throw;
     }
     return ctx;
 }
@@ -188,6 +235,8 @@ struct PagesPeer::State {
     SSL_CTX* tls = nullptr;
     std::uint16_t plain_port = 0;
     std::uint16_t secure_port = 0;
+    int refusing_fd = -1;
+    std::uint16_t refusing_port = 0;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
@@ -230,6 +279,9 @@ void PagesPeer::State::serve(int fd, bool secure) {
             }
             return;
         }
+        if (const auto delay = slow_delay(request.target); delay && !stop.sleep_for(*delay)) {
+            return;
+        }
         const Reply reply = page_reply_for(request.target);
         for (const auto& piece : detail::reply_pieces(reply)) {
             if (stream.write(piece.bytes) < piece.bytes.size()) {
@@ -253,8 +305,9 @@ PagesPeer::PagesPeer(PagesPeerOptions options) : state_(std::make_shared<State>(
     s.tls = make_chained_context(*s.options.ca);
     const LoopbackListeners plain = listen_on_loopbacks(false, 64);
     const LoopbackListeners secure = listen_on_loopbacks(false, 64);
-    if (plain.v4 < 0 || secure.v4 < 0) {
-        for (const int fd : {plain.v4, secure.v4}) {
+    s.refusing_fd = bind_refusing_socket(s.refusing_port);
+    if (plain.v4 < 0 || secure.v4 < 0 || s.refusing_fd < 0) {
+        for (const int fd : {plain.v4, secure.v4, s.refusing_fd}) {
             if (fd >= 0) {
                 ::close(fd);
             }
@@ -274,6 +327,7 @@ PagesPeer::PagesPeer(PagesPeerOptions options) : state_(std::make_shared<State>(
 PagesPeer::~PagesPeer() {
     stop();
     SSL_CTX_free(state_->tls);
+    ::close(state_->refusing_fd);
 }
 
 void PagesPeer::stop() {
@@ -292,6 +346,14 @@ std::string PagesPeer::url(std::string_view path, bool tls) const {
 std::string PagesPeer::localhost_url(std::string_view path, bool tls) const {
     return std::string(tls ? "https" : "http") + "://localhost:" + std::to_string(port(tls)) +
            std::string(path);
+}
+
+std::string PagesPeer::closed_port_url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(state_->refusing_port) + std::string(path);
+}
+
+std::string PagesPeer::slow_path(std::chrono::milliseconds delay) {
+    return std::string(kSlowPage) + "?ms=" + std::to_string(delay.count());
 }
 
 const std::string& PagesPeer::ca_file() const {

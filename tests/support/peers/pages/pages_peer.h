@@ -13,8 +13,12 @@
 //   /never_ending.html  sends the head and part of the document (which logs
 //                       kStillLoading to the console), then holds the
 //                       connection until the peer stops: the load never ends
-//   anything else       404 with a short HTML body
-// Every request is recorded by its target.
+//   /slow.html?ms=N     waits N ms (less when the peer stops first), then
+//                       serves a small page: a load slower than a time limit
+//                       (slow_path())
+//   anything else       404 with a short HTML body (kMissingPage is one)
+// Every request is recorded by its target. closed_port_url() names a port
+// that refuses every connection.
 //
 // Thread-safe. The destructor stops the acceptor, closes every connection and
 // joins all threads.
@@ -46,6 +50,11 @@ public:
     static constexpr std::string_view kPageMessage = "hi";
     // What /never_ending.html logs from the part it sends.
     static constexpr std::string_view kStillLoading = "still loading";
+    // A path the peer answers with 404.
+    static constexpr std::string_view kMissingPage = "/missing.html";
+
+    // "/slow.html?ms=<delay>".
+    static std::string slow_path(std::chrono::milliseconds delay);
 
     // Throws std::runtime_error when 127.0.0.1 cannot be bound or the TLS
     // context cannot be made.
@@ -59,6 +68,10 @@ public:
     std::string url(std::string_view path, bool tls = false) const;
     // The same over "localhost" (the name the leaf certificate holds).
     std::string localhost_url(std::string_view path, bool tls = false) const;
+    // "http://127.0.0.1:<port><path>" on a port the peer keeps bound without
+    // listening on it: every connection is refused, and no other program can
+    // take the port while the peer lives.
+    std::string closed_port_url(std::string_view path = "/") const;
     // The CA file a client trusts the HTTPS port with (ZELTO_EXTRA_CA_FILE).
     const std::string& ca_file() const;
 

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -109,10 +110,14 @@ TEST(PagesPeer, ServesEveryPathOverHttpAndHttps) {
         std::string content_type;
     };
     const Case cases[] = {
-        {"/page.html", 200, "text/html"},       {"/style.css", 200, "text/css"},
-        {"/script.js", 200, "text/javascript"}, {"/image.bmp", 200, "image/bmp"},
-        {"/console.html", 200, "text/html"},    {"/animated.html", 200, "text/html"},
-        {"/missing.html", 404, "text/html"},
+        {"/page.html", 200, "text/html"},
+        {"/style.css", 200, "text/css"},
+        {"/script.js", 200, "text/javascript"},
+        {"/image.bmp", 200, "image/bmp"},
+        {"/console.html", 200, "text/html"},
+        {"/animated.html", 200, "text/html"},
+        {"/slow.html", 200, "text/html"},
+        {std::string(PagesPeer::kMissingPage), 404, "text/html"},
     };
     for (const bool tls : {false, true}) {
         // One connection for all: the peer keeps it alive.
@@ -192,6 +197,44 @@ TEST(PagesPeer, NeverEndingPageHoldsTheConnectionUntilTheStop) {
     EXPECT_TRUE(peer.wait_for_request("/never_ending.html"));
     peer.stop();
     EXPECT_FALSE(PageClient(peer, false).connected(false));
+}
+
+TEST(PagesPeer, SlowPageAnswersOnlyAfterItsDelayAndTheStopEndsItsWait) {
+    using namespace std::chrono_literals;
+    PagesPeer peer;
+    const std::string held_path = PagesPeer::slow_path(60s);
+    PageClient impatient(peer, false, 300);
+    EXPECT_FALSE(impatient.get(held_path).answered);
+    EXPECT_TRUE(peer.wait_for_request(held_path));
+
+    PageClient patient(peer, true);
+    const Fetched late = patient.get(PagesPeer::slow_path(100ms));
+    ASSERT_TRUE(late.answered);
+    EXPECT_EQ(late.status, 200);
+    EXPECT_EQ(late.body.size(), PagesPeer::body_size("/slow.html"));
+    // The 60 s wait still runs on its connection: the stop must cut it short.
+    peer.stop();
+}
+
+TEST(PagesPeer, ClosedPortRefusesEveryConnectionWhileThePeerLives) {
+    PagesPeer peer;
+    const std::string url = peer.closed_port_url("/x");
+    const std::string prefix = "http://127.0.0.1:";
+    ASSERT_TRUE(url.starts_with(prefix)) << url;
+    ASSERT_TRUE(url.ends_with("/x")) << url;
+    const int port = std::stoi(url.substr(prefix.size()));
+    ASSERT_GT(port, 0);
+    EXPECT_NE(port, peer.port(false));
+    EXPECT_NE(port, peer.port(true));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const int fd =
+            zelto_test::peers::connect_to_loopback(static_cast<std::uint16_t>(port), false, 1000);
+        EXPECT_LT(fd, 0);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 //   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
 //
 // takes its measurement servers from ZELTO_MEASUREMENT_SERVERS when set (the
-// "ServerList" JSON that zelto_measurement_peer writes), prints the URLs, logs one line per request
+// "ServerList" JSON that zelto_measurement_peer writes), starts a pages peer
+// whose pages getBrowseConfig hands out, prints the URLs, logs one line per request
 // (service and status, never a body: bodies carry the token and the user's credential) and runs
 // until SIGINT or SIGTERM, then removes the file.
 
@@ -27,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/peers/pages/pages_peer.h"
 #include "support/peers/peer_program.h"
 #include "support/peers/web_service/web_service_peer.h"
 
@@ -97,6 +99,9 @@ int main(int argc, char** argv) {
 
     WebServicePeer peer(arguments->options);
     peer.set_observer(log_request);
+    // The browsing test's pages; the same test CA as the web service.
+    const zelto_test::peers::PagesPeer pages;
+    peer.set_browse_pages(pages);
     // The server list of a local measurement server started before this peer
     // (zelto_measurement_peer's settings file); without it getServers answers
     // with its placeholder servers.
@@ -120,7 +125,8 @@ int main(int argc, char** argv) {
     if (peer.has_ipv6()) {
         std::cout << "over IPv6:    " << peer.base_url(true) << '\n';
     }
-    std::cout << "test CA:      " << peer.ca_pem_path() << std::endl;
+    std::cout << "pages:        " << pages.url("/", true) << ", " << pages.url("/") << '\n'
+              << "test CA:      " << peer.ca_pem_path() << std::endl;
 
     zelto_test::peers::program::wait_for_stop_signal(stop_signals);
     if (arguments->env_file) {

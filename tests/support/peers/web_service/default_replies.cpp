@@ -168,16 +168,24 @@ json get_servers(const json& request, const ReplyContext& context) {
 }
 
 json get_browse_config(const ReplyContext& context) {
+    const BrowseSettings& browse = context.browse;
     json urls = json::array();
-    for (int id = 1; id <= 2; ++id) {
-        urls.push_back({{"Id", id}, {"Url", context.origin + "/pages/" + std::to_string(id)}});
+    if (browse.pages) {
+        for (const BrowsePage& page : *browse.pages) {
+            urls.push_back({{"Id", page.id}, {"Url", page.url}});
+        }
+    } else {
+        urls.push_back({{"Id", 1}, {"Url", context.origin + "/"}});
     }
     json reply = config_head("OK", context);
-    reply["BrowseConfig"] = {{"FCPTimeout", 5000},
-                             {"PageTimeout", 10000},
-                             {"GlobalTimeout", 30000},
-                             {"WaitBetweenTests", 1000},
+    reply["BrowseConfig"] = {{"FCPTimeout", browse.fcp_timeout},
+                             {"PageTimeout", browse.page_timeout},
+                             {"GlobalTimeout", browse.global_timeout},
+                             {"WaitBetweenTests", browse.wait_between},
                              {"URLs", urls}};
+    if (browse.min_time_between_starts) {
+        reply["BrowseConfig"]["MinTimeBetweenUrlsStarts"] = *browse.min_time_between_starts;
+    }
     return reply;
 }
 

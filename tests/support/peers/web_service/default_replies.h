@@ -6,11 +6,30 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelto_test::peers::web_service {
+
+// One page of the browsing test ("URLs" of getBrowseConfig).
+struct BrowsePage {
+    std::uint32_t id = 1;  // "Id"
+    std::string url;       // "Url"
+};
+
+// The "BrowseConfig" block of getBrowseConfig, times in ms.
+struct BrowseSettings {
+    std::uint32_t fcp_timeout = 5000;                      // "FCPTimeout"
+    std::uint32_t page_timeout = 10000;                    // "PageTimeout": one page's time limit
+    std::uint32_t global_timeout = 30000;                  // "GlobalTimeout": the whole page loop
+    std::uint32_t wait_between = 1000;                     // "WaitBetweenTests"
+    std::optional<std::uint32_t> min_time_between_starts;  // "MinTimeBetweenUrlsStarts"
+    // None: one page, the service's own start page ("<origin>/").
+    std::optional<std::vector<BrowsePage>> pages;
+};
 
 // What a built-in reply depends on besides the request body.
 struct ReplyContext {
@@ -21,6 +40,7 @@ struct ReplyContext {
     nlohmann::json servers = nlohmann::json::array();  // "ServerList" of getServers
     std::string token;                                 // authentication: the token handed out
     std::uint64_t result_id = 0;                       // saveResult: the "ResultId"
+    BrowseSettings browse;                             // getBrowseConfig
 };
 
 // The ten services of the web service, by the name that ends their path.
@@ -30,7 +50,8 @@ bool is_known_service(std::string_view service);
 // The built-in reply of `service` to the opened request body; null for a
 // service outside known_services(). getPoolList answers "PoolListIds" when the
 // request's "idsOnly" is true, else "PoolList"; getServers names the pool the
-// request's "poolId" asked for (1 when none).
+// request's "poolId" asked for (1 when none); getBrowseConfig writes the
+// context's browse settings.
 nlohmann::json default_reply(std::string_view service, const nlohmann::json& request,
                              const ReplyContext& context);
 

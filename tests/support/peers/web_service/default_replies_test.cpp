@@ -206,6 +206,34 @@ TEST(DefaultReplies, FollowTheRequestAndTheContext) {
     EXPECT_EQ(ws::default_reply("netInfo", json::object(), c)["DateTime"], c.now);
 }
 
+TEST(DefaultReplies, BrowseConfigWritesTheSettingsItIsGiven) {
+    ws::ReplyContext c = context(false);
+    const json untouched = ws::default_reply("getBrowseConfig", json::object(), c)["BrowseConfig"];
+    EXPECT_EQ(untouched["URLs"], (json{{{"Id", 1}, {"Url", "https://127.0.0.1:4433/"}}}));
+    EXPECT_FALSE(untouched.contains("MinTimeBetweenUrlsStarts"));
+
+    c.browse = {.fcp_timeout = 1500,
+                .page_timeout = 2500,
+                .global_timeout = 0,
+                .wait_between = 300,
+                .min_time_between_starts = 4000,
+                .pages = std::vector<ws::BrowsePage>{{7, "http://127.0.0.1:1/a"},
+                                                     {3, "https://127.0.0.1:2/b"}}};
+    const json written = ws::default_reply("getBrowseConfig", json::object(), c)["BrowseConfig"];
+    EXPECT_EQ(written, (json{{"FCPTimeout", 1500},
+                             {"PageTimeout", 2500},
+                             {"GlobalTimeout", 0},
+                             {"WaitBetweenTests", 300},
+                             {"MinTimeBetweenUrlsStarts", 4000},
+                             {"URLs",
+                              {{{"Id", 7}, {"Url", "http://127.0.0.1:1/a"}},
+                               {{"Id", 3}, {"Url", "https://127.0.0.1:2/b"}}}}}));
+
+    c.browse.pages = std::vector<ws::BrowsePage>{};
+    EXPECT_EQ(ws::default_reply("getBrowseConfig", json::object(), c)["BrowseConfig"]["URLs"],
+              json::array());
+}
+
 TEST(DefaultReplies, MeasurementServersCarryEveryMemberPerFamily) {
     const json both =
         ws::measurement_servers("http://127.0.0.1:8080", "http://[::1]:8080", 8080, 8443);

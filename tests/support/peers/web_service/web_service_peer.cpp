@@ -83,8 +83,11 @@ std::string random_token() {
 HttpPeerOptions tls_options() {
     HttpPeerOptions options;
     options.tls = true;
+    options.send_ca = true;
     return options;
 }
+
+constexpr std::string_view kStartPath = "/";
 
 // "<scenarioRunId> <startDateTimeUTC>" of a result document; none without a
 // run id.
@@ -116,6 +119,12 @@ WebServiceReply status_reply(int status) {
     return reply;
 }
 
+WebServiceReply start_page() {
+    WebServiceReply reply;
+    reply.raw_body = std::string(WebServicePeer::kStartPage);
+    return reply;
+}
+
 }  // namespace
 
 std::optional<std::string> WebServiceRequest::header(std::string_view name) const {
@@ -133,6 +142,7 @@ struct WebServicePeer::State {
     std::map<std::string, WebServiceReply, std::less<>> defaults;
     WebServiceReply infra_check = status_reply(404);
     json servers;
+    ws::BrowseSettings browse;
     std::set<std::string, std::less<>> tokens;
     std::uint64_t last_result_id = 0;
     std::map<std::string, AcceptedResult, std::less<>> results;
@@ -150,7 +160,8 @@ struct WebServicePeer::State {
     WebServiceReply choose_locked(const WebServiceRequest& request);
     void count_result_locked(const WebServiceRequest& request, const WebServiceReply& reply);
     ws::ReplyContext context_locked(bool ipv6) const;
-    Reply to_http(const WebServiceReply& reply, bool sealed, WebServiceRequest& request) const;
+    Reply to_http(const WebServiceReply& reply, bool sealed, std::string_view content_type,
+                  WebServiceRequest& request) const;
 };
 
 ws::ReplyContext WebServicePeer::State::context_locked(bool ipv6) const {
@@ -160,6 +171,7 @@ ws::ReplyContext WebServicePeer::State::context_locked(bool ipv6) const {
     context.origin = origin(ipv6);
     context.pool_ipv6 = has_ipv6();
     context.servers = servers;
+    context.browse = browse;
     return context;
 }
 
@@ -256,6 +268,7 @@ WebServiceReply WebServicePeer::State::answer_service(WebServiceRequest& request
 }
 
 Reply WebServicePeer::State::to_http(const WebServiceReply& reply, bool sealed,
+                                     std::string_view content_type,
                                      WebServiceRequest& request) const {
     Reply http;
     http.status = reply.status;
@@ -289,7 +302,7 @@ Reply WebServicePeer::State::to_http(const WebServiceReply& reply, bool sealed,
         http.body = std::move(text);
     }
     if (!http.body.empty()) {
-        http.headers.emplace_back("Content-Type", "application/json");
+        http.headers.emplace_back("Content-Type", std::string(content_type));
     }
     return http;
 }
@@ -318,11 +331,15 @@ Reply WebServicePeer::State::handle(const RecordedRequest& in) {
         reply = infra_check;
     } else if (sealed) {
         reply = answer_service(request, in);
+    } else if (path == kStartPath) {
+        reply = in.method == "GET" ? start_page() : status_reply(405);
     } else {
         reply = status_reply(404);
     }
 
-    Reply http = to_http(reply, sealed, request);
+    const bool html = path == kStartPath;
+    Reply http =
+        to_http(reply, sealed, html ? "text/html; charset=utf-8" : "application/json", request);
     request.status = http.drop ? 0 : http.status;
     std::function<void(const WebServiceRequest&)> notify;
     {
@@ -403,6 +420,22 @@ void WebServicePeer::set_measurement_servers(const MeasurementPeer& peer, bool t
     set_measurement_servers(ws::measurement_servers(peer.origin(tls),
                                                     with_ipv6 ? peer.origin(tls, true) : "",
                                                     peer.port(false), peer.port(true)));
+}
+
+void WebServicePeer::set_browse_config(web_service::BrowseSettings settings) {
+    std::lock_guard lock(state_->mutex);
+    state_->browse = std::move(settings);
+}
+
+web_service::BrowseSettings WebServicePeer::browse_config() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->browse;
+}
+
+void WebServicePeer::set_browse_pages(const PagesPeer& peer) {
+    std::lock_guard lock(state_->mutex);
+    state_->browse.pages = std::vector<web_service::BrowsePage>{{1, peer.url("/page.html", true)},
+                                                                {2, peer.url("/page.html", false)}};
 }
 
 void WebServicePeer::set_require_token(bool required) {

@@ -4,6 +4,10 @@
 //
 //   POST /ruvoV2/<service>   body and reply in the payload envelope (envelope.h)
 //   any  /check.json         the infrastructure check: plain JSON, not sealed
+//   GET  /                   a small HTML page (kStartPage), what a browser
+//                            loads to warm up; other methods get 405
+// Any other path gets 404. The TLS chain holds the test CA after the leaf, so
+// a browser that trusts the CA by its key accepts the service.
 //
 // How a request to a service is answered, first match wins:
 //   1. the path is no known service (the ten of default_replies.h, or one
@@ -48,6 +52,8 @@
 
 #include "support/peers/http_peer.h"
 #include "support/peers/measurement/measurement_peer.h"
+#include "support/peers/pages/pages_peer.h"
+#include "support/peers/web_service/default_replies.h"
 
 namespace zelto_test::peers {
 
@@ -93,6 +99,10 @@ struct WebServicePeerOptions {
 class WebServicePeer {
 public:
     static constexpr std::string_view kInfraCheck = "check.json";
+    // The body of GET "/".
+    static constexpr std::string_view kStartPage =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Zelto web service</title>"
+        "</head>\n<body><h1>Zelto web service</h1><p>Local test service.</p></body></html>\n";
 
     explicit WebServicePeer(WebServicePeerOptions options = {});
     WebServicePeer(const WebServicePeer&) = delete;
@@ -121,6 +131,15 @@ public:
     // the peer's HTTPS port when `tls`, else its plain one.
     void set_measurement_servers(const MeasurementPeer& peer, bool tls = false,
                                  bool with_ipv6 = false);
+
+    // The "BrowseConfig" block of the built-in getBrowseConfig reply; until
+    // set, the defaults of web_service::BrowseSettings, whose one page is this
+    // service's start page.
+    void set_browse_config(web_service::BrowseSettings settings);
+    web_service::BrowseSettings browse_config() const;
+    // Points the pages of the browsing test at `peer`, keeping the time
+    // limits: /page.html over HTTPS (id 1), then over plain HTTP (id 2).
+    void set_browse_pages(const PagesPeer& peer);
 
     void set_require_token(bool required);
     // Makes `token` valid as if an authentication had handed it out.

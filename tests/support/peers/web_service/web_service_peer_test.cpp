@@ -148,6 +148,8 @@ TEST_F(WebServicePeerTest, RoutesAndOpensBeforeAnswering) {
         {"payload no JSON", "/ruvoV2/hello", "POST", reference::seal("{"), 400, "hello", false},
         {"query ignored", "/ruvoV2/netInfo?x=1", "POST", reference::seal("{}"), 200, "netInfo",
          true},
+        {"start page", "/", "GET", "", 200, "", false},
+        {"start page, not a GET", "/", "POST", "", 405, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +318,46 @@ TEST_F(WebServicePeerTest, PointsGetServersAtALocalMeasurementPeer) {
     }
     peer_->set_measurement_servers(measurement);
     EXPECT_EQ(opened(post("getServers", json::object()))["ServerList"].size(), 1u);
+}
+
+// What a browser warming up loads: the page at "/", over a chain that holds
+// the test CA (a browser trusts it only by the key of a certificate it was
+// sent).
+TEST_F(WebServicePeerTest, ServesItsStartPageOverAChainHoldingTheCa) {
+    const Answer page = send("/?warm=1", "", false, "GET");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(page.body, WebServicePeer::kStartPage);
+    EXPECT_EQ(peer_->requests().back().target, "/?warm=1");
+
+    const int fd = zelto_test::peers::connect_to_loopback(peer_->port(), false, 10000);
+    ASSERT_GE(fd, 0);
+    {
+        const auto tls = zelto_test::peers::start_tls_client(fd, false, peer_->ca_pem_path());
+        ASSERT_TRUE(tls.connected);
+        STACK_OF(X509)* chain = SSL_get_peer_cert_chain(tls.ssl.get());
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(sk_X509_num(chain), 2);
+    }
+    ::close(fd);
+}
+
+TEST_F(WebServicePeerTest, PointsGetBrowseConfigAtThePagesItIsGiven) {
+    peer_->set_require_token(false);
+    const json untouched = opened(post("getBrowseConfig", json::object()))["BrowseConfig"];
+    EXPECT_EQ(
+        untouched["URLs"],
+        (json{{{"Id", 1}, {"Url", "https://127.0.0.1:" + std::to_string(peer_->port()) + "/"}}}));
+
+    zelto_test::peers::web_service::BrowseSettings settings = peer_->browse_config();
+    settings.page_timeout = 1200;
+    peer_->set_browse_config(settings);
+    const zelto_test::peers::PagesPeer pages;
+    peer_->set_browse_pages(pages);
+    const json config = opened(post("getBrowseConfig", json::object()))["BrowseConfig"];
+    EXPECT_EQ(config["PageTimeout"], 1200);  // the pages keep the time limits
+    EXPECT_EQ(config["URLs"], (json{{{"Id", 1}, {"Url", pages.url("/page.html", true)}},
+                                    {{"Id", 2}, {"Url", pages.url("/page.html")}}}));
 }
 
 TEST_F(WebServicePeerTest, AnswersEachFamilyWithItsOwnAddress) {

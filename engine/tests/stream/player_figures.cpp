@@ -1,0 +1,97 @@
+#include "engine/tests/stream/player_figures.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+#include "engine/tests/stream/media_time.h"
+
+namespace test_manager::stream {
+
+namespace {
+
+// 4096 x 2160, the largest picture the queue is sized for.
+constexpr std::int64_t kReferencePixels = 8'847'360;
+// Half a second of frames, in microseconds.
+constexpr std::int64_t kPoolDurationMicros = 500'000;
+
+}  // namespace
+
+std::size_t packetQueueCapacity(AVRational frameRate, int width, int height) {
+    if (frameRate.num <= 0 || frameRate.den <= 0 || width <= 0 || height <= 0) {
+        return kFallbackPacketQueueCapacity;
+    }
+    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+    const auto numerator = static_cast<std::uint64_t>(static_cast<std::int64_t>(frameRate.num) *
+                                                      kPoolDurationMicros * kReferencePixels);
+    const auto denominator =
+        static_cast<std::uint64_t>(pixels * frameRate.den * std::int64_t{1'000'000});
+    return std::max<std::size_t>(1, numerator / denominator);
+}
+
+std::int64_t durationLimitMicros(std::uint32_t limitMs, std::int64_t streamDuration,
+                                 AVRational timeBase) {
+    const std::int64_t limit = static_cast<std::int64_t>(limitMs) * 1000;
+    if (streamDuration == AV_NOPTS_VALUE || streamDuration <= 0 || timeBase.den == 0) {
+        return limit;
+    }
+    return std::min(limit, utils::to_microseconds(streamDuration, timeBase));
+}
+
+double performanceRate(std::int64_t totalMicros, std::int64_t playingMicros) {
+    if (totalMicros <= 0) {
+        return 0.0;
+    }
+    const double total = static_cast<double>(totalMicros) / 1'000'000.0;
+    const double playing = static_cast<double>(playingMicros) / 1'000'000.0;
+    return 100.0 * std::min(1.0, playing / total);
+}
+
+ImageLayout imageLayout(const zelto::ViewContainer::ImageConfig& config) {
+    ImageLayout layout;
+    switch (config.pixelFormat) {
+        case 1:
+            layout.format = AV_PIX_FMT_RGBA;
+            break;
+        case 2:
+            layout.format = AV_PIX_FMT_BGR24;
+            break;
+        case 3:
+            layout.format = AV_PIX_FMT_BGRA;
+            break;
+        case 4:
+            layout.format = AV_PIX_FMT_ARGB;
+            break;
+        case 5:
+            layout.format = AV_PIX_FMT_ABGR;
+            break;
+        default:
+            layout.format = AV_PIX_FMT_RGB24;
+            break;
+    }
+    layout.bytesPerPixel =
+        layout.format == AV_PIX_FMT_RGB24 || layout.format == AV_PIX_FMT_BGR24 ? 3 : 4;
+    layout.width = static_cast<int>(config.width);
+    layout.height = static_cast<int>(config.height);
+    layout.stride = layout.bytesPerPixel * layout.width;
+    const int bytes = av_image_get_buffer_size(layout.format, layout.width, layout.height, 1);
+    layout.frameBytes = bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+    return layout;
+}
+
+ProgressFigures progressFigures(std::size_t resolutionCount, std::size_t sampleCount, double rate,
+                                double readSeconds, double playedSeconds) {
+    const double share = 1.0 / static_cast<double>(std::max<std::size_t>(1, resolutionCount));
+    // The resolutions before the current one are done.
+    const double done = 100.0 * static_cast<double>(sampleCount > 0 ? sampleCount - 1 : 0);
+    ProgressFigures figures;
+    figures.sampleProgress = (done + 100.0) * share;
+    figures.loading = std::clamp(rate * readSeconds, 0.0, 100.0);
+    figures.playing = std::clamp(rate * playedSeconds, 0.0, 100.0);
+    figures.globalProgress = (figures.playing + done) * share;
+    return figures;
+}
+
+}  // namespace test_manager::stream

@@ -1,0 +1,299 @@
+// A browsing test through the engine, end to end on loopback: the web service
+// hands out pages of the local pages peer, the engine warms a headless
+// browser up, loads each page in a browser of its own with its frames going
+// to the host's view, and uploads a result that carries every page's timings.
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/api/engine/delegate.h"
+#include "engine/api/engine/engine_impl.h"
+#include "engine/api/engine/view_container.h"
+#include "engine/core/engine_process/engine_fixture.h"
+#include "support/local_services.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+// A view as a host hands it out: packed RGB24 of the size asked for, or
+// 1280x720 when the engine leaves the size to the host. It keeps what it was
+// given and notes whatever breaks the container contract.
+class RecordingView final : public zelto::ViewContainer {
+public:
+    RecordingView(unsigned width, unsigned height, pid_t loop_thread) : loop_thread_(loop_thread) {
+        config_.width = width == 0 || height == 0 ? 1280 : width;
+        config_.height = width == 0 || height == 0 ? 720 : height;
+    }
+
+    ImageConfig imageConfig() override { return config_; }
+    void pushFrame(const std::vector<std::uint8_t>& frame) override {
+        ++frames;
+        misfits += frame.size() != std::size_t{config_.width} * config_.height * 3 ? 1 : 0;
+        off_thread += ::gettid() != loop_thread_ ? 1 : 0;
+        after_release += releases > 0 ? 1 : 0;
+    }
+    void release() override { ++releases; }
+
+    int frames = 0;
+    int misfits = 0;        // frames of another size
+    int off_thread = 0;     // frames pushed outside the engine's loop thread
+    int after_release = 0;  // frames pushed once the view was given back
+    int releases = 0;
+
+private:
+    ImageConfig config_;
+    pid_t loop_thread_;
+};
+
+class BrowsingHost final : public zelto::Delegate {
+public:
+    explicit BrowsingHost(pid_t loop_thread) : loop_thread_(loop_thread) {}
+
+    zelto::ViewContainer* createBrowseViewContainer(unsigned width, unsigned height) override {
+        views.push_back(std::make_unique<RecordingView>(width, height, loop_thread_));
+        return views.back().get();
+    }
+    zelto::ViewContainer* createStreamViewContainer(unsigned, unsigned) override {
+        ++stream_views;
+        return nullptr;
+    }
+    void onEvent(zelto::EventType code) override { codes.push_back(static_cast<int>(code)); }
+
+    long count(zelto::EventType code) const {
+        return std::ranges::count(codes, static_cast<int>(code));
+    }
+
+    std::vector<int> codes;
+    std::vector<std::unique_ptr<RecordingView>> views;
+    int stream_views = 0;
+
+private:
+    pid_t loop_thread_;
+};
+
+// The browse events (35xxx) in order, each run of wait ticks (35430) folded
+// into one: how many ticks a wait gives depends on the clock.
+std::vector<int> folded_browse_events(const std::vector<int>& codes) {
+    std::vector<int> folded;
+    for (const int code : codes) {
+        if (code < 35000 || code >= 36000) {
+            continue;
+        }
+        if (code == zelto::ZeltoEventTestBrowseTimeBeforeNextUrlUpdate && !folded.empty() &&
+            folded.back() == code) {
+            continue;
+        }
+        folded.push_back(code);
+    }
+    return folded;
+}
+
+// Living processes named chromium or headless_shell whose parents lead up to
+// this process. The fixture makes this process the reaper of its orphans, so
+// a browser whose parent died is still found here.
+std::vector<std::string> browser_processes_left() {
+    struct Process {
+        pid_t parent;
+        std::string name;
+        char state;
+    };
+    std::map<pid_t, Process> processes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || !std::ranges::all_of(pid, [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+            continue;
+        }
+        Process process{};
+        process.name = line.substr(line.find('(') + 1, line.rfind(')') - line.find('(') - 1);
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        rest >> process.state >> process.parent;
+        processes[std::stoi(pid)] = process;
+    }
+    std::vector<std::string> left;
+    for (const auto& [pid, process] : processes) {
+        if (process.state == 'Z' ||
+            (process.name != "chromium" && process.name != "headless_shell")) {
+            continue;
+        }
+        for (pid_t up = process.parent; up > 1;) {
+            if (up == ::getpid()) {
+                left.push_back(process.name + " " + std::to_string(pid));
+                break;
+            }
+            const auto parent = processes.find(up);
+            up = parent == processes.end() ? 0 : parent->second.parent;
+        }
+    }
+    return left;
+}
+
+zelto::TestConfig browse_config() {
+    zelto::TestConfig config;
+    config.setType(zelto::TestType::Browse);
+    config.setRepeat(0);
+    return config;
+}
+
+class EngineBrowseTest : public testing::Test {
+protected:
+    EngineBrowseTest() {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        engine->set_process_options(engine_test::wired_options());
+        engine->setDelegate(&host);
+        engine->setPersistentStoragePath(folder.path() / "engine.db");
+        engine->start("3.1.0", "3.1", loop.delegate());
+        started = loop.run_until([&] { return host.count(zelto::ZeltoEventEngineStart) > 0; }, 60s);
+    }
+
+    ~EngineBrowseTest() override {
+        engine->stop_tests("teardown");
+        engine->stop();
+        loop.run_until([&] { return engine->idle(); }, 60s);
+    }
+
+    std::string events_and_log() const {
+        std::string text = "events:";
+        for (const int code : host.codes) {
+            text += ' ' + std::to_string(code);
+        }
+        for (const auto& line : zelto_test::LogCapture::lines()) {
+            if (line.level >= 3 || line.text.find("[step]") != std::string::npos ||
+                line.text.find("[test_manager.browse]") != std::string::npos ||
+                line.text.find("[browser]") != std::string::npos) {
+                text += '\n' + line.text;
+            }
+        }
+        return text;
+    }
+
+    zelto_test::TestLoop loop;
+    zelto_test::LogCapture log;
+    zelto_test::LocalServices services;
+    engine_test::ScratchFolder folder;
+    BrowsingHost host{loop.owner_thread()};
+    std::unique_ptr<zelto::pimpl::Engine> engine = std::make_unique<zelto::pimpl::Engine>();
+    bool started = false;
+};
+
+// Two pages that load and, between them, one whose port refuses: the failed
+// page is recorded and the loop goes on.
+TEST_F(EngineBrowseTest, ABrowseRunLoadsEachPageInItsOwnBrowserAndUploadsTheirTimings) {
+    ASSERT_TRUE(started) << events_and_log();
+    zelto_test::peers::PagesPeer& pages = services.pages();
+    auto settings = services.web_service().browse_config();
+    settings.page_timeout = 20000;
+    settings.wait_between = 1000;
+    settings.global_timeout = 120000;
+    settings.pages = std::vector<zelto_test::peers::web_service::BrowsePage>{
+        {11, pages.url("/page.html", true)},
+        {12, pages.closed_port_url()},
+        {13, pages.url("/page.html")},
+    };
+    services.web_service().set_browse_config(settings);
+
+    engine->start_tests({browse_config()}, "", false);
+    ASSERT_TRUE(
+        loop.run_until([&] { return host.count(zelto::ZeltoEventTestNoMoreTests) > 0; }, 240s))
+        << events_and_log();
+
+    using E = zelto::EventType;
+    std::vector<int> expected = {zelto::ZeltoEventTestBrowseGetConfig,
+                                 zelto::ZeltoEventTestBrowseGetConfigReady,
+                                 zelto::ZeltoEventTestBrowseSetConfig};
+    for (int page = 0; page < 3; ++page) {
+        for (const E code :
+             {zelto::ZeltoEventTestBrowseUrlStart, zelto::ZeltoEventTestBrowseUrlNewSample,
+              zelto::ZeltoEventTestBrowseTimeBeforeNextUrlUpdate}) {
+            expected.push_back(code);
+        }
+    }
+    for (const E code : {zelto::ZeltoEventTestBrowseStats, zelto::ZeltoEventTestBrowseStatsReady,
+                         zelto::ZeltoEventTestBrowsePause}) {
+        expected.push_back(code);
+    }
+    EXPECT_EQ(folded_browse_events(host.codes), expected) << events_and_log();
+    EXPECT_EQ(host.count(zelto::ZeltoEventTestResultsReady), 1) << events_and_log();
+
+    // The engine's own record of the run.
+    ASSERT_TRUE(engine->data().lastResult);
+    ASSERT_TRUE(engine->data().lastResult->browse) << events_and_log();
+    const auto& samples = engine->data().lastResult->browse->samples;
+    ASSERT_EQ(samples.size(), 3u) << events_and_log();
+    const zelto::TestStatusType statuses[] = {zelto::TestStatusOk, zelto::TestStatusError,
+                                              zelto::TestStatusOk};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        SCOPED_TRACE(samples[i].url);
+        EXPECT_EQ(samples[i].urlId, settings.pages->at(i).id);
+        EXPECT_EQ(samples[i].url, settings.pages->at(i).url);
+        EXPECT_EQ(samples[i].status, statuses[i]) << events_and_log();
+    }
+
+    // What the web service received.
+    const auto saved = services.web_service().requests_of("saveResult");
+    ASSERT_EQ(saved.size(), 1u) << events_and_log();
+    const json browse = saved.front().body.value("browseResult", json());
+    ASSERT_TRUE(browse.is_object()) << saved.front().body.dump();
+    const json& urls = browse["browsedURLs"];
+    ASSERT_EQ(urls.size(), 3u) << browse.dump();
+    for (const std::size_t loaded : {0u, 2u}) {
+        SCOPED_TRACE(loaded);
+        const json& page = urls[loaded];
+        EXPECT_EQ(page["status"], "OK") << page.dump();
+        for (const char* figure : {"timeElapsed", "firstContentfulPaint", "bytesTransferred"}) {
+            EXPECT_GT(page[figure].get<double>(), 0.0) << figure << ' ' << page.dump();
+        }
+        // The page and its three parts went over the wire.
+        EXPECT_GE(page["bytesTransferred"].get<std::uint64_t>(),
+                  zelto_test::peers::PagesPeer::page_body_bytes())
+            << page.dump();
+    }
+    EXPECT_EQ(urls[1]["status"], "Error") << urls[1].dump();
+    EXPECT_EQ(browse["bytesTransferred"].get<std::uint64_t>(),
+              urls[0]["bytesTransferred"].get<std::uint64_t>() +
+                  urls[2]["bytesTransferred"].get<std::uint64_t>());
+
+    // One view per page, each given back once, its frames of its size, on
+    // the loop thread and before the release; the loaded pages had frames.
+    ASSERT_EQ(host.views.size(), 3u);
+    for (std::size_t i = 0; i < host.views.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RecordingView& view = *host.views[i];
+        EXPECT_EQ(view.releases, 1);
+        EXPECT_EQ(view.misfits, 0);
+        EXPECT_EQ(view.off_thread, 0);
+        EXPECT_EQ(view.after_release, 0);
+        if (i != 1) {
+            EXPECT_GT(view.frames, 0);
+        }
+    }
+    EXPECT_EQ(host.stream_views, 0);
+
+    // Every browser was stopped and waited for before the run went on; a
+    // moment is left for the last one's teardown to be seen as over.
+    std::vector<std::string> left;
+    loop.run_until([&] { return (left = browser_processes_left()).empty(); }, 10s);
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The native player's figures: packet queue size, duration limit, performance
+// rate, frame layout for the view, progress, timestamps, texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+extern "C" {
+#include <libavcodec/version.h>
+#include <libavformat/version.h>
+#include <libavutil/avutil.h>
+#include <libavutil/error.h>
+#include <libavutil/version.h>
+#include <libswresample/version.h>
+#include <libswscale/version.h>
+}
+
+#include "engine/tests/stream/ffmpeg_error.h"
+#include "engine/tests/stream/media_time.h"
+#include "engine/tests/stream/player_figures.h"
+#include "engine/tests/stream/player_identity.h"
+
+namespace test_manager::stream {
+namespace {
+
+TEST(PlayerFigures, PacketQueueHoldsHalfASecondOfTheLargestPicture) {
+    struct Case {
+        AVRational rate;
+        int width;
+        int height;
+        std::size_t capacity;
+    };
+    const Case cases[] = {
+        {{30, 1}, 1920, 1080, 64},       {{60, 1}, 3840, 2160, 32}, {{25, 1}, 4096, 2160, 12},
+        {{30000, 1001}, 1280, 720, 143}, {{1, 1}, 8192, 8192, 1},  // never below one packet
+        {{0, 1}, 1920, 1080, 64},                                  // no frame rate
+        {{30, 0}, 1920, 1080, 64},       {{30, 1}, 0, 1080, 64},   // no size
+        {{30, 1}, 1920, 0, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " at " << c.rate.num << "/" << c.rate.den);
+        EXPECT_EQ(packetQueueCapacity(c.rate, c.width, c.height), c.capacity);
+    }
+}
+
+TEST(PlayerFigures, DurationLimitIsTheShorterOfLimitAndKnownDuration) {
+    struct Case {
+        const char* name;
+        std::uint32_t limitMs;
+        std::int64_t duration;
+        AVRational timeBase;
+        std::int64_t micros;
+    };
+    const Case cases[] = {
+        {"stream shorter", 10000, 3000, {1, 1000}, 3'000'000},
+        {"limit shorter", 1000, 270000, {1, 90000}, 1'000'000},
+        {"unknown duration", 10000, AV_NOPTS_VALUE, {1, 1'000'000}, 10'000'000},
+        {"no duration", 10000, 0, {1, 1000}, 10'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(durationLimitMicros(c.limitMs, c.duration, c.timeBase), c.micros);
+    }
+}
+
+TEST(PlayerFigures, PerformanceRateIsTheShareOfTimeSpentPlaying) {
+    EXPECT_NEAR(performanceRate(14'000'000, 10'000'000), 71.43, 0.005);
+    EXPECT_DOUBLE_EQ(performanceRate(10'000'000, 10'000'000), 100.0);
+    EXPECT_DOUBLE_EQ(performanceRate(10'000'000, 12'000'000), 100.0);
+    EXPECT_DOUBLE_EQ(performanceRate(0, 0), 0.0);
+}
+
+TEST(PlayerFigures, FramesArePackedRowsInTheViewsPixelFormat) {
+    struct Case {
+        std::uint32_t format;
+        AVPixelFormat ffmpeg;
+        int stride;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {0, AV_PIX_FMT_RGB24, 3840, 2'764'800}, {1, AV_PIX_FMT_RGBA, 5120, 3'686'400},
+        {2, AV_PIX_FMT_BGR24, 3840, 2'764'800}, {3, AV_PIX_FMT_BGRA, 5120, 3'686'400},
+        {4, AV_PIX_FMT_ARGB, 5120, 3'686'400},  {5, AV_PIX_FMT_ABGR, 5120, 3'686'400},
+        {6, AV_PIX_FMT_RGB24, 3840, 2'764'800},  // unknown: as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const ImageLayout layout = imageLayout({c.format, 1280, 720});
+        EXPECT_EQ(layout.format, c.ffmpeg);
+        EXPECT_EQ(layout.stride, c.stride);
+        EXPECT_EQ(layout.frameBytes, c.bytes);
+    }
+    EXPECT_EQ(imageLayout({1, 0, 720}).frameBytes, 0U);
+}
+
+TEST(PlayerFigures, ProgressPlacesTheResolutionAmongTheConfiguredOnes) {
+    // The second of three resolutions, 10 s limit: 10 % of the limit per second.
+    const ProgressFigures start = progressFigures(3, 2, 10.0, 0.0, 0.0);
+    EXPECT_NEAR(start.sampleProgress, 66.67, 0.005);
+    EXPECT_NEAR(start.globalProgress, 33.33, 0.005);
+    const ProgressFigures end = progressFigures(3, 2, 10.0, 12.0, 10.0);
+    EXPECT_DOUBLE_EQ(end.loading, 100.0);  // read past the limit: still 100
+    EXPECT_DOUBLE_EQ(end.playing, 100.0);
+    EXPECT_NEAR(end.globalProgress, 66.67, 0.005);
+    const ProgressFigures only = progressFigures(1, 1, 50.0, 1.0, 0.5);
+    EXPECT_DOUBLE_EQ(only.sampleProgress, 100.0);
+    EXPECT_DOUBLE_EQ(only.loading, 50.0);
+    EXPECT_DOUBLE_EQ(only.globalProgress, 25.0);
+}
+
+TEST(PlayerFigures, TimestampsBecomeMicrosecondsRoundedToTheNearest) {
+    struct Case {
+        std::int64_t timestamp;
+        AVRational timeBase;
+        std::int64_t micros;
+    };
+    const Case cases[] = {
+        {90000, {1, 90000}, 1'000'000}, {1, {1, 3}, 333'333},
+        {2, {1, 3}, 666'667},           {1, {1, 2'000'000}, 1},  // a half: away from zero
+        {-1, {1, 2'000'000}, -1},       {-33, {1, 1000}, -33'000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utils::to_microseconds(c.timestamp, c.timeBase), c.micros);
+    }
+}
+
+TEST(PlayerFigures, ErrorTextsCarryFfmpegsDescriptionOrTheCode) {
+    EXPECT_EQ(ffmpegErrorText("Failed to read frame", AVERROR_EOF),
+              "Failed to read frame: End of file");
+    const int unknown = -0x7a7a7a7a;
+    EXPECT_EQ(ffmpegErrorText("Failed to open codec", unknown),
+              "Failed to open codec: unknown error (" + std::to_string(unknown) + ")");
+}
+
+TEST(PlayerFigures, NameAndVersionOfTheLinkedLibraries) {
+    EXPECT_EQ(playerName(), "ffmpeg");
+    // The headers this test was built with belong to the libraries it runs with.
+    const std::string expected = std::string(LIBAVCODEC_IDENT) + ";" + LIBAVFORMAT_IDENT + ";" +
+                                 LIBAVUTIL_IDENT + ";" + LIBSWRESAMPLE_IDENT + ";" +
+                                 LIBSWSCALE_IDENT;
+    EXPECT_EQ(playerVersion(), expected);
+}
+
+}  // namespace
+}  // namespace test_manager::stream
