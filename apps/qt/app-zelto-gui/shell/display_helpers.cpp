@@ -1,6 +1,11 @@
 #include "shell/display_helpers.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
+#include <QLayoutItem>
 #include <QTextDocumentFragment>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,7 +38,51 @@ std::uint64_t powerOfTen(int exponent) {
 
 const QString kDash = QStringLiteral("-");
 
+// A two-character hexadecimal pair; 0 when it is not one.
+int hexPairValue(QStringView pair) {
+    bool ok = false;
+    const int value = pair.toInt(&ok, 16);
+    return ok && pair.size() == 2 ? value : 0;
+}
+
+// One blended channel, truncated and held within 0-255.
+int blendedChannel(float first, float second, double factor) {
+    const double value = 255.0 * (static_cast<double>(second) * factor +
+                                  static_cast<double>(first) * (1.0 - factor));
+    if (!(value > 0)) {
+        return 0;
+    }
+    return value >= 255.0 ? 255 : static_cast<int>(value);
+}
+
 }  // namespace
+
+QString colorToRgbText(const QColor& color) {
+    return QStringLiteral("rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
+}
+
+QString colorToRgbaText(const QColor& color) {
+    return QStringLiteral("rgba(%1,%2,%3,0.85)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue());
+}
+
+QString colorToHexText(const QColor& color) {
+    return color.name();
+}
+
+QColor colorFromHexText(const QString& text) {
+    const QStringView digits = QStringView(text).right(6);
+    return QColor(hexPairValue(digits.left(2)), hexPairValue(digits.right(4).left(2)),
+                  hexPairValue(digits.right(2).left(2)));
+}
+
+QColor blendColors(const QColor& first, const QColor& second, double factor) {
+    return QColor(blendedChannel(first.redF(), second.redF(), factor),
+                  blendedChannel(first.greenF(), second.greenF(), factor),
+                  blendedChannel(first.blueF(), second.blueF(), factor));
+}
 
 QString formatDecimals(double value, qint8 decimals, bool keepZeros, const QString& side) {
     const int count = std::clamp<int>(decimals, 0, kMaxDecimals);
@@ -111,6 +160,21 @@ QString formatFixedWidth(double value, quint8 width, bool keepZeros, const QStri
     return sign + integer;
 }
 
+QString networkTypeName(int type) {
+    switch (type) {
+        case 2000:
+            return QStringLiteral("No Connection");
+        case 2001:
+            return QStringLiteral("Wifi");
+        case 2002:
+            return QStringLiteral("Mobile");
+        case 2003:
+            return QStringLiteral("Ethernet");
+        default:
+            return {};
+    }
+}
+
 QString statusName(int status) {
     switch (status) {
         case 1000:
@@ -176,6 +240,75 @@ int protocolFromScheme(const QString& scheme) {
 
 QString htmlToPlainText(const QString& html) {
     return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
+
+namespace {
+
+// The release names of macOS 10.3 to 10.15, by minor version.
+QString macOsTenName(const QString& minor, const QString& version) {
+    static const char* const kNames[] = {
+        "Panther",  "Tiger",      "Leopard", "Snow Leopard", "Lion",   "Mountain Lion", "Mavericks",
+        "Yosemite", "El Capitan", "Sierra",  "High Sierra",  "Mojave", "Catalina",
+    };
+    bool ok = false;
+    const int number = minor.toInt(&ok);
+    // Only the plain decimal texts "3" to "15" name a release.
+    if (!ok || number < 3 || number > 15 || minor != QString::number(number)) {
+        return {};
+    }
+    const QString prefix = number <= 7    ? QStringLiteral("Mac OS X ")
+                           : number <= 11 ? QStringLiteral("OS X ")
+                                          : QStringLiteral("macOS ");
+    return prefix + version + QStringLiteral(" (") + QLatin1String(kNames[number - 3]) +
+           QStringLiteral(")");
+}
+
+}  // namespace
+
+QString osDisplayName(const QString& name, const QString& version) {
+    const QString trimmed = version.trimmed();
+    if (name != QLatin1String("Osx") && name != QLatin1String("Macos")) {
+        return name + QLatin1Char(' ') + trimmed;
+    }
+    const QStringList parts = trimmed.split(QLatin1Char('.'));
+    const QString& major = parts.first();
+    if (major == QLatin1String("10")) {
+        // "10" with no second part names no release.
+        return parts.size() > 1 ? macOsTenName(parts[1], trimmed) : QString();
+    }
+    if (major == QLatin1String("11")) {
+        return QStringLiteral("macOS ") + trimmed + QStringLiteral(" (Big Sur)");
+    }
+    if (major == QLatin1String("12")) {
+        return QStringLiteral("macOS ") + trimmed + QStringLiteral(" (Monterey)");
+    }
+    return QStringLiteral("Mac unknown ") + trimmed;
+}
+
+void setElidedLabelText(QLabel* label, const QString& text, float widthFactor, int side) {
+    const auto width = static_cast<int>(static_cast<float>(label->width()) * widthFactor);
+    const Qt::TextElideMode mode = side == 1 ? Qt::ElideRight : Qt::ElideLeft;
+    label->setText(QFontMetrics(label->font()).elidedText(text, mode, width));
+}
+
+QString stripUrlScheme(const QString& url) {
+    const qsizetype schemeEnd = url.lastIndexOf(QStringLiteral("://"));
+    QString rest = schemeEnd < 0 ? url : url.mid(schemeEnd + 3);
+    if (rest.endsWith(QLatin1Char('/'))) {
+        rest.chop(1);
+    }
+    return rest;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QLayout* nested = item->layout()) {
+            clearLayout(nested);
+        } else if (QWidget* widget = item->widget()) {
+            delete widget;
+        }
+        delete item;
+    }
 }
 
 }  // namespace shell

@@ -1,16 +1,35 @@
 // Value-to-text helpers shared by every page, bar and painted widget. Pure
-// functions; GUI thread (they touch no shared state).
+// functions that touch no shared state, except setElidedLabelText and
+// clearLayout, which change the widgets they are given (GUI thread).
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+class QLabel;
+class QLayout;
 
 namespace zelto {
 class InfoPool;
 }
 
 namespace shell {
+
+// "rgb(r,g,b)" with the 0-255 channels; the alpha is ignored.
+QString colorToRgbText(const QColor& color);
+// "rgba(r,g,b,0.85)": always the alpha 0.85, whatever the colour's own.
+QString colorToRgbaText(const QColor& color);
+// "#rrggbb" in lower case.
+QString colorToHexText(const QColor& color);
+// The colour written by the last six characters of `text` ("#0C66AC" gives
+// 12, 102, 172); a pair that is not hexadecimal reads as 0. Opaque.
+QColor colorFromHexText(const QString& text);
+// The colour `factor` of the way from `first` to `second`, channel by channel,
+// truncated; 0 gives `first`, 1 `second`. The factor is not clamped (a
+// channel beyond 0-255 is held at the nearest end). Opaque.
+QColor blendColors(const QColor& first, const QColor& second, double factor);
 
 // `value` with a fixed count of decimals (a negative count means 0), rounded
 // half away from zero. Without `keepZeros`, trailing zeros and a final "."
@@ -23,6 +42,9 @@ QString formatDecimals(double value, qint8 decimals, bool keepZeros, const QStri
 // Not finite or beyond 64 bits: "-".
 QString formatFixedWidth(double value, quint8 width, bool keepZeros, const QString& side);
 
+// 2000 "No Connection", 2001 "Wifi", 2002 "Mobile", 2003 "Ethernet"; any
+// other code "".
+QString networkTypeName(int type);
 // 1000 "None", 1001 "Ok", 1002 "Canceled", 1003 "Error", 1004 "Failed",
 // 1005 "Timeout", 1006 "NetDown", 1007 "NetChanged", 1008 "Skip",
 // 1010 "Aborted", 1011 "FCPTimeout"; any other code "".
@@ -35,5 +57,21 @@ QStringList poolDescription(const zelto::InfoPool& pool);
 int protocolFromScheme(const QString& scheme);
 // The plain text of an HTML fragment.
 QString htmlToPlainText(const QString& html);
+
+// How the program names an operating system: the macOS versions by their
+// release names ("Macos" "10.15.7" gives "macOS 10.15.7 (Catalina)"), any
+// other system as name, blank, trimmed version. An unknown 10.x macOS (or
+// "10" alone) gives "".
+QString osDisplayName(const QString& name, const QString& version);
+
+// Shows `text` in `label`, elided to the label's width times `widthFactor`:
+// at the right when `side` is 1, at the left otherwise.
+void setElidedLabelText(QLabel* label, const QString& text, float widthFactor, int side);
+// The URL without its scheme (what follows the last "://") and without one
+// final "/".
+QString stripUrlScheme(const QString& url);
+// Removes every item of `layout`, deleting their widgets and clearing nested
+// layouts first.
+void clearLayout(QLayout* layout);
 
 }  // namespace shell

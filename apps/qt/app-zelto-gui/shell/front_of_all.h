@@ -1,24 +1,45 @@
-// FrontOfAll: the overlay laid over the main window for whatever interrupts
-// the page: messages, the error screen, the start-up screen, the busy loader,
-// toasts, the consent panel. It works on the container the main window gives
-// it (ZONE_FrontOfAll): shown at (0, 0) while a panel is open, hidden at
-// (1000, 0) when closed.
+// FrontOfAll: the overlay the program lays over its main window for whatever
+// interrupts the page: messages, the error screen, the start-up screen, the
+// busy loader, toasts, the consent panel, a message over a live view. It also
+// carries the self-update: the new-version offer, the installer download
+// with its progress (through the application controller) and the start of
+// the installer.
 //
-// Modes of showPanel: 0 close, 1 message box, 2 panel below the top bar,
-// 3 full-window error, 4 start-up progress, 5 toast, 6 busy loader,
-// 7 consent panel, 8 message over a live view.
+// It draws nothing itself: its form (front_of_all_form.h) lives on the
+// container the main window gives it (ZONE_FrontOfAll), shown at (0, 0)
+// while a panel is open and hidden at (1000, 0) when closed.
 //
-// This is the part the core calls; the panels' looks come with the shell.
+// Modes of showPanel:
+//   0 close (the text only names the caller)
+//   1 message box, 600 x 270, glyph and cross; a click anywhere closes it
+//   2 panel below the top bar, product picture and cross; other clicks are
+//     absorbed (the new-version offer)
+//   3 full-window screen with the glyph, no close control
+//   4 full-window start-up screen, product picture and pulsing bar
+//   5 toast: a dark 800 x 150 strip that slides up onto the bottom bar
+//     (150 ms), rests 3000 ms and slides away (150 ms)
+//   6 busy loader alone over the white veil
+//   7 consent panel
+//   8 message over the live view of the browse or streaming page
+// While a panel is open a new one replaces it only over modes 4, 6 and 8;
+// any other request is dropped until the panel closes.
+//
+// Without a main window or controller (the shots) the panels show, but
+// nothing they would ask of them happens. GUI thread only.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 
 #include "shell/call_record.h"
+#include "shell/front_of_all_form.h"
 
 class GDPRask;
 class QNetworkReply;
+class tweenAnimation;
 
 namespace app {
 class ApplicationController;
@@ -26,43 +47,98 @@ class MainWindow;
 }  // namespace app
 
 class FrontOfAll : public QWidget {
+    Q_OBJECT
+
 public:
     FrontOfAll(QWidget* container, app::MainWindow* mainWindow,
                app::ApplicationController* controller);
     ~FrontOfAll() override;
 
-    // Opens, replaces or closes (mode 0) a panel; `text` is rich text, the
-    // return flag becomes returnAfterClose.
+    // Opens, replaces or closes (mode 0) a panel. `text` is rich text (for
+    // mode 7 "true" asks for a consent update); `returnFlag` becomes
+    // returnAfterClose: when the panel closes, the page or start-up step
+    // that waits goes on. `plain` changes nothing shown.
     void showPanel(int mode, const QString& text, bool returnFlag = false, bool plain = false);
-    // The action button of the open panel: 0 download the new version, 560
-    // retry the download, any other code closes the panel.
+    // Puts the action button on the open panel: 0 offers the new version's
+    // download, 560 (a failed download) retries it, 130 (the engine
+    // stopped) shows no button, any other code closes the panel.
     void setActionButton(int code);
-    // showPanel(0, "from FrontOfAll::kill").
-    void kill();
-    // Ends a toast at once.
-    void toastClosed();
-    void progressBarUpdate(qlonglong bytesReceived, qlonglong bytesTotal);
-    void replyFinishedUpdate(QNetworkReply* reply);
 
-    // The mode shown now (0 when closed), its text and action button.
-    int mode() const { return mode_; }
+    // The mode shown now (0 when closed), the text of the last request
+    // taken, the code of the action button set since it (-1 none).
+    int mode() const { return shown_ ? currentMode_ : 0; }
     const QString& text() const { return text_; }
     int actionButton() const { return actionButton_; }
     bool returnAfterClose() const { return returnAfterClose_; }
     // The container is shown (a panel is open).
     bool panelVisible() const;
+    // The widgets it lays on its container.
+    const shell::FrontOfAllForm& form() const { return form_; }
 
-    // The consent panel, made for the first consent request; null before.
+    // The consent panel, made for the first consent request and kept; null
+    // before.
     GDPRask* gdprPanel = nullptr;
 
+    // What the overlay was asked, in order, with the arguments.
     CallRecord record;
 
+public slots:
+    // The cross, the action button in its closing role and a click on a
+    // message box. During an installer download it cancels the download
+    // (the offer comes back); otherwise it closes the panel, first going
+    // on with what waits when returnAfterClose is set.
+    void closeFrontOfAll(bool x);
+    void closeFrontOfAll();
+    // Starts the downloaded installer; the program ends (the main window's
+    // close path) only when it started, else the retry offer shows.
+    void launchUpdate(bool x);
+    void launchUpdate();
+    void loadNewVersion(bool x);
+    void loadNewVersion();
+    // Restarts the bar's endless pulse.
+    void loopHLoader();
+    void toastOpened();
+    void toastToClose();
+    void kill(bool is);
+    void kill();
+    // Ends a toast (or whatever panel is open) at once.
+    void toastClosed();
+    void progressBarUpdate(qlonglong bytesReceived, qlonglong bytesTotal);
+    // The installer has arrived: the action button installs it.
+    void replyFinishedUpdate(QNetworkReply* reply);
+
 private:
+    QRect messageRect() const;
+    QRect messageRectWithBar() const;
+    QString translate(const QString& key) const;
+    // Upper-cased and elided to the button's width.
+    void setActionText(const QString& text);
+
+    // The steps of showPanel after the mode's own placement.
+    void showPicture();
+    void showGlyph();
+    void finishPanel(int mode, const QString& text);
+    void showCross(int mode);
+    void hideCross();
+    // Mode 8 moves and restyles ZONE_frontOfAll and turns the glyph red;
+    // every other panel puts them back as the form has them.
+    void placeOverLiveView();
+    void restoreWholeWindow();
+    void stopToastSlides();
+    void resumeAfterPanel();
+
     QWidget* container_;
-    app::MainWindow* mainWindow_;
-    app::ApplicationController* controller_;
-    int mode_ = 0;
+    shell::FrontOfAllForm form_;
+    QPointer<app::MainWindow> mainWindow_;
+    QPointer<app::ApplicationController> controller_;
+    QPointer<tweenAnimation> toastOpenAnimation_;
+    QPointer<tweenAnimation> toastCloseAnimation_;
+    QTimer toastTimer_;
+    bool shown_ = false;
+    bool returnAfterClose_ = false;
+    int currentMode_ = 0;
+    int messageX_ = 0;
+    int messageWidth_ = 0;
     QString text_;
     int actionButton_ = -1;
-    bool returnAfterClose_ = false;
 };

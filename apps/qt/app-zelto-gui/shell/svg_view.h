@@ -1,21 +1,50 @@
-// SVG: a view showing one of the program's SVG pictures, with texts of the
-// source replaced before rendering (colours of fills and strokes). This is the
-// part the core calls; the rendering comes with the shell.
+// SVG: a transparent view showing one of the program's SVG pictures
+// (":/src/<name>.svg") fitted to its size. The picture can be recoloured by
+// text replacement in its source before rendering: callers pair a fill or
+// stroke attribute carrying a marker colour with the same attribute carrying
+// the colour they want.
 #pragma once
 
+#include <QGraphicsView>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+#include <utility>
 
-#include "shell/call_record.h"
+class QGraphicsScene;
+class QGraphicsSvgItem;
 
-class SVG : public QWidget {
+class SVG : public QGraphicsView {
+    Q_OBJECT
+
 public:
     explicit SVG(QWidget* parent = nullptr);
     ~SVG() override;
 
-    void load(const QString& name, const QStringList& find, const QStringList& replace,
+    // Shows the picture `name`, with every occurrence of finds[i] in its
+    // source replaced by replacements[i] (in order, case-sensitive; a find
+    // without a replacement is skipped). `keepProportions` scales it to fit
+    // inside the view from the top left corner; without it the picture is
+    // stretched to fill the view. Replaces the previous picture.
+    void load(const QString& name, const QStringList& finds, const QStringList& replacements,
               bool keepProportions = true);
 
-    CallRecord record;
+    // The picture now shown, none before the first `load`.
+    QGraphicsSvgItem* item() const { return item_; }
+
+private:
+    QGraphicsScene* scene_;
+    QGraphicsSvgItem* item_ = nullptr;
 };
+
+namespace shell {
+
+// `text` with each finds[i] replaced by replacements[i], pair by pair.
+QString replacePairs(QString text, const QStringList& finds, const QStringList& replacements);
+
+// The horizontal and vertical scale that fit a picture of `item` size into
+// `view`: the smaller ratio on both axes when `keepProportions`, else each
+// axis its own. 1 on an axis where the picture is empty.
+std::pair<double, double> svgScale(QSizeF view, QSizeF item, bool keepProportions);
+
+}  // namespace shell

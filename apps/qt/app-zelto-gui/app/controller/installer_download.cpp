@@ -161,6 +161,10 @@ void ApplicationController::failUpdateDownload(const QString& tag) {
     removeUpdateFiles();
     FrontOfAll* overlay = windowObjects().overlay;
     overlay->showPanel(0, tag);
+    // The retry goes on the new-version offer shown again: on the closed
+    // overlay nobody could press it and start-up would wait for ever.
+    const M_GetAppConfigResponse* config = webServices->appConfigReply();
+    offerNewVersion(config != nullptr ? config->NewApp()->Version() : QString());
     overlay->setActionButton(ZeltoAppErrorUpdate);
 }
 

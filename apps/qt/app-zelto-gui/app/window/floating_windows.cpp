@@ -51,7 +51,8 @@ void MainWindow::slideOutTransition() {
     form_.prevPage->move(640, top);
     form_.prevPage->show();
     auto* strip = new tweenAnimation(form_.prevPage, 1000, top, kPageSlideMs);
-    connect(strip, &tweenAnimation::displacementFinished, this, &MainWindow::hideTransition);
+    connect(strip, &tweenAnimation::displacementFinished, slideEnds_.get(),
+            [this] { hideTransition(); });
     form_.encapsuler->move(-330, form_.encapsuler->y());
     new tweenAnimation(form_.encapsuler, 0, form_.encapsuler->y(), kPageSlideMs);
 }
@@ -135,7 +136,8 @@ void MainWindow::showMainMenu(bool open) {
     menu->resize(270, menu->height());
     auto* slide = new tweenAnimation(menu, -menu->width(), y, kPanelSlideMs);
     menuSlideOut_ = slide;
-    connect(slide, &tweenAnimation::displacementFinished, this, &MainWindow::mainMenuClosed);
+    connect(slide, &tweenAnimation::displacementFinished, slideEnds_.get(),
+            [this] { mainMenuClosed(); });
 }
 
 void MainWindow::mainMenuClosed() {

@@ -152,6 +152,7 @@ MainWindow::MainWindow(int threadCount, const QString& dataDir, const QString& t
 }
 
 MainWindow::~MainWindow() {
+    slideEnds_.reset();
     markInteraction();
     closeExternalWindow();
     QCoreApplication::removeTranslator(&languageTranslator_);

@@ -84,6 +84,7 @@ public:
     int currentPageCode() const { return currentPage_; }
     int previousPageCode() const { return previousPage_; }
     void setCurrentPageCode(int code) { currentPage_ = code; }
+    void setPreviousPageCode(int code) { previousPage_ = code; }
 
     // The server list with its globe window is open.
     bool serverChoiceOpen = false;
@@ -186,6 +187,10 @@ private:
     int currentPage_ = 0;
     int previousPage_ = 0;
     QPointer<QPropertyAnimation> menuSlideOut_;
+    // Receives the ends of this window's slides. A slide still running stops
+    // when its widget is destroyed, after this window has stopped being one;
+    // destroying the receiver first drops those ends.
+    std::unique_ptr<QObject> slideEnds_ = std::make_unique<QObject>();
 };
 
 }  // namespace app

@@ -1,11 +1,16 @@
-// The number texts, names and pool lines the pages write with.
+// The number texts, colours, names and pool lines the pages write with.
 #include "shell/display_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
+#include "apps/support/qt_printers.h"
 #include "engine/api/info/info_pool.h"
 
 namespace {
@@ -96,6 +101,154 @@ TEST(DisplayHelpers, PoolDescriptionWritesSevenLinesWithTheBandwidthUnit) {
     const QStringList lines = shell::poolDescription(pool);
     EXPECT_EQ(lines[2], "1 Gb/s Host Co");
     EXPECT_EQ(lines[6], "0");
+}
+
+TEST(DisplayHelpers, ColoursBecomeStyleTextsAndBack) {
+    const QColor transparent(246, 246, 246, 0);
+    EXPECT_EQ(shell::colorToRgbText(QColor(35, 35, 35)), "rgb(35,35,35)");
+    EXPECT_EQ(shell::colorToRgbText(transparent), "rgb(246,246,246)");
+    EXPECT_EQ(shell::colorToRgbaText(QColor(246, 246, 246)), "rgba(246,246,246,0.85)");
+    EXPECT_EQ(shell::colorToRgbaText(transparent), "rgba(246,246,246,0.85)");
+    EXPECT_EQ(shell::colorToHexText(QColor(12, 102, 172)), "#0c66ac");
+
+    const std::pair<const char*, QColor> hexTexts[] = {
+        {"#0C66AC", QColor(12, 102, 172)},
+        {"0c66ac", QColor(12, 102, 172)},
+        {"color #94c11c", QColor(148, 193, 28)},  // the last six characters count
+        {"#0CZZAC", QColor(12, 0, 172)},          // a pair that is not hexadecimal
+        {"AC", QColor(172, 172, 172)},            // shorter: each pair read from what there is
+        {"", QColor(0, 0, 0)},
+    };
+    for (const auto& [text, colour] : hexTexts) {
+        const QColor read = shell::colorFromHexText(QString::fromLatin1(text));
+        EXPECT_EQ(read.rgba(), colour.rgba()) << text << " read as " << read.name().toStdString();
+    }
+}
+
+TEST(DisplayHelpers, BlendColorsTruncatesEachChannelAndHoldsItInRange) {
+    struct BlendCase {
+        QColor first;
+        QColor second;
+        double factor;
+        QColor expected;
+    };
+    const QColor blue(12, 102, 172);
+    const QColor light(245, 249, 252);
+    const BlendCase cases[] = {
+        {blue, light, 0.0, blue},
+        {blue, light, 1.0, light},
+        // The waiting gauge's gradient stops: a factor a hair below 0 is
+        // truncated one below each channel on one side, not on the other.
+        {blue, light, -2.3841857904605135e-07, QColor(11, 101, 171)},
+        {light, blue, -2.3841857904605135e-07, QColor(245, 249, 252)},
+        {QColor(0, 0, 0), QColor(255, 255, 255), 0.5, QColor(127, 127, 127)},
+        {QColor(0, 0, 0), QColor(255, 0, 0), 1.5, QColor(255, 0, 0)},
+        {QColor(100, 100, 100), QColor(200, 200, 200), -2.0, QColor(0, 0, 0)},
+        {QColor(100, 100, 100), QColor(200, 200, 200), std::nan(""), QColor(0, 0, 0)},
+    };
+    for (const BlendCase& c : cases) {
+        const QColor blended = shell::blendColors(c.first, c.second, c.factor);
+        EXPECT_TRUE(blended.isValid());
+        EXPECT_EQ(blended.rgba(), c.expected.rgba())
+            << c.factor << " gave " << shell::colorToRgbText(blended).toStdString();
+    }
+}
+
+TEST(DisplayHelpers, NamesNetworkTypes) {
+    const std::pair<int, const char*> types[] = {
+        {2000, "No Connection"}, {2001, "Wifi"}, {2002, "Mobile"},
+        {2003, "Ethernet"},      {2010, ""},     {0, ""},
+    };
+    for (const auto& [code, name] : types) {
+        EXPECT_EQ(shell::networkTypeName(code), QString::fromLatin1(name)) << code;
+    }
+}
+
+TEST(DisplayHelpers, OsDisplayNameNamesMacReleasesAndPassesOthersThrough) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Macos", " 10.15.7 ", "macOS 10.15.7 (Catalina)"},
+        {"Osx", "10.5.8", "Mac OS X 10.5.8 (Leopard)"},
+        {"Macos", "10.3", "Mac OS X 10.3 (Panther)"},
+        {"Macos", "10.7.5", "Mac OS X 10.7.5 (Lion)"},
+        {"Macos", "10.8", "OS X 10.8 (Mountain Lion)"},
+        {"Macos", "10.11.6", "OS X 10.11.6 (El Capitan)"},
+        {"Macos", "10.12", "macOS 10.12 (Sierra)"},
+        {"Macos", "11.2", "macOS 11.2 (Big Sur)"},
+        {"Macos", "12.0.1", "macOS 12.0.1 (Monterey)"},
+        {"Macos", "13.1", "Mac unknown 13.1"},
+        {"Macos", "10.2", ""},
+        {"Macos", "10.16", ""},
+        {"Macos", "10.07", ""},
+        {"Macos", "10", ""},
+        {"Macos", "10.", ""},
+        {"macos", "1", "macos 1"},
+        {"Windows", "10", "Windows 10"},
+        {"Debian GNU/Linux", " 12 ", "Debian GNU/Linux 12"},
+    };
+    for (const auto& [name, version, expected] : cases) {
+        EXPECT_EQ(shell::osDisplayName(QString::fromLatin1(name), QString::fromLatin1(version)),
+                  QString::fromLatin1(expected))
+            << name << " '" << version << "'";
+    }
+}
+
+TEST(DisplayHelpers, StripUrlSchemeKeepsWhatFollowsTheLastSchemeMark) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://host.example/path/", "host.example/path"},
+        {"https://host.example", "host.example"},
+        {"ws://a://b/", "b"},
+        {"host//", "host/"},
+        {"", ""},
+    };
+    for (const auto& [url, expected] : cases) {
+        EXPECT_EQ(shell::stripUrlScheme(QString::fromLatin1(url)), QString::fromLatin1(expected))
+            << url;
+    }
+}
+
+TEST(DisplayHelpers, SetElidedLabelTextElidesToTheScaledWidthOnItsSide) {
+    QLabel label;
+    label.resize(60, 20);
+    const QString text = QStringLiteral("Operator Network Services Limited");
+    const QFontMetrics metrics(label.font());
+    ASSERT_GT(metrics.horizontalAdvance(text), 60 * 2);
+
+    shell::setElidedLabelText(&label, text, 1.0f, 1);
+    EXPECT_EQ(label.text(), metrics.elidedText(text, Qt::ElideRight, 60));
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral("Op")));
+
+    shell::setElidedLabelText(&label, text, 1.0f, 0);
+    EXPECT_EQ(label.text(), metrics.elidedText(text, Qt::ElideLeft, 60));
+    EXPECT_TRUE(label.text().endsWith(QStringLiteral("ted")));
+
+    // The factor widens the room beyond the label (60 x 2.5 = 150 pixels).
+    shell::setElidedLabelText(&label, text, 2.5f, 1);
+    EXPECT_EQ(label.text(), metrics.elidedText(text, Qt::ElideRight, 150));
+    shell::setElidedLabelText(&label, QStringLiteral("Short"), 1.0f, 1);
+    EXPECT_EQ(label.text(), "Short");
+}
+
+TEST(DisplayHelpers, ClearLayoutDeletesWidgetsAndNestedLayouts) {
+    QWidget owner;
+    auto* layout = new QVBoxLayout(&owner);
+    QPointer<QLabel> first = new QLabel(QStringLiteral("first"));
+    layout->addWidget(first);
+    auto* nested = new QHBoxLayout();
+    QPointer<QLayout> nestedGuard = nested;
+    QPointer<QLabel> inner = new QLabel(QStringLiteral("inner"));
+    nested->addWidget(inner);
+    nested->addStretch();
+    layout->addLayout(nested);
+    layout->addSpacing(10);
+
+    shell::clearLayout(layout);
+
+    EXPECT_EQ(layout->count(), 0);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(inner.isNull());
+    EXPECT_TRUE(nestedGuard.isNull());
+    shell::clearLayout(layout);  // an empty layout stays empty
+    EXPECT_EQ(layout->count(), 0);
 }
 
 TEST(DisplayHelpers, HtmlBecomesItsPlainText) {

@@ -109,11 +109,14 @@ TEST_F(InstallerDownload, AChunkThatCannotBeWrittenFailsTheDownload) {
     EXPECT_FALSE(QFileInfo(path()).isFile());
 }
 
-TEST_F(InstallerDownload, AFailedTransferOffersARetry) {
+TEST_F(InstallerDownload, AFailedTransferOffersARetryOnTheOfferShownAgain) {
     peer.set_default_reply(Reply::status_only(404, "Not Found"));
     offer(digest(QCryptographicHash::Sha256), "SHA256");
     ASSERT_TRUE(download());
     EXPECT_EQ(overlay().actionButton(), 560);
+    // The retry is of no use on a closed overlay: start-up would wait for ever.
+    EXPECT_TRUE(overlay().panelVisible());
+    EXPECT_EQ(overlay().mode(), 2);
     EXPECT_FALSE(QFile::exists(path()));
 }
 

@@ -173,6 +173,8 @@ TEST_F(Errors, TheCancelMessageNamesTheStatusTheTestWasSavedWith) {
     EXPECT_EQ(overlay().text(), "<b>Cancelled.</b>");
 
     engine->testRecord = RecordedEngine::fromJson<zelto::Test>(R"({"globalStatus":1006})");
+    // An open message box keeps out the next one until it closes.
+    overlay().showPanel(0, "reset");
     controller().showError(200, 32030);
     EXPECT_EQ(overlay().mode(), 1);
     EXPECT_EQ(overlay().text(), "Cancelled.<br/>Saved as\nno network.");

@@ -1,0 +1,73 @@
+#include "shell/gauges/gradient_gauge.h"
+
+#include <QConicalGradient>
+#include <QPainter>
+
+#include "app/window/main_window.h"
+#include "shell/gauges/gauge_geometry.h"
+
+GradientGauge::GradientGauge(QWidget* parent) : QWidget(parent), animation_(this, "val") {
+    animation_.setDuration(animationDurationMs);
+    if (app::MainWindow* window = app::MainWindow::instance()) {
+        connect(window, &app::MainWindow::unminized, this, &GradientGauge::unminized);
+    }
+}
+
+GradientGauge::~GradientGauge() {
+    animation_.stop();
+}
+
+void GradientGauge::setVal(float value) {
+    val_ = value;
+    drawn_ = value;
+    update();
+}
+
+void GradientGauge::animateTo(double target) {
+    if (hidden_) {
+        return;
+    }
+    animation_.stop();
+    animation_.setStartValue(val_);
+    animation_.setEndValue(static_cast<float>(target));
+    animation_.start();
+}
+
+void GradientGauge::showValue(float value) {
+    drawn_ = value;
+    update();
+}
+
+void GradientGauge::unminized() {
+    hidden_ = false;
+}
+
+void GradientGauge::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    hidden_ = true;
+    val_ = 0;
+    drawn_ = 0;
+    update();
+}
+
+void GradientGauge::paintEvent(QPaintEvent*) {
+    const int w = width();
+    const int h = height();
+    QConicalGradient wheel(w * 0.5, h * 0.5, 0);
+    wheel.setColorAt(0, QColor(233, 84, 25, 255));
+    wheel.setColorAt(0.3, QColor(247, 177, 52, 255));
+    wheel.setColorAt(0.4, QColor(82, 171, 53, 255));
+    wheel.setColorAt(0.55, QColor(76, 188, 193, 255));
+    wheel.setColorAt(0.7, QColor(17, 97, 158, 255));
+    wheel.setColorAt(0.75, QColor(17, 97, 158, 255));
+    wheel.setColorAt(0.8, QColor(227, 12, 43, 255));
+    wheel.setColorAt(1, QColor(233, 84, 25, 255));
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QBrush(wheel), shell::gradientGaugePenWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawArc(shell::gradientGaugeArcRect(w, h), shell::gradientGaugeStartAngle,
+                    shell::gradientGaugeSpan(drawn_));
+}

@@ -1,0 +1,33 @@
+// UnitGauge: the scale of fourteen tick marks laid over the speed dial, lit
+// up to the current value (each with a thin shadow on the side facing the
+// top of the dial).
+#pragma once
+
+#include <QPropertyAnimation>
+#include <QWidget>
+
+class UnitGauge : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(float val READ val WRITE setVal)
+
+public:
+    static constexpr int animationDurationMs = 500;
+
+    explicit UnitGauge(QWidget* parent = nullptr);
+    ~UnitGauge() override;
+
+    float val() const { return val_; }
+    void setVal(float value);
+    // Animates from the current value to `target` in 500 ms.
+    void animateTo(double target);
+    void stopAnimation();
+
+    const QPropertyAnimation& animation() const { return animation_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPropertyAnimation animation_;
+    float val_ = 0;
+};

@@ -1,0 +1,178 @@
+#include "shell/gauges/waiting_gauge.h"
+
+#include <QGraphicsScene>
+#include <algorithm>
+
+#include "app/window/main_window.h"
+#include "shell/gauges/waiting_arcs.h"
+
+WaitingGauge::WaitingGauge(QWidget* parent)
+    : QGraphicsView(parent),
+      gradientRotation_(new QPropertyAnimation(this)),
+      solidRotation_(new QPropertyAnimation(this)),
+      percentAnimation_(new QPropertyAnimation(this)),
+      scene_(new QGraphicsScene(this)) {
+    scene_->setObjectName(QStringLiteral("WaitingGauge_") +
+                          (parent ? parent->objectName() : QString()));
+    setScene(scene_);
+    setRenderHint(QPainter::Antialiasing);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setStyleSheet(QStringLiteral("background: transparent"));
+    if (app::MainWindow* window = app::MainWindow::instance()) {
+        connect(window, &app::MainWindow::unminized, this, &WaitingGauge::unminized);
+    }
+}
+
+WaitingGauge::~WaitingGauge() {
+    gradientRotation_->stop();
+    solidRotation_->stop();
+    percentAnimation_->stop();
+}
+
+void WaitingGauge::setMainWindow(app::MainWindow* window) {
+    mainWindow_ = window;
+}
+
+bool WaitingGauge::allowed() const {
+    return mainWindow_ != nullptr && !hidden_ && mainWindow_->windowActive;
+}
+
+void WaitingGauge::stopAll() {
+    if (current_ != nullptr)
+        current_->stop();
+    gradientRotation_->stop();
+    solidRotation_->stop();
+    percentAnimation_->stop();
+    scene_->clear();
+    gradientArc_ = nullptr;
+    solidArc_ = nullptr;
+    growingArc_ = nullptr;
+    needsNewItem_ = true;
+}
+
+void WaitingGauge::playGradientArc() {
+    spin(true);
+}
+
+void WaitingGauge::playSolidArc() {
+    spin(false);
+}
+
+void WaitingGauge::spin(bool gradient) {
+    if (mainWindow_ == nullptr) {
+        return;
+    }
+    stopAll();
+    if (!allowed()) {
+        return;
+    }
+    const double w = width() - 2;
+    const double h = height() - 2;
+    QObject* arc = nullptr;
+    if (gradient) {
+        gradientArc_ = new GradientArcItem(w, h);
+        scene_->addItem(gradientArc_);
+        arc = gradientArc_;
+    } else {
+        solidArc_ = new SolidArcItem(w, h);
+        scene_->addItem(solidArc_);
+        arc = solidArc_;
+    }
+    needsNewItem_ = false;
+
+    QPropertyAnimation* rotation = gradient ? gradientRotation_ : solidRotation_;
+    rotation->stop();
+    rotation->setTargetObject(arc);
+    rotation->setPropertyName("rotation");
+    rotation->setDuration(turnDurationMs);
+    rotation->setStartValue(0.0);
+    rotation->setEndValue(360.0);
+    rotation->setLoopCount(-1);
+    rotation->start();
+    current_ = rotation;
+}
+
+void WaitingGauge::addGrowingArc() {
+    growingArc_ = new GrowthingSolidArcItem(width() - 2, height() - 2);
+    scene_->addItem(growingArc_);
+    needsNewItem_ = false;
+}
+
+void WaitingGauge::growTo(double percent, quint16 durationMs) {
+    if (mainWindow_ == nullptr) {
+        return;
+    }
+    if (!allowed()) {
+        stopAll();
+        return;
+    }
+    solidRotation_->stop();
+    if (shrinkPlayed_) {
+        stopAll();
+        shrinkPlayed_ = false;
+    }
+    if (needsNewItem_ || growingArc_ == nullptr) {
+        stopAll();
+        addGrowingArc();
+    }
+    percentAnimation_->stop();
+    percentAnimation_->setTargetObject(growingArc_);
+    percentAnimation_->setPropertyName("percent");
+    percentAnimation_->setDuration(durationMs);
+    percentAnimation_->setStartValue(static_cast<double>(currentFraction_));
+    // Not limited below: callers pass progress.
+    currentFraction_ = static_cast<float>(std::min(1.0, percent / 100));
+    percentAnimation_->setEndValue(static_cast<double>(currentFraction_));
+    percentAnimation_->start();
+    current_ = percentAnimation_;
+}
+
+void WaitingGauge::setPercent(double percent) {
+    percentAnimation_->stop();
+    if (needsNewItem_) {
+        addGrowingArc();
+    }
+    if (growingArc_ != nullptr) {
+        growingArc_->setPercent(percent / 100);
+    }
+}
+
+void WaitingGauge::playPercentArc(quint16 durationMs) {
+    if (!allowed()) {
+        return;
+    }
+    stopAll();
+    addGrowingArc();
+    percentAnimation_->stop();
+    percentAnimation_->setTargetObject(growingArc_);
+    percentAnimation_->setPropertyName("percent");
+    percentAnimation_->setDuration(durationMs);
+    percentAnimation_->setStartValue(static_cast<double>(currentFraction_));
+    percentAnimation_->setEndValue(0.0);
+    percentAnimation_->start();
+    current_ = percentAnimation_;
+    currentFraction_ = 0;
+    shrinkPlayed_ = true;
+}
+
+void WaitingGauge::unminized() {
+    scene_->setSceneRect(0, 0, width(), height());
+    currentFraction_ = 0;
+    if (current_ == nullptr) {
+        return;
+    }
+    // Cleared first, so that the replay is allowed.
+    hidden_ = false;
+    if (current_ == gradientRotation_) {
+        playGradientArc();
+    } else if (current_ == solidRotation_) {
+        playSolidArc();
+    }
+}
+
+void WaitingGauge::hideEvent(QHideEvent* event) {
+    QGraphicsView::hideEvent(event);
+    hidden_ = true;
+    stopAll();
+}

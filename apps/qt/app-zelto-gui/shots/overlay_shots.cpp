@@ -1,0 +1,115 @@
+// The overlay in each of its modes, laid over the main window as the program
+// shows it. The window runs on an engine that does nothing, with its data
+// folders in a temporary folder of the process's own, and its texts from the
+// English translation shipped beside the program.
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/controller/application_controller.h"
+#include "app/controller/engine_access.h"
+#include "app/data_folders/app_paths.h"
+#include "app/window/main_window.h"
+#include "app/window/window_objects.h"
+#include "shell/front_of_all.h"
+#include "shots/shot.h"
+
+namespace shots {
+namespace {
+
+// An engine that never starts: the start-up chain waits for ever, so the
+// window stays as the shot leaves it.
+class IdleEngine final : public app::EngineAccess {
+public:
+    void setPersistentStoragePath(const std::filesystem::path&) override {}
+    void setUser(const std::string&, const std::string&) override {}
+    void setDelegate(zelto::Delegate*) override {}
+    void startEngine(const std::string&, const std::string&, zelto::EventLoopDelegate&) override {}
+    void stopEngine() override {}
+    void startTests(const std::vector<zelto::TestConfig>&, const std::string&, bool) override {}
+    void stopTests(const std::string&) override {}
+    void refreshServersPoolsList(zelto::ProtocolType) override {}
+    void setLocation(double, double) override {}
+    bool active() const override { return false; }
+    zelto::Info info() const override { return {}; }
+    zelto::Device device() const override { return {}; }
+    zelto::Network network() const override { return {}; }
+    std::optional<zelto::Location> location() const override { return std::nullopt; }
+    std::optional<zelto::Test> test() const override { return std::nullopt; }
+    std::optional<zelto::TestResult> lastResult() const override { return std::nullopt; }
+};
+
+std::unique_ptr<app::MainWindow> mainWindow() {
+    // The window's settings and history go to a folder removed at exit.
+    static QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    const app::AppPaths& paths = app::AppPaths::instance();
+    return std::make_unique<app::MainWindow>(0, paths.dataDir(), paths.tempDir(),
+                                             std::make_unique<IdleEngine>());
+}
+
+FrontOfAll& overlay() {
+    return *app::windowObjects().overlay;
+}
+
+// Lets the overlay's slides (at most 150 ms) come to rest.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The window with the overlay in `mode`: the text is the translation of
+// `key` with "%1" and "%2" filled in, and an action button for `action`
+// (-1: none).
+std::unique_ptr<QWidget> overlayShot(int mode, const QString& key, const QString& first = {},
+                                     const QString& second = {}, int action = -1) {
+    auto window = mainWindow();
+    QString text = window->translateKey(key);
+    if (!first.isEmpty()) {
+        text = text.arg(first);
+    }
+    if (!second.isEmpty()) {
+        text = text.arg(second);
+    }
+    overlay().showPanel(mode, text);
+    if (action >= 0) {
+        overlay().setActionButton(action);
+    }
+    settle();
+    return window;
+}
+
+}  // namespace
+
+void addOverlayShots(ShotList& shots) {
+    shots.push_back({"overlay_mode_1", [] { return overlayShot(1, "CantSignIn"); }});
+    shots.push_back(
+        {"overlay_mode_2",
+         [] { return overlayShot(2, "NewVersionAvailable_%2", app::kAppVersion, "2.16.0.0", 0); }});
+    shots.push_back({"overlay_mode_3",
+                     [] { return overlayShot(3, "unexpected_error_occured", "AE520", {}, 520); }});
+    // What the window opens with.
+    shots.push_back({"overlay_mode_4", [] {
+                         auto window = mainWindow();
+                         settle();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
+    shots.push_back({"overlay_mode_5", [] { return overlayShot(5, "TestCanceled"); }});
+    shots.push_back({"overlay_mode_6", [] { return overlayShot(6, "LoadingWebservice"); }});
+    shots.push_back({"overlay_mode_7", [] {
+                         auto window = mainWindow();
+                         overlay().showPanel(7, "true");
+                         settle();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
+    shots.push_back({"overlay_mode_8", [] {
+                         auto window = mainWindow();
+                         window->showPage(20);
+                         overlay().showPanel(8, window->translateKey("testui_v2_test_disabled"));
+                         settle();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
+}
+
+}  // namespace shots

@@ -1,0 +1,28 @@
+// zelto_gui_shots renders the program's widgets offscreen to PNG files, from
+// fixed data, so that anyone can look at what a user sees without running a
+// test. Each group of widgets adds its shots in a file of its own.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace shots {
+
+// One picture: `make` builds the widget in the state to show, at the size to
+// render; the file is "<name>.png".
+struct Shot {
+    QString name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+using ShotList = std::vector<Shot>;
+
+// The groups (overlay_shots.cpp, bar_shots.cpp, widget_shots.cpp).
+void addOverlayShots(ShotList& shots);
+void addBarShots(ShotList& shots);
+void addWidgetShots(ShotList& shots);
+
+}  // namespace shots

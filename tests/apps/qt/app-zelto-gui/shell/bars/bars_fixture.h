@@ -1,0 +1,98 @@
+// The bars and the root menu inside a main window on a scripted engine
+// (WindowFixture), with a clock the test moves by hand and the override
+// cursors the bars push cleared after each test. Form checks build the
+// widgets alone and compare them with a table (checkForm).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+
+namespace zelto_gui_test {
+
+class BarsFixture : public WindowFixture {
+protected:
+    BarsFixture() {
+        topBar().setClock([this] { return now; });
+        bottomBar().setClock([this] { return now; });
+        // The start-up screen covers the window until the start-up ends.
+        overlay().showPanel(0, "test");
+    }
+    ~BarsFixture() override {
+        while (QGuiApplication::overrideCursor() != nullptr) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+
+    void setTestsActive(bool active) {
+        if (!engineBound_) {
+            bindEngine();
+            engineBound_ = true;
+        }
+        engine->infoRecord = RecordedEngine::fromJson<zelto::Info>(
+            active ? R"({"testsActive":true})" : R"({"testsActive":false})");
+    }
+    void advance(qint64 ms) { now = now.addMSecs(ms); }
+
+    template <typename Widget = QWidget>
+    static Widget* part(const QWidget& root, const char* name) {
+        auto* found = root.findChild<Widget*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QDateTime now{QDate(2024, 5, 1), QTime(12, 0)};
+
+private:
+    bool engineBound_ = false;
+};
+
+// One row of a form: the widget's object name, its class, the object name
+// of its parent widget, its geometry (checked when valid) and the pixel size
+// of its font (checked when above 0).
+struct FormRow {
+    const char* name;
+    const char* className;
+    const char* parent;
+    QRect geometry;
+    int pixelSize = 0;
+};
+
+inline void checkForm(const QWidget& form, const std::vector<FormRow>& rows) {
+    for (const FormRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QWidget* widget =
+            form.objectName() == row.name ? &form : form.findChild<QWidget*>(row.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), row.className);
+        const QWidget* parent = widget->parentWidget();
+        EXPECT_EQ(parent != nullptr ? parent->objectName() : QString(), row.parent);
+        if (row.geometry.isValid()) {
+            EXPECT_EQ(widget->geometry(), row.geometry);
+        }
+        if (row.pixelSize > 0) {
+            EXPECT_EQ(widget->font().pixelSize(), row.pixelSize);
+        }
+    }
+}
+
+// The named children of `parent`, from the bottom of the stack up.
+inline QStringList stacking(const QWidget& parent) {
+    QStringList names;
+    for (const QObject* child : parent.children()) {
+        if (child->isWidgetType() && !child->objectName().isEmpty()) {
+            names.append(child->objectName());
+        }
+    }
+    return names;
+}
+
+}  // namespace zelto_gui_test

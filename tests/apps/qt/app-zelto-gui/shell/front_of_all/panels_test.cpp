@@ -1,0 +1,389 @@
+// The overlay's panels: its form, what each mode shows and where, which
+// request replaces an open panel, the toast's slides, the message over a
+// live view and what comes after it, the clicks that close a panel, and the
+// consent panel.
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+#include <QTest>
+#include <optional>
+
+#include "account/gdpr_ask.h"
+#include "overlay_fixture.h"
+#include "pages/page_browse_test.h"
+#include "pages/page_streaming_test.h"
+#include "shell/loader.h"
+#include "shell/motion.h"
+#include "shell/progress_bar.h"
+#include "shell/style/app_fonts.h"
+#include "shell/style/style_sheets.h"
+
+namespace {
+
+using zelto_gui_test::OverlayFixture;
+
+enum class Font { none, regular, icons };
+
+// One widget of the overlay's form.
+struct FormPart {
+    const char* name;
+    const char* className;
+    const char* parent;
+    QRect geometry;
+    Font font = Font::none;
+    int pixelSize = 0;
+    const QString* style = nullptr;
+    QString text = {};
+};
+
+QStringList namedChildren(const QWidget& parent) {
+    QStringList names;
+    for (const QObject* child : parent.children()) {
+        if (child->isWidgetType() && !child->objectName().isEmpty()) {
+            names.append(child->objectName());
+        }
+    }
+    return names;
+}
+
+TEST(OverlayForm, PartsPlacesFontsStylesAndStacking) {
+    QWidget container;
+    container.setObjectName("ZONE_FrontOfAll");
+    FrontOfAll overlay(&container, nullptr, nullptr);
+    const FormPart parts[] = {
+        {"ZONE_alpha",
+         "QWidget",
+         "ZONE_FrontOfAll",
+         {0, 50, 1000, 580},
+         Font::none,
+         0,
+         &shell::styleBackgroundVeil},
+        {"ZONE_background", "QFrame", "ZONE_FrontOfAll", {0, 0, 1000, 680}},
+        {"ZONE_encapsuler", "QWidget", "ZONE_FrontOfAll", {0, 0, 1000, 680}},
+        {"ZONE_frontOfAll", "QWidget", "ZONE_FrontOfAll", {0, 0, 1000, 680}},
+        {"BUTTON_noInteract",
+         "QPushButton",
+         "ZONE_frontOfAll",
+         {0, 50, 1000, 580},
+         Font::none,
+         0,
+         &shell::styleButtonLink,
+         ""},
+        {"BUTTON_X_frontOfAll",
+         "QPushButton",
+         "ZONE_frontOfAll",
+         {970, 0, 30, 30},
+         Font::icons,
+         15,
+         &shell::styleButtonLime,
+         QString(QChar(0xE039))},
+        {"LOADER_frontOfAll", "Loader", "ZONE_frontOfAll", {0, 270, 1000, 80}},
+        {"TXT_frontOfAll",
+         "QLabel",
+         "ZONE_frontOfAll",
+         {205, 370, 591, 71},
+         Font::regular,
+         14,
+         &shell::styleTextDark,
+         "...<br>..."},
+        {"TXT_frontOfAll_pourc",
+         "QLabel",
+         "ZONE_frontOfAll",
+         {271, 405, 461, 20},
+         Font::regular,
+         10,
+         &shell::styleTextDark,
+         "..."},
+        {"HLOADER_frontOfAll", "ProgressBar", "ZONE_frontOfAll", {50, 400, 901, 5}},
+        {"BUTTON_continue",
+         "QPushButton",
+         "ZONE_frontOfAll",
+         {310, 440, 381, 51},
+         Font::regular,
+         20,
+         &shell::styleButtonLime,
+         "."},
+        {"LOGO_frontOfAll",
+         "QLabel",
+         "ZONE_frontOfAll",
+         {427, 210, 146, 146},
+         Font::icons,
+         90,
+         &shell::styleTextLime,
+         "&#xe01f;"},
+        {"PICT_frontOfAll", "QLabel", "ZONE_frontOfAll", {427, 210, 146, 146}},
+    };
+    const shell::AppFonts& fonts = *shell::AppFonts::instance();
+    for (const FormPart& part : parts) {
+        SCOPED_TRACE(part.name);
+        const auto* widget = container.findChild<QWidget*>(part.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), part.className);
+        EXPECT_EQ(widget->parentWidget()->objectName(), part.parent);
+        EXPECT_EQ(widget->geometry(), part.geometry);
+        if (part.font != Font::none) {
+            const QFont& expected = part.font == Font::icons ? fonts.icons() : fonts.regular();
+            EXPECT_EQ(widget->font().family(), expected.family());
+            EXPECT_EQ(widget->font().pixelSize(), part.pixelSize);
+        }
+        if (part.style != nullptr) {
+            EXPECT_EQ(widget->styleSheet(), *part.style);
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(widget);
+            label && !part.text.isEmpty()) {
+            EXPECT_EQ(label->text(), part.text);
+        }
+        if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            EXPECT_EQ(button->text(), part.text);
+            EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+        }
+    }
+    EXPECT_EQ(namedChildren(container),
+              (QStringList{"ZONE_alpha", "ZONE_background", "ZONE_encapsuler", "ZONE_frontOfAll"}));
+    EXPECT_EQ(namedChildren(*overlay.form().zone),
+              (QStringList{"BUTTON_noInteract", "BUTTON_X_frontOfAll", "LOADER_frontOfAll",
+                           "TXT_frontOfAll", "TXT_frontOfAll_pourc", "HLOADER_frontOfAll",
+                           "BUTTON_continue", "LOGO_frontOfAll", "PICT_frontOfAll"}));
+
+    EXPECT_EQ(container.objectName(), "ZONE_FrontOfAll") << "a named container keeps its name";
+    EXPECT_EQ(container.size(), QSize(1000, 680));
+    EXPECT_EQ(container.font().family(), "Webdings");
+    for (const QWidget* square : {static_cast<QWidget*>(overlay.form().logo),
+                                  static_cast<QWidget*>(overlay.form().picture)}) {
+        EXPECT_EQ(square->minimumSize(), square->maximumSize());
+    }
+    EXPECT_EQ(overlay.form().cross->minimumSize(), QSize(30, 30));
+    EXPECT_EQ(overlay.form().cross->maximumSize(), QSize(30, 30));
+    EXPECT_TRUE(overlay.form().percentage->isHidden());
+    EXPECT_EQ(overlay.form().bar->direction(), "Center");
+    EXPECT_EQ(overlay.form().bar->scene()->sceneRect(), QRectF(0, 0, 901, 5));
+    EXPECT_FALSE(overlay.form().loader->isInteractive());
+
+    QWidget unnamed;
+    FrontOfAll other(&unnamed, nullptr, nullptr);
+    EXPECT_EQ(unnamed.objectName(), "FrontOfAll");
+}
+
+using Panels = OverlayFixture;
+
+// What one mode shows, opened over a closed overlay.
+struct ModeLook {
+    int mode;
+    std::optional<QRect> background;  // none: hidden
+    std::optional<QPoint> cross;      // none: hidden (and no click absorber)
+    bool picture, glyph, loader, veil;
+    QRect message;
+    bool aboveBottomBar;
+};
+
+TEST_F(Panels, EachModeShowsItsPanel) {
+    const QRect box(235, 367, 531, 181);
+    const ModeLook looks[] = {
+        // The start-up screen keeps the background as the form has it.
+        {4, QRect(0, 0, 1000, 680), {}, true, false, false, true, {205, 350, 591, 51}, true},
+        {1, QRect(200, 180, 600, 270), QPoint(770, 180), false, true, false, true, box, false},
+        {2, QRect(0, 50, 1000, 630), QPoint(970, 50), true, false, false, true, box, false},
+        {3, QRect(0, 0, 1000, 680), {}, false, true, false, true, box, true},
+        {5, QRect(100, 0, 800, 150), {}, false, true, false, false, {250, 10, 500, 130}, false},
+        {6, {}, {}, false, false, true, true, box, false},
+        {7, QRect(0, 0, 1000, 680), {}, true, false, false, true, box, true},
+    };
+    for (const ModeLook& look : looks) {
+        SCOPED_TRACE(look.mode);
+        overlay().showPanel(look.mode, "Message <b>" + QString::number(look.mode) + "</b>");
+        EXPECT_EQ(overlay().mode(), look.mode);
+        EXPECT_TRUE(shown(&container()));
+        EXPECT_EQ(container().pos(), look.mode == 5 ? QPoint(0, 680) : QPoint(0, 0));
+        EXPECT_EQ(form().message->text(), "Message <b>" + QString::number(look.mode) + "</b>");
+        EXPECT_EQ(form().message->geometry(), look.message);
+        EXPECT_EQ(form().message->styleSheet(),
+                  look.mode == 5 ? shell::styleTextLight : shell::styleTextDark);
+        EXPECT_EQ(shown(form().background), look.background.has_value());
+        if (look.background) {
+            EXPECT_EQ(form().background->geometry(), *look.background);
+            EXPECT_EQ(form().background->styleSheet(),
+                      look.mode == 5 ? shell::styleBackdropDim : shell::styleBackgroundLight);
+        }
+        EXPECT_EQ(shown(form().cross), look.cross.has_value());
+        EXPECT_EQ(shown(form().noInteract), look.cross.has_value());
+        if (look.cross) {
+            EXPECT_EQ(form().cross->pos(), *look.cross);
+        }
+        EXPECT_EQ(shown(form().picture), look.picture);
+        EXPECT_EQ(shown(form().logo), look.glyph);
+        if (look.glyph) {
+            EXPECT_EQ(form().logo->pos(), look.mode == 5 ? QPoint(100, 10) : QPoint(427, 210));
+        }
+        EXPECT_EQ(form().loader->isStarted(), look.loader);
+        EXPECT_EQ(shown(form().alpha), look.veil);
+        EXPECT_EQ(shown(form().bar), look.mode == 4);
+        EXPECT_EQ(shown(form().encapsuler), look.mode == 7);
+        EXPECT_FALSE(shown(form().action)) << "no action button until one is set";
+        EXPECT_EQ(aboveBottomBar(), look.aboveBottomBar);
+
+        overlay().showPanel(0, "closed");
+        EXPECT_EQ(overlay().mode(), 0);
+        EXPECT_TRUE(container().isHidden());
+        EXPECT_EQ(container().pos(), QPoint(1000, 0));
+        EXPECT_FALSE(form().loader->isStarted());
+    }
+}
+
+TEST_F(Panels, OnlyTheStartUpScreenTheLoaderAndTheLiveViewMessageGiveWay) {
+    struct Case {
+        int open;
+        int next;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {4, 1, true},  {6, 2, true},  {8, 3, true},  {4, 5, true},  {1, 4, false},
+        {2, 1, false}, {3, 6, false}, {5, 5, false}, {7, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.open) + " then " + std::to_string(c.next));
+        overlay().showPanel(c.open, "first");
+        overlay().setActionButton(520);
+        overlay().showPanel(c.next, "second");
+        EXPECT_EQ(overlay().mode(), c.replaced ? c.next : c.open);
+        EXPECT_EQ(overlay().text(), c.replaced ? "second" : "first");
+        EXPECT_EQ(form().message->text(), c.replaced ? "second" : "first");
+        EXPECT_TRUE(form().action->isHidden()) << "every request hides the action button";
+        overlay().showPanel(0, "closed");
+    }
+
+    // Closing a closed overlay only takes the return flag.
+    overlay().showPanel(0, "again", true);
+    EXPECT_TRUE(overlay().returnAfterClose());
+    EXPECT_TRUE(container().isHidden());
+    EXPECT_EQ(container().pos(), QPoint(1000, 0));
+}
+
+TEST_F(Panels, AToastSlidesUpRestsOnTheBottomBarAndSlidesAway) {
+    overlay().showPanel(5, "TestCanceled");
+    EXPECT_EQ(container().pos(), QPoint(0, 680)) << "starts just below the window";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container().pos() == QPoint(0, 480); }, 10000));
+
+    overlay().showPanel(5, "another toast");
+    EXPECT_EQ(overlay().text(), "TestCanceled") << "a resting toast keeps out another";
+
+    // What the end of its rest does.
+    overlay().toastToClose();
+    EXPECT_TRUE(form().alpha->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay().panelVisible(); }, 10000));
+    EXPECT_EQ(container().pos(), QPoint(1000, 0));
+    EXPECT_EQ(overlay().mode(), 0);
+}
+
+TEST_F(Panels, APanelOpenedRightAfterAToastEndedStaysInPlace) {
+    struct Case {
+        const char* end;
+        void (FrontOfAll::*call)();
+    };
+    for (const Case& c : {Case{"kill", qOverload<>(&FrontOfAll::kill)},
+                          Case{"toastClosed", &FrontOfAll::toastClosed}}) {
+        SCOPED_TRACE(c.end);
+        overlay().showPanel(5, "toast");
+        (overlay().*c.call)();
+        overlay().showPanel(1, "box");
+        // Longer than the toast's slide that was under way.
+        QTest::qWait(300);
+        EXPECT_EQ(container().pos(), QPoint(0, 0));
+        EXPECT_EQ(overlay().mode(), 1);
+        overlay().showPanel(0, "closed");
+    }
+}
+
+TEST_F(Panels, AToastOverAFullOrSpeedTestSlidesBackToItsPage) {
+    using Type = app::ApplicationController::cliType;
+    for (const Type type : {Type::Full, Type::Speed, Type::Browse, Type::None}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        controller().requestedTestType = type;
+        window->motionController()->record.clear();
+        overlay().showPanel(5, "TestCanceled");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return container().pos() == QPoint(0, 480); }, 10000));
+        QCoreApplication::processEvents();
+        const bool back = type == Type::Full || type == Type::Speed;
+        EXPECT_EQ(window->motionController()->record.of("startTransition"),
+                  back ? QStringList{"startTransition(2000)"} : QStringList{});
+        overlay().toastClosed();
+    }
+}
+
+TEST_F(Panels, TheLiveViewMessageCoversTheViewAndTheNextPanelTheWholeWindowAgain) {
+    struct Case {
+        bool streamingPage;
+        QRect zone;
+        QPoint glyph;
+        QRect message;
+    };
+    const Case cases[] = {
+        {false, {15, 125, 610, 355}, {232, 104}, {0, 250, 610, 50}},
+        {true, {16, 126, 609, 342}, {231, 98}, {0, 244, 609, 50}},
+    };
+    objects().browsePage =
+        new PageBrowseTest(window->form().encapsuler, window.get(), &controller());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.streamingPage ? "streaming page" : "browse page");
+        if (c.streamingPage) {
+            objects().streamingPage =
+                new PageStreamingTest(window->form().encapsuler, window.get(), &controller());
+        }
+        overlay().showPanel(8, "testui_v2_test_disabled");
+        EXPECT_EQ(form().zone->geometry(), c.zone);
+        EXPECT_EQ(form().zone->styleSheet(), shell::styleBackgroundLight);
+        EXPECT_EQ(form().logo->pos(), c.glyph);
+        EXPECT_EQ(form().logo->styleSheet(), shell::styleTextRed);
+        EXPECT_FALSE(form().logo->isHidden());
+        EXPECT_EQ(form().message->geometry(), c.message);
+        EXPECT_TRUE(form().background->isHidden());
+        EXPECT_TRUE(form().cross->isHidden());
+
+        // The next panel of another mode is laid over the whole window with
+        // the lime glyph.
+        overlay().showPanel(1, "CantSignIn");
+        EXPECT_EQ(overlay().mode(), 1);
+        EXPECT_EQ(form().zone->geometry(), QRect(0, 0, 1000, 680));
+        EXPECT_EQ(form().zone->styleSheet(), QString());
+        EXPECT_EQ(form().logo->styleSheet(), shell::styleTextLime);
+        EXPECT_EQ(form().logo->pos(), QPoint(427, 210));
+        overlay().showPanel(0, "closed");
+    }
+}
+
+TEST_F(Panels, AClickBesideAMessageBoxClosesItButNotTheNewVersionOffer) {
+    struct Case {
+        int mode;
+        bool besideCloses;
+    };
+    // In turn, so that each mode follows the other.
+    for (const Case& c : {Case{1, true}, Case{2, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.mode);
+        overlay().showPanel(c.mode, "message");
+        form().noInteract->click();
+        EXPECT_EQ(overlay().mode(), c.besideCloses ? 0 : c.mode);
+
+        overlay().showPanel(c.mode, "message");
+        topBar().record.clear();
+        form().cross->click();
+        EXPECT_EQ(overlay().mode(), 0) << "the cross closes either";
+        EXPECT_EQ(topBar().record.of("showTestEvent"), QStringList{"showTestEvent(20000)"});
+    }
+}
+
+TEST_F(Panels, TheConsentPanelIsMadeOnceAndToldWhetherItIsAnUpdate) {
+    overlay().showPanel(7, "true");
+    GDPRask* panel = overlay().gdprPanel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), form().encapsuler);
+    EXPECT_FALSE(panel->isHidden());
+    overlay().showPanel(0, "consent given");
+
+    overlay().showPanel(7, "false");
+    EXPECT_EQ(overlay().gdprPanel, panel);
+    EXPECT_EQ(panel->record.of("setUpdate"), (QStringList{"setUpdate(true)", "setUpdate(false)"}));
+    overlay().showPanel(0, "consent given");
+    overlay().showPanel(3, "error");
+    EXPECT_TRUE(form().encapsuler->isHidden());
+}
+
+}  // namespace

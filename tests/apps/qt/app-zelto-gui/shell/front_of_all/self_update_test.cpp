@@ -1,0 +1,291 @@
+// The overlay's action button and what closing a panel leads to: the
+// program's end through the window's close path when nothing waits, the
+// start-up chain after a passed-over version, the page that waited; and the
+// self-update: the download's progress, the installer's start that ends the
+// program, a retry when it does not start, a cancel that brings the offer
+// back.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/data_folders/app_paths.h"
+#include "app/web_service/models.h"
+#include "app/web_service/web_service_controller_app.h"
+#include "overlay_fixture.h"
+#include "shell/motion.h"
+#include "shell/progress_bar.h"
+#include "support/peers/http_peer.h"
+
+namespace {
+
+using zelto_gui_test::KeyTexts;
+using zelto_gui_test::OverlayFixture;
+using zelto_gui_test::RecordedEngine;
+using Type = app::ApplicationController::cliType;
+
+class SelfUpdate : public OverlayFixture {
+protected:
+    // A window as the program opens it again, for a case that closes the
+    // last one.
+    void reopenWindow() {
+        window.reset();
+        auto recorded = std::make_unique<RecordedEngine>();
+        engine = recorded.get();
+        window = std::make_unique<app::MainWindow>(0, app::AppPaths::instance().dataDir(),
+                                                   app::AppPaths::instance().tempDir(),
+                                                   std::move(recorded));
+        overlay().showPanel(0, "start-up screen closed");
+    }
+    bool engineCommand(const std::string& command) const {
+        return std::find(engine->commands.begin(), engine->commands.end(), command) !=
+               engine->commands.end();
+    }
+    // The application configuration as the web service sends it.
+    void receiveConfig(const QString& newApp) {
+        const QStringList steps = controller().startupSteps;
+        controller().startupSteps = {"waiting"};
+        controller().webServices->returnWebservice(
+            "getAppConfig", "{}", R"({"EULAVersion":"1","NewApp":)" + newApp + "}", 0);
+        controller().startupSteps = steps;
+    }
+    // Runs the event loop until something ends it: its exit code, or 99
+    // when nothing did within 10 s.
+    static int loopEnd() {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        return QCoreApplication::exec();
+    }
+
+    const KeyTexts texts{{{"Download", "Download"},
+                          {"Retry", "Retry"},
+                          {"map_last_update", "New version"},
+                          {"button_cancel", "Cancel"},
+                          {"button_install", "Install"},
+                          {"update_downloading", "Downloading"},
+                          {"update_install_now", "Install now?"},
+                          {"UnitMio", "MiB"}}};
+};
+
+TEST_F(SelfUpdate, TheActionButtonOfEachCode) {
+    enum class Click { download, close, none };
+    struct Case {
+        int code;
+        const char* text;  // null: no button
+        bool title;
+        Click click;
+    };
+    const Case cases[] = {
+        {0, "DOWNLOAD", true, Click::download},
+        {560, "RETRY", false, Click::download},
+        {520, "RETRY", false, Click::close},
+        {130, nullptr, false, Click::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        // The start-up screen's pulsing bar gives way to the button.
+        overlay().showPanel(4, "Loading");
+        topBar().record.clear();
+        overlay().setActionButton(c.code);
+        EXPECT_TRUE(form().bar->isHidden());
+        EXPECT_EQ(form().bar->pulseAnimation(), nullptr);
+        EXPECT_EQ(form().message->geometry(), QRect(205, 370, 591, 71));
+        EXPECT_EQ(topBar().record.of("setTitle"),
+                  c.title ? QStringList{"setTitle(New version)"} : QStringList{});
+        EXPECT_EQ(form().action->isHidden(), c.text == nullptr);
+        EXPECT_EQ(overlay().returnAfterClose(), c.text != nullptr);
+        if (c.text != nullptr) {
+            EXPECT_EQ(form().action->text(), c.text);
+            form().action->click();
+        }
+        switch (c.click) {
+            case Click::download:
+                EXPECT_EQ(form().action->text(), "Cancel");
+                EXPECT_EQ(form().message->text(), "Downloading");
+                EXPECT_TRUE(form().cross->isHidden());
+                EXPECT_FALSE(form().bar->isHidden());
+                EXPECT_EQ(form().bar->direction(), "Left");
+                break;
+            case Click::close:
+                EXPECT_EQ(overlay().mode(), 0);
+                break;
+            case Click::none:
+                EXPECT_EQ(overlay().mode(), 4);
+                break;
+        }
+        overlay().showPanel(0, "closed");
+    }
+}
+
+TEST_F(SelfUpdate, ClosingAnErrorWithNothingToGoBackToEndsTheProgramThroughTheWindow) {
+    for (const bool engineRunning : {false, true}) {
+        SCOPED_TRACE(engineRunning ? "engine running" : "engine not started");
+        reopenWindow();
+        if (engineRunning) {
+            bindEngine();
+            engine->infoRecord = RecordedEngine::fromJson<zelto::Info>(R"({"testsActive":true})");
+        }
+        overlay().showPanel(3, "AE520");
+        overlay().setActionButton(520);
+        QTimer::singleShot(0, window.get(), [&] {
+            form().action->click();
+            EXPECT_TRUE(window->isClosing());
+            if (engineRunning) {
+                // The loop ends when the engine reports its stop.
+                EXPECT_TRUE(engineCommand("stopTests(Application closed)"));
+                EXPECT_TRUE(engineCommand("stopEngine()"));
+                controller().receiveFromEngine(zelto::ZeltoEventEngineStop);
+            }
+        });
+        EXPECT_EQ(loopEnd(), 0);
+    }
+}
+
+TEST_F(SelfUpdate, ClosingAPassedOverOfferGoesOnWithTheStartUpChain) {
+    receiveConfig(R"({"Version":"2.16.0.0"})");
+    controller().startupSteps = {"CheckVersion", "after the offer"};
+    controller().initializeAC_nextStep();
+    ASSERT_EQ(overlay().mode(), 2);
+    ASSERT_EQ(overlay().actionButton(), 0);
+
+    form().cross->click();
+    EXPECT_EQ(controller().currentStep, "after the offer");
+    EXPECT_TRUE(controller().webServices->appConfigReply()->NewApp()->Version().isEmpty());
+    EXPECT_FALSE(window->isClosing());
+    EXPECT_EQ(overlay().mode(), 0);
+}
+
+TEST_F(SelfUpdate, ClosingAPanelThatWasToReturnOpensThePageThatWaited) {
+    struct Case {
+        int current, previous;
+        Type type;
+        int page;
+    };
+    // Page 5 opens the default test type's page: speed in a fresh store.
+    const Case cases[] = {
+        {0, 0, Type::Speed, 10},   {50, 0, Type::None, 50}, {0, 90, Type::None, 90},
+        {0, 80, Type::None, 80},   {70, 0, Type::None, 0},  {0, 40, Type::None, 10},
+        {20, 0, Type::Browse, 20}, {100, 0, Type::None, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + " after " + std::to_string(c.previous));
+        window->setCurrentPageCode(c.current);
+        window->setPreviousPageCode(c.previous);
+        controller().requestedTestType = c.type;
+        overlay().showPanel(1, "message", true);
+        form().cross->click();
+        EXPECT_EQ(window->currentPageCode(), c.page);
+        EXPECT_FALSE(window->isClosing());
+        EXPECT_EQ(overlay().mode(), 0);
+    }
+}
+
+TEST_F(SelfUpdate, TheDownloadShowsItsProgressAndTheStartedInstallerEndsTheProgram) {
+    using zelto_test::peers::HttpPeer;
+    using zelto_test::peers::Reply;
+    const QByteArray installer = QByteArray("#!/bin/sh\nexit 0\n").repeated(4000);
+    HttpPeer peer;
+    peer.set_default_reply(Reply::ok(installer.toStdString()));
+    receiveConfig(
+        QString(R"({"Version":"2.16.0.0","FileURL":"%1","FileURLChecksum":"%2",)"
+                R"("FileURLChecksumType":"SHA256"})")
+            .arg(QString::fromStdString(peer.url("/files/zelto-setup")),
+                 QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()));
+    overlay().showPanel(2, "offer");
+    overlay().setActionButton(0);
+
+    form().action->click();
+    EXPECT_TRUE(controller().updateDownloading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller().updateDownloading; }, 20000));
+    const QStringList progress = overlay().record.of("progressBarUpdate");
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), "progressBarUpdate(68000|68000)");
+    EXPECT_EQ(overlay().mode(), 2);
+    EXPECT_EQ(form().action->text(), "Install");
+    EXPECT_EQ(form().message->text(), "Install now?");
+    EXPECT_TRUE(form().bar->isHidden());
+    EXPECT_TRUE(form().percentage->isHidden());
+    EXPECT_FALSE(form().cross->isHidden());
+    ASSERT_TRUE(QFileInfo(controller().updateFilePath()).isExecutable());
+
+    form().action->click();
+    EXPECT_TRUE(window->isClosing());
+    QFile::remove(controller().updateFilePath());
+}
+
+TEST_F(SelfUpdate, AnInstallerThatDoesNotStartLeavesTheProgramOnARetry) {
+    struct Case {
+        const char* name;
+        bool written;
+    };
+    for (const Case& c : {Case{"no file", false}, Case{"not runnable", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = controller().updateFilePath();
+        QFile::remove(path);
+        if (c.written) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\nexit 0\n");
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        overlay().showPanel(2, "offer");
+        overlay().replyFinishedUpdate(nullptr);
+        form().action->click();
+        EXPECT_FALSE(window->isClosing());
+        EXPECT_EQ(overlay().mode(), 2);
+        EXPECT_EQ(overlay().actionButton(), 560);
+        EXPECT_FALSE(form().action->isHidden());
+        EXPECT_EQ(form().action->text(), "RETRY");
+        overlay().showPanel(0, "closed");
+    }
+}
+
+TEST_F(SelfUpdate, TheProgressShowsTheShareAndTheSizes) {
+    struct Case {
+        qlonglong received, total;
+        qreal width;
+        const char* sizes;
+    };
+    const Case cases[] = {
+        {5767168, 10485760, 495, "5 / 10 MiB"},  // 55 % of 901 px
+        {0, -1, 0, "0 / 0 MiB"},                 // size not known yet
+        {20971520, 10485760, 901, "20 / 10 MiB"},
+    };
+    overlay().showPanel(2, "offer");
+    overlay().setActionButton(0);
+    form().action->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizes);
+        overlay().progressBarUpdate(c.received, c.total);
+        ASSERT_NE(form().bar->barItem(), nullptr);
+        EXPECT_EQ(form().bar->barItem()->rect(), QRectF(0, 0, c.width, 5));
+        EXPECT_EQ(form().percentage->text(), c.sizes);
+        EXPECT_FALSE(form().percentage->isHidden());
+        EXPECT_EQ(form().message->geometry(), QRect(205, 350, 591, 51));
+    }
+}
+
+TEST_F(SelfUpdate, TheCrossDuringADownloadBringsTheOfferBack) {
+    overlay().showPanel(2, "offer");
+    overlay().setActionButton(0);
+    controller().updateDownloading = true;
+    topBar().record.clear();
+    overlay().record.clear();
+
+    form().cross->click();
+    EXPECT_FALSE(controller().updateDownloading);
+    EXPECT_EQ(overlay().record.of("showPanel").first(), "showPanel(0|Abort|false|false)");
+    EXPECT_EQ(overlay().mode(), 2);
+    EXPECT_EQ(overlay().actionButton(), 0);
+    EXPECT_TRUE(topBar().record.of("showTestEvent").isEmpty());
+}
+
+}  // namespace
