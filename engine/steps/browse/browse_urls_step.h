@@ -2,13 +2,15 @@
 // the run's list in a fresh browser (test_manager::browse::runUrl), one after
 // another, with a countdown between them (35430 every 500 ms).
 //
-//   no headless shell                    35440, step 36, no sample
+//   no path for the headless shell       35440, step 36, no sample
 //   the pages' loop is older than
 //   globalTimeout                        the rest of the pages 1008, the
 //                                        browse part 1005, step 20
-//   a page or a wait was interrupted     the rest of the pages 1008, step 36
+//   the warm-up, a page or a wait was
+//   interrupted                          the rest of the pages 1008, step 36
 //   otherwise                            step 20
-// Every listed page gets a sample; a failed page never ends the loop. The
+// Every listed page gets a sample; a failed page (a shell missing at the path
+// found fails every page: 1003 and 35440) never ends the loop. The
 // step stops its time-out timer at once: it never freezes.
 #pragma once
 

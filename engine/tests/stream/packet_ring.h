@@ -1,6 +1,7 @@
-// test_manager::stream::PacketRing: the bounded ring of packet slots through
-// which the stream player's reader (on the stream-playing worker) hands packets
-// to its decoder (on a plain thread of its own).
+// test_manager::stream::BasicPacketRing<Slot>: the bounded ring of packet
+// slots through which the stream player's reader (on the stream-playing
+// worker) hands packets to its decoder (on a plain thread of its own). A
+// default-constructed Slot is the end marker that tells the decoder to drain.
 //
 // Hand-off: read <= written <= read + capacity, both changed only under the
 // ring mutex. Slot (count mod capacity) belongs to the reader while
@@ -13,7 +14,7 @@
 // into a slot that was free before the drop, and stops.
 //
 // Ending: either side can stop and the other one still returns.
-//   - The reader ends with pushEndMarker: an empty packet is published when a
+//   - The reader ends with pushEndMarker: the end marker is published when a
 //     slot is free, and the decoder's waits return nothing once it has taken
 //     every published slot, so it ends even when the marker was dropped.
 //   - The decoder ends with decoderFinished: read jumps to written and stays
@@ -31,16 +32,6 @@
 #include <vector>
 
 namespace test_manager::stream {
-
-// One demultiplexed packet of the selected stream. An empty packet marks the
-// end of input for the decoder.
-struct Packet {
-    std::vector<std::uint8_t> data;
-    std::int64_t pts = 0;
-    std::int64_t dts = 0;
-
-    bool empty() const { return data.empty(); }
-};
 
 template <typename Slot>
 class BasicPacketRing {
@@ -80,7 +71,7 @@ public:
     }
 
     // Reader, at the end of the stream or, with dropPending, after a read
-    // failure: the packets not yet decoded are dropped, then an empty packet is
+    // failure: the packets not yet decoded are dropped, then a default Slot is
     // published as the end marker when a slot is free. Waits for nothing.
     void pushEndMarker(bool dropPending) {
         {
@@ -161,9 +152,5 @@ private:
     bool reader_done_ = false;
     bool decoder_done_ = false;
 };
-
-// The ring of the native player, built once in packet_ring.cpp.
-extern template class BasicPacketRing<Packet>;
-using PacketRing = BasicPacketRing<Packet>;
 
 }  // namespace test_manager::stream

@@ -156,6 +156,11 @@ utils::async::Task<ResumeReason> StreamTestManager::run(std::string url,
             const std::int64_t left = durationLimit_ - utils::elapsed_microseconds(p0);
             reason = co_await utils::event_loop::wait_with_timeout(
                 budget((left + 999) / 1000), awaiter, &awaiter, ResumeReason::Ok);
+        } else if (awaiter.has_result()) {
+            // A resume meant for an earlier wait (the gate can fire between
+            // the arming below and its disarming): taken here, it would end
+            // this stall at once and count a stall that never was.
+            reason = co_await awaiter;
         } else {
             refill_.arm(kRefillAheadMicros);
             if (frames_.size() > 0) {

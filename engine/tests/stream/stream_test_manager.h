@@ -19,12 +19,13 @@
 //
 // run() ends playing at the first of: the duration limit (wall time since
 // playing began), the end marker, a stall longer than the buffering budget
-// (2), the preload not done within the open time limit (2), a cancel of the
-// manager (its reason, 1 for the step's interruption). Finishing stops the
-// workers (reads on a stalled server are interrupted too), joins them and
-// gives the view back. Result: 0 played, 1 interrupted, 2 timed out, 3 failed
-// (the error text is logged on "test_manager.stream"): the input did not
-// open, the host gave no usable view, reading or decoding failed.
+// (2), the preload (two frames decoded) not done within preloadingTimeout
+// counted from the start of run() (2), a cancel of the manager (its reason, 1
+// for the step's interruption). Finishing stops the workers (reads on a
+// stalled server are interrupted too), joins them and gives the view back.
+// Result: 0 played, 1 interrupted, 2 timed out, 3 failed (the error text is
+// logged on "test_manager.stream"): the input did not open, the host gave no
+// usable view, reading or decoding failed.
 #pragma once
 
 #include <atomic>
@@ -76,11 +77,11 @@ public:
     // Requests the players' stop first, then ends the manager's waits.
     void cancel(utils::event_loop::ResumeReason reason) override;
 
-    // Plays `url` once, on the engine loop. `openLimit` bounds opening and
-    // preloading together; `dropAtEnd` drops the packets still queued when
-    // reading ends. Fills the sample's measures from the loading time on
-    // (nothing when opening fails) and the stream part's progress, time and
-    // bytes.
+    // Plays `url` once, on the engine loop. `openLimit` bounds the opening
+    // (the step passes preloadingTimeout); `dropAtEnd` drops the packets still
+    // queued when reading ends. Fills the sample's measures from the loading
+    // time on (nothing when opening fails) and the stream part's progress,
+    // time and bytes.
     utils::async::Task<utils::event_loop::ResumeReason> run(std::string url,
                                                             std::chrono::milliseconds openLimit,
                                                             bool dropAtEnd,

@@ -24,6 +24,8 @@
 //   bad-reply          answer a request that was never made
 //   ignore-shutdown    from now on, Shutdown closes the connections and the
 //                      process waits to be killed
+//   mute-shutdown      from now on, Shutdown is never answered and the
+//                      connections stay open
 //   silent-scripts     from now on, ExecuteJavaScript is never answered
 //   hold-channel       start a process that keeps the connections open after
 //                      this one ends, until the host closes its end
@@ -157,6 +159,8 @@ public:
             send_browser(browser::encode(browser::ShutdownReply{}, 999));
         } else if (command == "ignore-shutdown") {
             ignore_shutdown_ = true;
+        } else if (command == "mute-shutdown") {
+            mute_shutdown_ = true;
         } else if (command == "silent-scripts") {
             silent_scripts_ = true;
         } else if (command == "hold-channel") {
@@ -355,6 +359,9 @@ private:
                         browser::ExecuteJavaScriptReply{"result of " + script->script}, id));
                 }
             } else if (std::holds_alternative<browser::Shutdown>(*request)) {
+                if (mute_shutdown_) {
+                    continue;
+                }
                 if (ignore_shutdown_) {
                     browser_.close();
                     observer_.close();
@@ -380,6 +387,7 @@ private:
     bool observed_ = false;
     bool report_returns_ = true;
     bool ignore_shutdown_ = false;
+    bool mute_shutdown_ = false;
     bool silent_scripts_ = false;
 };
 

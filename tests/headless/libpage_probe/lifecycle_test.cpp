@@ -152,6 +152,24 @@ TEST_F(Lifecycle, AChildThatIgnoresShutdownIsKilledAboutOneSecondIntoTheDestruct
     EXPECT_TRUE(errors.has("did not end; killing it")) << errors.text();
 }
 
+TEST_F(Lifecycle, AChildThatNeverAnswersShutdownStillEndsRunAndIsKilled) {
+    StderrCapture errors;
+    RecordingListener listener;
+    std::optional<page_probe::Browser> browser(launch("observe;mute-shutdown;pid;serve", listener));
+    listener.browser = &*browser;
+    listener.when_log = [&](const std::string& line) {
+        if (line.starts_with("pid ")) {
+            browser->stop();
+        }
+    };
+    browser->run();  // the child keeps its connections open and says nothing
+    EXPECT_TRUE(errors.has("did not answer Shutdown")) << errors.text();
+    const pid_t pid = pid_from_logs(listener);
+    ASSERT_GT(pid, 0);
+    browser.reset();
+    EXPECT_FALSE(process_exists(pid));
+}
+
 TEST_F(Lifecycle, AChildThatNeverAnswersObserveNeverMakesTheBrowserReady) {
     RecordingListener listener;
     page_probe::Browser browser = launch("observe-silent;serve", listener);

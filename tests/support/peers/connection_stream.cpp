@@ -79,4 +79,10 @@ std::size_t ConnectionStream::write(std::string_view bytes) {
     return written;
 }
 
+void ConnectionStream::hold_until_closed() {
+    char sink[4096];
+    while (read_some(sink, sizeof(sink)) > 0) {
+    }
+}
+
 }  // namespace zelto_test::peers::detail

@@ -29,6 +29,9 @@ public:
     std::size_t read_some(char* data, std::size_t size);
     // Bytes written: all of them, or fewer when the connection failed.
     std::size_t write(std::string_view bytes);
+    // Reads and drops whatever comes until the client leaves or the peer
+    // stops: holds a connection that gets nothing more.
+    void hold_until_closed();
 
 private:
     struct SslFree {

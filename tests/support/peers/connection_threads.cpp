@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <utility>
 
 namespace zelto_test::peers::detail {
@@ -18,6 +19,8 @@ ConnectionThreads::~ConnectionThreads() {
 }
 
 void ConnectionThreads::start(std::vector<int> listeners, Serve serve) {
+    // A client that resets must not kill the test program while we write.
+    std::signal(SIGPIPE, SIG_IGN);
     listeners_ = std::move(listeners);
     serve_ = std::move(serve);
     acceptor_ = std::thread([this] { accept_loop(); });

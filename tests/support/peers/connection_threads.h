@@ -46,6 +46,7 @@ public:
     ~ConnectionThreads();  // stop()
 
     // Takes the listeners (-1 entries are skipped) and starts accepting.
+    // SIGPIPE is ignored from then on.
     void start(std::vector<int> listeners, Serve serve);
     // See the top; later connects are refused. Callable more than once.
     void stop();

@@ -2,12 +2,8 @@
 // acceptor and connection threads are ConnectionThreads'.
 #include "support/peers/http_peer.h"
 
-#include <openssl/ssl.h>
-
-#include <algorithm>
 #include <cctype>
 #include <condition_variable>
-#include <csignal>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -18,6 +14,7 @@
 #include "support/peers/header_fields.h"
 #include "support/peers/http_wire.h"
 #include "support/peers/loopback_listener.h"
+#include "support/peers/request_loop.h"
 #include "support/peers/stop_signal.h"
 #include "support/peers/tls_server_context.h"
 
@@ -56,7 +53,7 @@ struct HttpPeer::State {
     detail::StopSignal stop;
     std::uint16_t port_v4 = 0;
     std::uint16_t port_v6 = 0;
-    SSL_CTX* tls = nullptr;
+    detail::ServerContext tls;  // null: plain
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
@@ -89,71 +86,30 @@ Reply HttpPeer::State::next_reply(const RecordedRequest& request) {
 }
 
 void HttpPeer::State::serve(int fd, std::size_t connection, bool over_ipv6) {
-    // The stream (and with it the TLS close notification) ends before the
-    // socket closes.
-    detail::ConnectionStream stream(fd, tls, stop);
-    std::string buffer;
     std::size_t index = 0;
-    char chunk[16384];
-    while (stream.usable()) {
-        RecordedRequest request;
-        detail::ParseStatus status = detail::take_request(buffer, request);
-        while (status == detail::ParseStatus::need_more) {
-            const std::size_t n = stream.read_some(chunk, sizeof(chunk));
-            if (n == 0) {
-                break;
+    detail::serve_requests(
+        fd, tls.get(), stop, [&](detail::ConnectionStream& stream, RecordedRequest& request) {
+            request.connection = connection;
+            request.index_on_connection = index++;
+            request.over_ipv6 = over_ipv6;
+            {
+                std::lock_guard lock(mutex);
+                recorded.push_back(request);
+                changed.notify_all();
             }
-            buffer.append(chunk, n);
-            status = detail::take_request(buffer, request);
-        }
-        if (status != detail::ParseStatus::done) {
-            break;
-        }
-        request.connection = connection;
-        request.index_on_connection = index++;
-        request.over_ipv6 = over_ipv6;
-        {
-            std::lock_guard lock(mutex);
-            recorded.push_back(request);
-            changed.notify_all();
-        }
-        const Reply reply = next_reply(request);
-        if (reply.drop) {
-            break;
-        }
-        if (reply.stall) {
-            // Hold the connection until the peer stops or the client leaves.
-            while (stream.read_some(chunk, sizeof(chunk)) > 0) {
+            const Reply reply = next_reply(request);
+            if (reply.drop) {
+                return false;
             }
-            break;
-        }
-        std::size_t budget = reply.cut_after;
-        bool sent = true;
-        for (const auto& piece : detail::reply_pieces(reply)) {
-            if (piece.delay_before.count() > 0 && !stop.sleep_for(piece.delay_before)) {
-                sent = false;
-                break;
+            if (reply.stall) {
+                stream.hold_until_closed();
+                return false;
             }
-            const std::size_t size = std::min(piece.bytes.size(), budget);
-            if (stream.write(std::string_view(piece.bytes).substr(0, size)) < size) {
-                sent = false;
-                break;
-            }
-            budget -= size;
-            if (size < piece.bytes.size()) {
-                sent = false;  // cut
-                break;
-            }
-        }
-        if (!sent || !detail::keeps_alive(request, reply)) {
-            break;
-        }
-    }
+            return detail::send_reply(stream, reply, stop) && detail::keeps_alive(request, reply);
+        });
 }
 
 HttpPeer::HttpPeer(HttpPeerOptions options) : state_(std::make_shared<State>()) {
-    // A client that resets must not kill the test program while we write.
-    std::signal(SIGPIPE, SIG_IGN);
     State& s = *state_;
     s.options = std::move(options);
     if (s.options.tls) {
@@ -162,19 +118,11 @@ HttpPeer::HttpPeer(HttpPeerOptions options) : state_(std::make_shared<State>()) 
         }
         s.tls = detail::make_server_context(s.options.ca->leaf(s.options.leaf), "HTTP peer");
         if (s.options.send_ca) {
-            try {
-                detail::send_ca_in_chain(s.tls, *s.options.ca, "HTTP peer");
-            } catch (...) {
-                SSL_CTX_free(s.tls);
-                throw;
-            }
+            detail::send_ca_in_chain(s.tls.get(), *s.options.ca, "HTTP peer");
         }
     }
     const LoopbackListeners listeners = listen_on_loopbacks(true, 64);
     if (listeners.v4 < 0) {
-        if (s.tls != nullptr) {
-            SSL_CTX_free(s.tls);
-        }
         throw std::runtime_error("HTTP peer: cannot listen on 127.0.0.1");
     }
     s.port_v4 = listeners.port;
@@ -187,10 +135,6 @@ HttpPeer::HttpPeer(HttpPeerOptions options) : state_(std::make_shared<State>()) 
 
 HttpPeer::~HttpPeer() {
     stop();
-    State& s = *state_;
-    if (s.tls != nullptr) {
-        SSL_CTX_free(s.tls);
-    }
 }
 
 void HttpPeer::stop() {

@@ -8,9 +8,9 @@
 
 namespace zelto_test::peers::detail {
 
-SSL_CTX* make_server_context(const KeyPair& leaf, std::string_view peer_name) {
-    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    if (ctx == nullptr) {
+ServerContext make_server_context(const KeyPair& leaf, std::string_view peer_name) {
+    ServerContext ctx(SSL_CTX_new(TLS_server_method()));
+    if (!ctx) {
         throw std::runtime_error(std::string(peer_name) + ": SSL_CTX_new failed");
     }
     BIO* cert_bio =
@@ -19,14 +19,14 @@ SSL_CTX* make_server_context(const KeyPair& leaf, std::string_view peer_name) {
         BIO_new_mem_buf(leaf.private_key_pem.data(), static_cast<int>(leaf.private_key_pem.size()));
     X509* cert = PEM_read_bio_X509(cert_bio, nullptr, nullptr, nullptr);
     EVP_PKEY* key = PEM_read_bio_PrivateKey(key_bio, nullptr, nullptr, nullptr);
-    const bool ok = cert != nullptr && key != nullptr && SSL_CTX_use_certificate(ctx, cert) == 1 &&
-                    SSL_CTX_use_PrivateKey(ctx, key) == 1;
+    const bool ok = cert != nullptr && key != nullptr &&
+                    SSL_CTX_use_certificate(ctx.get(), cert) == 1 &&
+                    SSL_CTX_use_PrivateKey(ctx.get(), key) == 1;
     X509_free(cert);
     EVP_PKEY_free(key);
     BIO_free(cert_bio);
     BIO_free(key_bio);
     if (!ok) {
-        SSL_CTX_free(ctx);
         ERR_clear_error();
         throw std::runtime_error(std::string(peer_name) + ": cannot load the leaf certificate");
     }

@@ -3,16 +3,21 @@
 
 #include <openssl/ssl.h>
 
+#include <memory>
 #include <string_view>
 
 #include "support/peers/test_ca.h"
 
 namespace zelto_test::peers::detail {
 
-// A server context holding `leaf`, to be freed with SSL_CTX_free. Throws
-// std::runtime_error, its message starting with `peer_name`, when OpenSSL
-// refuses the context or the leaf.
-SSL_CTX* make_server_context(const KeyPair& leaf, std::string_view peer_name);
+struct ServerContextFree {
+    void operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
+};
+using ServerContext = std::unique_ptr<SSL_CTX, ServerContextFree>;
+
+// A server context holding `leaf`. Throws std::runtime_error, its message
+// starting with `peer_name`, when OpenSSL refuses the context or the leaf.
+ServerContext make_server_context(const KeyPair& leaf, std::string_view peer_name);
 
 // Adds the CA certificate after the leaf in the chain `ctx` sends: chromium
 // trusts the test CA only through the key hashes of ZELTO_EXTRA_CA_FILE,

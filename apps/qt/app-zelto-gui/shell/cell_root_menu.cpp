@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "shell/root_menus.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/style_sheets.h"
 
@@ -39,7 +38,7 @@ CellParts enlargedCellParts(double scale) {
 
 }  // namespace shell
 
-CellRootMenu::CellRootMenu(QWidget* parent) : QWidget(parent) {
+CellRootMenu::CellRootMenu(QWidget* parent) : RootMenuCell(parent) {
     setObjectName("CellRootMenu");
     resize(391, 75);
     setMaximumHeight(75);
@@ -47,11 +46,7 @@ CellRootMenu::CellRootMenu(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
     setWindowTitle("Form");
 
-    button_ = new QPushButton(this);
-    button_->setObjectName("BUTTON_cellRootMenu");
-    button_->setGeometry(0, 0, 391, 61);
-    button_->setCursor(Qt::PointingHandCursor);
-    button_->setFlat(true);
+    button_ = addButton("BUTTON_cellRootMenu", {0, 0, 391, 61});
 
     zone_ = new QWidget(this);
     zone_->setObjectName("ZONE_cellRootMenu");
@@ -91,15 +86,13 @@ CellRootMenu::CellRootMenu(QWidget* parent) : QWidget(parent) {
     button_->lower();
     zone_->setStyleSheet(shell::styleTextWhite);
     zone_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(button_, &QPushButton::clicked, this, &CellRootMenu::clicked);
 }
 
 CellRootMenu::~CellRootMenu() = default;
 
 void CellRootMenu::setCell(RootMenus* menu, int index, const QString& glyph, const QString& text,
                            float scale) {
-    menu_ = menu;
-    index_ = index;
+    setChoice(menu, index);
     glyph_->setText(glyph);
     text_->setText(text);
     if (scale == 1.0f) {
@@ -120,10 +113,4 @@ void CellRootMenu::setAccountStyle() {
     glyph_->setStyleSheet(shell::styleTextBlack);
     text_->setStyleSheet(shell::styleTextBlack);
     zone_->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void CellRootMenu::clicked(bool) {
-    if (menu_ != nullptr) {
-        menu_->rootMenuSelected(index_);
-    }
 }

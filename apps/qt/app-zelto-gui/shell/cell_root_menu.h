@@ -1,12 +1,12 @@
 // CellRootMenu: one large cell of the root menu (the account card, the four
-// tests, the history): an icon-font glyph and a rich-text title over a flat
-// button that takes every click and hover. Clicking it chooses its index in
-// the owning RootMenus.
+// tests, the history): an icon-font glyph and a rich-text title over the
+// cell's button (RootMenuCell).
 #pragma once
 
 #include <QRect>
 #include <QString>
-#include <QWidget>
+
+#include "shell/root_menu_cell.h"
 
 class QLabel;
 class QPushButton;
@@ -29,7 +29,7 @@ CellParts enlargedCellParts(double scale);
 
 }  // namespace shell
 
-class CellRootMenu : public QWidget {
+class CellRootMenu : public RootMenuCell {
     Q_OBJECT
 
 public:
@@ -43,15 +43,7 @@ public:
     // The account card's look: dark text on a light button.
     void setAccountStyle();
 
-    int index() const { return index_; }
-
-public slots:
-    // Chooses this cell in its menu (the argument is unused).
-    void clicked(bool checked);
-
 private:
-    RootMenus* menu_ = nullptr;
-    int index_ = 0;
     QWidget* zone_;
     QLabel* glyph_;
     QLabel* text_;

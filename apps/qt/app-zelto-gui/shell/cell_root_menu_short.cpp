@@ -1,23 +1,17 @@
 #include "shell/cell_root_menu_short.h"
 
 #include <QLabel>
-#include <QPushButton>
 
-#include "shell/root_menus.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/style_sheets.h"
 
-CellRootMenuShort::CellRootMenuShort(QWidget* parent) : QWidget(parent) {
+CellRootMenuShort::CellRootMenuShort(QWidget* parent) : RootMenuCell(parent) {
     setObjectName("CellRootMenuShort");
     resize(100, 47);
     setFont(QFont("Webdings"));
     setWindowTitle("Form");
 
-    button_ = new QPushButton(this);
-    button_->setObjectName("BUTTON_cellRootMenuShort");
-    button_->setGeometry(0, 0, 100, 47);
-    button_->setCursor(Qt::PointingHandCursor);
-    button_->setFlat(true);
+    addButton("BUTTON_cellRootMenuShort", {0, 0, 100, 47});
 
     glyph_ = new QLabel(this);
     glyph_->setObjectName("LOGO_cellRootMenuShort");
@@ -33,19 +27,11 @@ CellRootMenuShort::CellRootMenuShort(QWidget* parent) : QWidget(parent) {
     }
     glyph_->setStyleSheet(shell::styleTextWhite);
     glyph_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(button_, &QPushButton::clicked, this, &CellRootMenuShort::clicked);
 }
 
 CellRootMenuShort::~CellRootMenuShort() = default;
 
 void CellRootMenuShort::setCell(RootMenus* menu, int index, const QString& glyph, const QString&) {
-    menu_ = menu;
-    index_ = index;
+    setChoice(menu, index);
     glyph_->setText(glyph);
-}
-
-void CellRootMenuShort::clicked(bool) {
-    if (menu_ != nullptr) {
-        menu_->rootMenuSelected(index_);
-    }
 }

@@ -1,16 +1,15 @@
 // CellRootMenuShort: one small cell of the root menu's bottom row (settings,
-// about, contact): an icon-font glyph over a flat button. Clicking it
-// chooses its index in the owning RootMenus.
+// about, contact): an icon-font glyph over the cell's button (RootMenuCell).
 #pragma once
 
 #include <QString>
-#include <QWidget>
+
+#include "shell/root_menu_cell.h"
 
 class QLabel;
-class QPushButton;
 class RootMenus;
 
-class CellRootMenuShort : public QWidget {
+class CellRootMenuShort : public RootMenuCell {
     Q_OBJECT
 
 public:
@@ -20,15 +19,6 @@ public:
     // Shows `glyph` for the cell `index` of `menu`; `text` is not shown.
     void setCell(RootMenus* menu, int index, const QString& glyph, const QString& text);
 
-    int index() const { return index_; }
-
-public slots:
-    // Chooses this cell in its menu (the argument is unused).
-    void clicked(bool checked);
-
 private:
-    RootMenus* menu_ = nullptr;
-    int index_ = 0;
     QLabel* glyph_;
-    QPushButton* button_;
 };

@@ -101,6 +101,14 @@ bool FrontOfAll::panelVisible() const {
     return !container_->isHidden();
 }
 
+const tweenAnimation* FrontOfAll::toastSlideIn() const {
+    return toastOpenAnimation_.data();
+}
+
+const tweenAnimation* FrontOfAll::toastSlideOut() const {
+    return toastCloseAnimation_.data();
+}
+
 QRect FrontOfAll::messageRect() const {
     return {messageX_, kMessageY, messageWidth_, kMessageHeight};
 }

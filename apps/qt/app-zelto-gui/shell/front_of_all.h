@@ -74,6 +74,11 @@ public:
     bool panelVisible() const;
     // The widgets it lays on its container.
     const shell::FrontOfAllForm& form() const { return form_; }
+    // A toast's slides while they run (none before and after them), and the
+    // timer of its rest between them.
+    const tweenAnimation* toastSlideIn() const;
+    const tweenAnimation* toastSlideOut() const;
+    const QTimer& toastRestTimer() const { return toastTimer_; }
 
     // The consent panel, made for the first consent request and kept; null
     // before.

@@ -74,11 +74,8 @@ struct RootMenuBottom::Form {
 
 RootMenuBottom::RootMenuBottom(QWidget* parent, app::MainWindow* mainWindow,
                                app::ApplicationController* controller)
-    : QWidget(parent),
-      form_(std::make_unique<Form>()),
-      mainWindow_(mainWindow),
-      controller_(controller),
-      lastHoverTime_(clock_()) {
+    : WindowBar(parent, mainWindow, controller, "RootMenuBottom", 50),
+      form_(std::make_unique<Form>()) {
     buildForm();
 }
 
@@ -86,10 +83,6 @@ RootMenuBottom::~RootMenuBottom() = default;
 
 void RootMenuBottom::buildForm() {
     Form& f = *form_;
-    setObjectName("RootMenuBottom");
-    resize(1000, 50);
-    setFont(QFont("Webdings"));
-
     f.bar = shell::formChild<QWidget>(this, "ZONE_menuBottom", {0, 0, 1000, 50});
     f.bar->setFixedHeight(50);
     f.bar->setAutoFillBackground(true);
@@ -190,8 +183,8 @@ bool RootMenuBottom::serverChoiceOpen() const {
 
 void RootMenuBottom::hoverChanged(const QString& name) {
     record.add("hoverChanged", {name});
-    const QDateTime now = clock_();
-    if (ignoresEntries() || shell::isHoverRepeat(lastHoverName_, lastHoverTime_, name, now)) {
+    const QDateTime now = currentTime();
+    if (ignoresEntries() || isHoverRepeat(name, now)) {
         return;
     }
     if (name == kNetworkButtonName) {
@@ -206,6 +199,5 @@ void RootMenuBottom::hoverChanged(const QString& name) {
         mainWindow_->swapHardwareInfo(false, lastHoverName_ == kNetworkButtonName);
         mainWindow_->swapCoosTooltip(false, lastHoverName_ == kLocationButtonName);
     }
-    lastHoverTime_ = now;
-    lastHoverName_ = name;
+    rememberHover(name, now);
 }

@@ -11,18 +11,10 @@
 // forwards pointer entries by element name (hoverChanged). GUI thread only.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
-#include "shell/call_record.h"
-#include "shell/hover_repeat.h"
-
-namespace app {
-class ApplicationController;
-class MainWindow;
-}  // namespace app
+#include "shell/window_bar.h"
 
 namespace shell {
 
@@ -33,7 +25,7 @@ QString networkGlyph(int networkType);
 
 }  // namespace shell
 
-class RootMenuBottom : public QWidget {
+class RootMenuBottom : public WindowBar {
     Q_OBJECT
 
 public:
@@ -62,12 +54,6 @@ public:
 
     bool testRunning() const { return testRunning_; }
 
-    // Tests read the time of entries from their own clock.
-    void setClock(shell::HoverClock clock) { clock_ = std::move(clock); }
-
-    // The operations asked of the bar, in order.
-    CallRecord record;
-
 private:
     struct Form;
 
@@ -78,10 +64,5 @@ private:
     bool serverChoiceOpen() const;
 
     std::unique_ptr<Form> form_;
-    app::MainWindow* mainWindow_;
-    app::ApplicationController* controller_;
-    shell::HoverClock clock_ = shell::systemHoverClock();
-    QDateTime lastHoverTime_;
-    QString lastHoverName_;
     bool testRunning_ = false;
 };

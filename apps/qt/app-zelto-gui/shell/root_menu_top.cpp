@@ -157,11 +157,8 @@ struct RootMenuTop::Form {
 
 RootMenuTop::RootMenuTop(QWidget* parent, app::MainWindow* mainWindow,
                          app::ApplicationController* controller)
-    : QWidget(parent),
-      form_(std::make_unique<Form>()),
-      mainWindow_(mainWindow),
-      controller_(controller),
-      lastHoverTime_(clock_()) {
+    : WindowBar(parent, mainWindow, controller, "RootMenuTop", 80),
+      form_(std::make_unique<Form>()) {
     buildForm();
     setSubtitle(QString());
     setMenuButtonState("wait");
@@ -188,9 +185,6 @@ RootMenuTop::~RootMenuTop() = default;
 void RootMenuTop::buildForm() {
     Form& f = *form_;
     AppFonts* fonts = AppFonts::instance();
-    setObjectName("RootMenuTop");
-    resize(1000, 80);
-    setFont(QFont("Webdings"));
 
     // Upper band.
     f.titleZone = shell::formChild<QWidget>(this, "ZONE_menuTop_title", {0, 0, 1000, 50});
@@ -486,7 +480,7 @@ void RootMenuTop::cancel(bool) {
     if (!testsActive()) {
         return;
     }
-    lastCancelTime_ = clock_().toMSecsSinceEpoch();
+    lastCancelTime_ = currentTime().toMSecsSinceEpoch();
     setMenuButtonState("wait");
     if (mainWindow_ != nullptr) {
         Q_EMIT mainWindow_->forceCancelSignal();
@@ -498,17 +492,10 @@ bool RootMenuTop::historyPageReady() const {
     return history != nullptr && !history->filling;
 }
 
-void RootMenuTop::rememberHover(const QString& name, const QDateTime& now) {
-    lastHoverName_ = name;
-    lastHoverTime_ = now;
-}
-
 void RootMenuTop::hoverChanged(const QString& name) {
     record.add("hoverChanged", {name});
-    const QDateTime now = clock_();
-    const auto repeat = [&] {
-        return shell::isHoverRepeat(lastHoverName_, lastHoverTime_, name, now);
-    };
+    const QDateTime now = currentTime();
+    const auto repeat = [&] { return isHoverRepeat(name, now); };
 
     if (name == "BUTTON_rootMenu") {
         if (!repeat()) {

@@ -16,20 +16,12 @@
 // forwards pointer entries by element name (hoverChanged). GUI thread only.
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QRect>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
-#include "shell/call_record.h"
-#include "shell/hover_repeat.h"
-
-namespace app {
-class ApplicationController;
-class MainWindow;
-}  // namespace app
+#include "shell/window_bar.h"
 
 namespace shell {
 
@@ -46,7 +38,7 @@ QRect progressZoneGeometry(int iconCount, int iconSize);
 
 }  // namespace shell
 
-class RootMenuTop : public QWidget {
+class RootMenuTop : public WindowBar {
     Q_OBJECT
 
 public:
@@ -87,12 +79,6 @@ public:
     // Object name of the selected history tab; empty when none.
     const QString& selectedHistoryTab() const { return selectedHistoryTab_; }
 
-    // Tests read the time of entries and cancels from their own clock.
-    void setClock(shell::HoverClock clock) { clock_ = std::move(clock); }
-
-    // The operations asked of the bar, in order.
-    CallRecord record;
-
 public slots:
     // Select a history tab and show that history (the argument is unused).
     void clicFull(bool is);
@@ -114,16 +100,10 @@ private:
     bool testsActive() const;
     // The history page exists and is not filling its list.
     bool historyPageReady() const;
-    void rememberHover(const QString& name, const QDateTime& now);
 
     std::unique_ptr<Form> form_;
-    app::MainWindow* mainWindow_;
-    app::ApplicationController* controller_;
-    shell::HoverClock clock_ = shell::systemHoverClock();
     QString selectedHistoryTab_;
     int progressIconSize_ = 24;
-    qint64 lastCancelTime_ = 0;
-    QString lastHoverName_;
-    QDateTime lastHoverTime_;
+    qint64 lastCancelTime_ = 0;  // read from the bar's clock
     int mode_ = 0;
 };

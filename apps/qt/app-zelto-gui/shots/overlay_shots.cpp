@@ -12,6 +12,7 @@
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
 #include "shell/front_of_all.h"
+#include "shell/root_menus.h"
 #include "shots/shot.h"
 
 namespace shots {
@@ -59,12 +60,15 @@ void settle() {
     loop.exec();
 }
 
-// The window with the overlay in `mode`: the text is the translation of
-// `key` with "%1" and "%2" filled in, and an action button for `action`
-// (-1: none).
+// The window on the settings page with the overlay in `mode`: the text is
+// the translation of `key` with "%1" and "%2" filled in, and an action button
+// for `action` (-1: none). Not a test's page: after a full or speed test a
+// toast slides the page back, and the old page's snapshot crosses the toast.
 std::unique_ptr<QWidget> overlayShot(int mode, const QString& key, const QString& first = {},
                                      const QString& second = {}, int action = -1) {
     auto window = mainWindow();
+    // The bars as a page chosen from the menu leaves them, not as at start-up.
+    app::windowObjects().rootMenu->selectByName("parameters");
     QString text = window->translateKey(key);
     if (!first.isEmpty()) {
         text = text.arg(first);

@@ -1,6 +1,8 @@
 // The browser thread of a run and the loop side that waits for it.
 #include "engine/tests/browse/browser/browser_session.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "engine/runtime/logging/engine_loggers.h"
@@ -70,9 +72,16 @@ utils::async::Task<void> BrowserSession::stop() {
 
 std::expected<page_probe::Browser, page_probe::BrowserErrorCode> BrowserSession::createBrowser(
     const BrowserThreadConfig& config) {
+    // A folder whose name is no valid UTF-8 cannot be handed to the library.
+    std::wstring executable;
+    try {
+        executable = config.executable.wstring();
+    } catch (const std::exception&) {
+        return std::unexpected(page_probe::BrowserErrorCode::LaunchFailed);
+    }
     const page_probe::BrowserOptions options = config.options.view();
-    auto created = page_probe::create(config.executable.wstring().c_str(), config.url.c_str(),
-                                      config.image, *config.listener, options);
+    auto created = page_probe::create(executable.c_str(), config.url.c_str(), config.image,
+                                      *config.listener, options);
     if (created.has_error) {
         return std::unexpected(created.error.code);
     }
@@ -85,26 +94,36 @@ void BrowserSession::resolveStarted(void* session) {
 
 void BrowserSession::runBrowserThread(const BrowserThreadConfig& config) {
     BrowserListenerBase& listener = *config.listener;
+    // However the thread ends (a failed create, the end of run, an exception),
+    // nothing is left waiting for ever. Both latches fire once, so this only
+    // reaches a run whose browser never became ready (the child died first).
+    struct Settle {
+        BrowserListenerBase& listener;
+        Latch& started;
+        ~Settle() {
+            listener.ready_latch().resume(ResumeReason::Error);
+            started.resume(ResumeReason::Error);
+        }
+    } settle{listener, config.session->start_latch_};
+
     auto created = createBrowser(config);
     if (!created) {
         logging::loggers::browser()->error("Failed to start browser ({}): {}",
                                            config.executable.string(),
                                            static_cast<std::uint32_t>(created.error()));
-        listener.ready_latch().resume(ResumeReason::Error);
-        config.session->start_latch_.resume(ResumeReason::Error);
         return;
     }
     page_probe::Browser& browser = *created;
     listener.attach_browser(&browser);
+    // Detached before the browser is destroyed (with `created`, which waits
+    // for the child), also when run throws.
+    struct Detach {
+        BrowserListenerBase& listener;
+        ~Detach() { listener.detach_browser(); }
+    } detach{listener};
     // The first work of the task loop: once it runs, the loop is running.
     browser.post_task(page_probe::Function<>{&resolveStarted, config.session});
     browser.run();
-    listener.detach_browser();
-    // Both latches fire once: these only reach a run that ended before its
-    // browser was ready (the child died), which would otherwise wait for ever.
-    config.session->start_latch_.resume(ResumeReason::Error);
-    listener.ready_latch().resume(ResumeReason::Error);
-    // The browser is destroyed with `created`, which waits for the child.
 }
 
 }  // namespace browser

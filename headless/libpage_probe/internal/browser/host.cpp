@@ -176,6 +176,17 @@ void Browser::stop() {
         const std::uint64_t id = next_request_id_++;
         pending_[id] = PendingReply{browser_ipc::kShutdown, {}};
         send(browser_, browser_ipc::encode(browser_ipc::Shutdown{}, id), "Sending pipe error");
+        // A child that neither answers nor closes its connections must not
+        // hold `run` for ever: the destructor then closes them and kills it.
+        loop_.post_delayed(
+            [this] {
+                if (!loop_.has_quit()) {
+                    internal::log_error(fmt::format(
+                        "The browser process {} did not answer Shutdown.", child_.pid()));
+                    loop_.quit();
+                }
+            },
+            kShutdownAnswerLimit);
     });
 }
 

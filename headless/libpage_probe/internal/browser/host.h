@@ -13,6 +13,7 @@
 // observer closes the observer only: events stop, run() goes on until stop().
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -95,6 +96,9 @@ private:
     std::uint64_t next_request_id_ = 1;
     std::unordered_map<std::uint64_t, PendingReply> pending_;
     bool shutdown_sent_ = false;
+    // How long `run` waits for the Shutdown answer; the headless shell answers
+    // once chromium has ended, within a second or two on a loaded machine.
+    static constexpr std::chrono::seconds kShutdownAnswerLimit{5};
     internal::FrameMappings mappings_;
     std::unordered_map<FrameHolder*, std::unique_ptr<FrameHolder>> frames_;
 };

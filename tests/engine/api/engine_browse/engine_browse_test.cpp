@@ -23,6 +23,7 @@
 #include "engine/api/engine/engine_impl.h"
 #include "engine/api/engine/view_container.h"
 #include "engine/core/engine_process/engine_fixture.h"
+#include "engine/tests/browse/recording_view.h"
 #include "support/local_services.h"
 #include "support/log_capture.h"
 
@@ -31,42 +32,19 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 
-// A view as a host hands it out: packed RGB24 of the size asked for, or
-// 1280x720 when the engine leaves the size to the host. It keeps what it was
-// given and notes whatever breaks the container contract.
-class RecordingView final : public zelto::ViewContainer {
-public:
-    RecordingView(unsigned width, unsigned height, pid_t loop_thread) : loop_thread_(loop_thread) {
-        config_.width = width == 0 || height == 0 ? 1280 : width;
-        config_.height = width == 0 || height == 0 ? 720 : height;
-    }
-
-    ImageConfig imageConfig() override { return config_; }
-    void pushFrame(const std::vector<std::uint8_t>& frame) override {
-        ++frames;
-        misfits += frame.size() != std::size_t{config_.width} * config_.height * 3 ? 1 : 0;
-        off_thread += ::gettid() != loop_thread_ ? 1 : 0;
-        after_release += releases > 0 ? 1 : 0;
-    }
-    void release() override { ++releases; }
-
-    int frames = 0;
-    int misfits = 0;        // frames of another size
-    int off_thread = 0;     // frames pushed outside the engine's loop thread
-    int after_release = 0;  // frames pushed once the view was given back
-    int releases = 0;
-
-private:
-    ImageConfig config_;
-    pid_t loop_thread_;
-};
-
+// Hands out views as a host does: packed RGB24 of the size asked for, or
+// 1280x720 when the engine leaves the size to the host. The engine asks on
+// its loop thread, which the views then hold every later call to.
 class BrowsingHost final : public zelto::Delegate {
 public:
     explicit BrowsingHost(pid_t loop_thread) : loop_thread_(loop_thread) {}
 
     zelto::ViewContainer* createBrowseViewContainer(unsigned width, unsigned height) override {
-        views.push_back(std::make_unique<RecordingView>(width, height, loop_thread_));
+        views_asked_off_loop += ::gettid() != loop_thread_ ? 1 : 0;
+        const bool host_size = width == 0 || height == 0;
+        views.push_back(
+            std::make_unique<zelto_test::RecordingView>(zelto::ViewContainer::ImageConfig{
+                0, host_size ? 1280 : width, host_size ? 720 : height}));
         return views.back().get();
     }
     zelto::ViewContainer* createStreamViewContainer(unsigned, unsigned) override {
@@ -80,7 +58,8 @@ public:
     }
 
     std::vector<int> codes;
-    std::vector<std::unique_ptr<RecordingView>> views;
+    std::vector<std::unique_ptr<zelto_test::RecordingView>> views;
+    int views_asked_off_loop = 0;
     int stream_views = 0;
 
 private:
@@ -276,15 +255,16 @@ TEST_F(EngineBrowseTest, ABrowseRunLoadsEachPageInItsOwnBrowserAndUploadsTheirTi
     // One view per page, each given back once, its frames of its size, on
     // the loop thread and before the release; the loaded pages had frames.
     ASSERT_EQ(host.views.size(), 3u);
+    EXPECT_EQ(host.views_asked_off_loop, 0);
     for (std::size_t i = 0; i < host.views.size(); ++i) {
         SCOPED_TRACE(i);
-        const RecordingView& view = *host.views[i];
+        const zelto_test::RecordingView& view = *host.views[i];
         EXPECT_EQ(view.releases, 1);
-        EXPECT_EQ(view.misfits, 0);
-        EXPECT_EQ(view.off_thread, 0);
-        EXPECT_EQ(view.after_release, 0);
+        EXPECT_EQ(view.sizes, std::vector<std::size_t>(view.frames(), 2'764'800));
+        EXPECT_FALSE(view.off_loop_thread);
+        EXPECT_EQ(view.frames_after_release, 0);
         if (i != 1) {
-            EXPECT_GT(view.frames, 0);
+            EXPECT_GT(view.frames(), 0U);
         }
     }
     EXPECT_EQ(host.stream_views, 0);

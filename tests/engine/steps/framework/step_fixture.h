@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "engine/core/engine_data/engine_data.h"
 #include "engine/core/event_manager/event_manager.h"
@@ -18,29 +16,15 @@
 #include "scripted_steps.h"
 #include "support/event_recorder.h"
 #include "support/log_capture.h"
+#include "support/task_outcome.h"
 #include "support/test_loop.h"
 
 namespace steps_test {
 
 using step_manager::StepRunner;
 
-// Awaits a task and keeps its value or exception.
-template <typename T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool finished = false;
-};
-
-template <typename T>
-utils::async::Task<void> collect(utils::async::Task<T> task, Outcome<T>& out) {
-    try {
-        out.value = co_await task;
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    out.finished = true;
-}
+using zelto_test::collect;
+using zelto_test::Outcome;
 
 class StepsFixture : public testing::Test {
 protected:

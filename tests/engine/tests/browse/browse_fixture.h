@@ -7,15 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <exception>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "engine/runtime/async/task.h"
 #include "headless/libpage_probe/browser_fixture.h"
 #include "support/log_capture.h"
 #include "support/scoped_env.h"
+#include "support/task_outcome.h"
 #include "support/test_loop.h"
 
 namespace browse_test {
@@ -31,23 +30,8 @@ inline std::filesystem::path missing_shell() {
     return "/nonexistent/headless_shell";
 }
 
-// Awaits a task and keeps its value or exception.
-template <typename T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool finished = false;
-};
-
-template <typename T>
-utils::async::Task<void> collect(utils::async::Task<T> task, Outcome<T>& out) {
-    try {
-        out.value = co_await task;
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    out.finished = true;
-}
+using zelto_test::collect;
+using zelto_test::Outcome;
 
 inline utils::async::Task<void> collect_void(utils::async::Task<void> task, bool& finished) {
     co_await task;

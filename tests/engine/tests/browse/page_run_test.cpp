@@ -71,6 +71,7 @@ TEST_F(PageRunTest, EveryOutcomeOfAPageGivesItsSampleAndEvents) {
         ResumeReason result = ResumeReason::Ok;
         zelto::TestStatusType status = zelto::TestStatusOk;
         bool browse_error = false;  // 35440 between 35400 and 35420
+        bool no_converter = false;  // "Failed to allocate sws context"
     };
     const Case cases[] = {
         {.name = "no result within the time-out",
@@ -91,19 +92,22 @@ TEST_F(PageRunTest, EveryOutcomeOfAPageGivesItsSampleAndEvents) {
          .view = ImageConfig{6, 64, 32},
          .result = ResumeReason::Error,
          .status = zelto::TestStatusError,
-         .browse_error = true},
+         .browse_error = true,
+         .no_converter = true},
         {.name = "an empty view",
          .script = "observe;serve",
          .view = ImageConfig{0, 0, 0},
          .result = ResumeReason::Error,
          .status = zelto::TestStatusError,
-         .browse_error = true},
+         .browse_error = true,
+         .no_converter = true},
         {.name = "no view",
          .script = "observe;serve",
          .view = std::nullopt,
          .result = ResumeReason::Error,
          .status = zelto::TestStatusError,
-         .browse_error = true},
+         .browse_error = true,
+         .no_converter = true},
         // Without a frame after the page's result, the result stands once
         // what is left of the time-out has passed.
         {.name = "loaded without a frame",
@@ -113,6 +117,7 @@ TEST_F(PageRunTest, EveryOutcomeOfAPageGivesItsSampleAndEvents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
+        zelto_test::LogCapture::clear();
         view_config = c.view;
         config.urlTimeout.value = c.url_timeout;
         auto env = script(c.script);
@@ -126,6 +131,8 @@ TEST_F(PageRunTest, EveryOutcomeOfAPageGivesItsSampleAndEvents) {
             c.browse_error ? std::vector<int>{35400, 35440, 35420} : std::vector<int>{35400, 35420};
         EXPECT_EQ(recorder.ids, expected_events);
         EXPECT_EQ(asked_sizes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 0}}));
+        EXPECT_EQ(log.contains("[test_manager.browse] [critical] Failed to allocate sws context"),
+                  c.no_converter);
         if (view) {
             EXPECT_EQ(view->releases, 1);
             EXPECT_FALSE(view->off_loop_thread);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -16,15 +17,19 @@ TEST(FrameQueue, HandsFramesOverInOrder) {
     FrameQueue queue;
     queue.allocate(16);
     std::stop_source stop;
+    std::atomic<bool> decoderEnded{false};
     std::thread decoder([&] {
-        for (std::int64_t pts = 0; pts < 50; ++pts) {
-            FrameSlot* slot = queue.acquire(stop.get_token());
-            ASSERT_NE(slot, nullptr);
-            ASSERT_EQ(slot->pixels.size(), 16U);
-            slot->pts = pts;
-            slot->pixels[0] = static_cast<std::uint8_t>(pts);
-            EXPECT_LE(queue.commit(), FrameQueue::kCapacity);
-        }
+        [&] {
+            for (std::int64_t pts = 0; pts < 50; ++pts) {
+                FrameSlot* slot = queue.acquire(stop.get_token());
+                ASSERT_NE(slot, nullptr);
+                ASSERT_EQ(slot->pixels.size(), 16U);
+                slot->pts = pts;
+                slot->pixels[0] = static_cast<std::uint8_t>(pts);
+                EXPECT_LE(queue.commit(), FrameQueue::kCapacity);
+            }
+        }();
+        decoderEnded.store(true);
     });
     for (std::int64_t expected = 0; expected < 50;) {
         if (FrameSlot* front = queue.front()) {
@@ -32,6 +37,9 @@ TEST(FrameQueue, HandsFramesOverInOrder) {
             EXPECT_EQ(front->pixels[0], static_cast<std::uint8_t>(expected));
             queue.pop();
             ++expected;
+        } else if (decoderEnded.load() && queue.front() == nullptr) {
+            ADD_FAILURE() << "the decoder ended after " << expected << " frames";
+            break;
         } else {
             std::this_thread::yield();
         }

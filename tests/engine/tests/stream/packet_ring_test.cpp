@@ -11,8 +11,14 @@
 
 namespace {
 
-using test_manager::stream::Packet;
-using test_manager::stream::PacketRing;
+// A packet of the ring's tests; an empty one is the end marker.
+struct Packet {
+    std::vector<std::uint8_t> data;
+    std::int64_t pts = 0;
+
+    bool empty() const { return data.empty(); }
+};
+using PacketRing = test_manager::stream::BasicPacketRing<Packet>;
 
 constexpr auto kDeadline = std::chrono::seconds(10);
 

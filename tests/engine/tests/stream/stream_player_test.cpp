@@ -1,10 +1,12 @@
 // The native player against the streams peer: clips played to their end or
 // to the duration limit, stalls of a slow stream, a server that stops
-// sending, failures that end with 3, and a cancel while opening.
+// sending, failures that end with 3, and a cancel wherever the run waits.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -279,23 +281,59 @@ TEST_F(StreamPlayer, FailuresEndWith3AndSayWhy) {
     }
 }
 
-TEST_F(StreamPlayer, ACancelWhileOpeningEndsWith1) {
+TEST_F(StreamPlayer, ACancelEndsTheRunWith1WhereverItWaits) {
+    using Requests = std::vector<zelto_test::peers::StreamRequest>;
+    struct Case {
+        const char* name;
+        const char* query;
+        // When to cancel: from the frames shown and the requests of this case.
+        std::function<bool(int frames, const Requests& requests)> ready;
+    };
+    const Case cases[] = {
+        // The body never comes: the opening itself is interrupted.
+        {"while opening", "stall_after=0",
+         [](int, const Requests& requests) { return !requests.empty(); }},
+        {"while playing", "", [](int frames, const Requests&) { return frames > 0; }},
+        // All the server will send is out (the last request is the one played)
+        // and the reader ends on a read that never returns: finishing must not
+        // wait for it.
+        {"with a read hanging on the server", "stall_after=60000",
+         [](int frames, const Requests& requests) {
+             return frames > 0 && !requests.empty() && requests.back().body_bytes >= 60000;
+         }},
+    };
     test.config.stream.preloadingTimeout.value = 30000;
-    StreamTestManager manager(events, test, &step);
-    test.stream->samples.emplace_back();
-    std::optional<ResumeReason> result;
-    utils::async::Task<void> keeper =
-        zelto_test::keep_result(manager.run(peer.url("/clip_720.webm", false, "stall_after=0"),
-                                            30000ms, false, test.stream->samples.back(), factory),
-                                result);
-    ASSERT_TRUE(loop.run_until([&] { return !peer.requests().empty() || result.has_value(); }));
+    test.config.stream.bufferingTimeout.value = 30000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = RecordingView({0, 640, 360});
+        asked.clear();
+        const std::size_t earlier = peer.requests().size();
+        auto ready = [&] {
+            const Requests all = peer.requests();
+            return c.ready(view.frames,
+                           Requests(all.begin() + static_cast<std::ptrdiff_t>(earlier), all.end()));
+        };
+        StreamTestManager manager(events, test, &step);
+        test.stream->samples.emplace_back();
+        std::optional<ResumeReason> result;
+        utils::async::Task<void> keeper =
+            zelto_test::keep_result(manager.run(peer.url("/clip_360.webm", false, c.query), 30000ms,
+                                                false, test.stream->samples.back(), factory),
+                                    result);
+        EXPECT_TRUE(loop.run_until([&] { return ready() || result.has_value(); }, 20s));
+        EXPECT_FALSE(result.has_value()) << "ended before the cancel";
 
-    step.cancel(ResumeReason::Interrupted);
+        step.cancel(ResumeReason::Interrupted);
 
-    ASSERT_TRUE(loop.run_until([&] { return result.has_value(); }, 20s));
-    EXPECT_EQ(result, ResumeReason::Interrupted);
-    EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(sample().loadingTime, 0U);
+        // The run ends by itself: its threads were stopped and joined.
+        ASSERT_TRUE(loop.run_until([&] { return result.has_value(); }, 20s));
+        EXPECT_EQ(result, ResumeReason::Interrupted);
+        EXPECT_EQ(view.releases, asked.empty() ? 0 : 1);
+        if (asked.empty()) {
+            EXPECT_EQ(sample().loadingTime, 0U);
+        }
+    }
 }
 
 }  // namespace

@@ -9,28 +9,25 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <openssl/ssl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
-#include <stdexcept>
 #include <utility>
 
 #include "support/peers/connection_stream.h"
 #include "support/peers/connection_threads.h"
 #include "support/peers/header_fields.h"
-#include "support/peers/loopback_listener.h"
 #include "support/peers/measurement/measurement_target.h"
 #include "support/peers/measurement/pacing.h"
 #include "support/peers/measurement/request_head.h"
 #include "support/peers/measurement/tcp_statistics.h"
 #include "support/peers/measurement/upload_body_check.h"
+#include "support/peers/plain_and_tls_listeners.h"
 #include "support/peers/stop_signal.h"
 #include "support/peers/tls_server_context.h"
 
@@ -118,10 +115,8 @@ std::optional<std::string> MeasurementRequest::header(std::string_view name) con
 struct MeasurementPeer::State {
     MeasurementPeerOptions options;
     detail::StopSignal stop;
-    LoopbackListeners plain;
-    LoopbackListeners secure;
-    bool listens_ipv6 = false;
-    SSL_CTX* tls = nullptr;
+    detail::PlainAndTlsListeners listeners;
+    detail::ServerContext tls;
     const std::string noise = make_noise();
 
     // One accepted connection as /tcpinfo sees it. `fd` is -1 once closed;
@@ -421,7 +416,7 @@ void MeasurementPeer::State::serve(Connection connection) {
 // Requests one after the other until the connection ends or must close; the
 // stream (and with it the TLS close notification) ends before the socket.
 void MeasurementPeer::State::serve_requests(Connection& connection) {
-    ConnectionStream stream(connection.fd, connection.tls ? tls : nullptr, stop);
+    ConnectionStream stream(connection.fd, connection.tls ? tls.get() : nullptr, stop);
     std::string buffer;
     std::string chunk(16384, '\0');
     std::size_t index = 0;
@@ -471,44 +466,21 @@ void MeasurementPeer::State::serve_requests(Connection& connection) {
 
 MeasurementPeer::MeasurementPeer(MeasurementPeerOptions options)
     : state_(std::make_shared<State>()) {
-    // A client that resets must not kill the process while we write.
-    std::signal(SIGPIPE, SIG_IGN);
     State& s = *state_;
     s.options = std::move(options);
     if (!s.options.ca) {
         s.options.ca = TestCa::shared();
     }
     s.tls = detail::make_server_context(s.options.ca->leaf(Leaf::good), "measurement peer");
-    s.plain = listen_on_loopbacks(s.options.ipv6, 128);
-    s.secure = listen_on_loopbacks(s.options.ipv6, 128);
-    if (s.plain.v4 < 0 || s.secure.v4 < 0) {
-        for (const int fd : {s.plain.v4, s.plain.v6, s.secure.v4, s.secure.v6}) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-        SSL_CTX_free(s.tls);
-        throw std::runtime_error("measurement peer: cannot listen on 127.0.0.1");
-    }
-    // Both schemes answer over ::1 or neither does.
-    if (s.plain.v6 < 0 || s.secure.v6 < 0) {
-        for (int* fd : {&s.plain.v6, &s.secure.v6}) {
-            if (*fd >= 0) {
-                ::close(std::exchange(*fd, -1));
-            }
-        }
-    }
-    s.listens_ipv6 = s.plain.v6 >= 0;
-    // The order of the listeners tells the scheme: the last two are HTTPS.
+    s.listeners = detail::listen_plain_and_tls(s.options.ipv6, 128, "measurement peer");
     s.connections.start(
-        {s.plain.v4, s.plain.v6, s.secure.v4, s.secure.v6},
-        [&s](const detail::ConnectionThreads::Accepted& accepted) {
+        s.listeners.sockets(), [&s](const detail::ConnectionThreads::Accepted& accepted) {
             const std::uint16_t source_port = port_of(accepted.from);
             s.serve({accepted.fd,
                      accepted.number,
                      source_port,
                      accepted.from.ss_family == AF_INET6,
-                     accepted.listener >= 2,
+                     s.listeners.is_tls(accepted.listener),
                      std::make_shared<State::Tracked>(State::Tracked{accepted.fd, source_port, {}}),
                      {}});
         });
@@ -516,7 +488,6 @@ MeasurementPeer::MeasurementPeer(MeasurementPeerOptions options)
 
 MeasurementPeer::~MeasurementPeer() {
     stop();
-    SSL_CTX_free(state_->tls);
 }
 
 void MeasurementPeer::stop() {
@@ -524,11 +495,11 @@ void MeasurementPeer::stop() {
 }
 
 std::uint16_t MeasurementPeer::port(bool tls) const {
-    return tls ? state_->secure.port : state_->plain.port;
+    return state_->listeners.port(tls);
 }
 
 bool MeasurementPeer::has_ipv6() const {
-    return state_->listens_ipv6;
+    return state_->listeners.has_ipv6();
 }
 
 std::string MeasurementPeer::origin(bool tls, bool ipv6) const {

@@ -3,14 +3,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
-#include <csignal>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -20,7 +18,8 @@
 #include "support/peers/connection_threads.h"
 #include "support/peers/http_peer.h"
 #include "support/peers/http_wire.h"
-#include "support/peers/loopback_listener.h"
+#include "support/peers/plain_and_tls_listeners.h"
+#include "support/peers/request_loop.h"
 #include "support/peers/stop_signal.h"
 #include "support/peers/tls_server_context.h"
 
@@ -215,26 +214,13 @@ Reply page_reply_for(std::string_view target) {
     return reply;
 }
 
-// The leaf's context with the CA added to the chain it sends.
-SSL_CTX* make_chained_context(const TestCa& ca) {
-    SSL_CTX* ctx = detail::make_server_context(ca.leaf(Leaf::good), "pages peer");
-    try {
-        detail::send_ca_in_chain(ctx, ca, "pages peer");
-    } catch (...) {
-        SSL_CTX_free(ctx);
-        throw;
-    }
-    return ctx;
-}
-
 }  // namespace
 
 struct PagesPeer::State {
     PagesPeerOptions options;
     detail::StopSignal stop;
-    SSL_CTX* tls = nullptr;
-    std::uint16_t plain_port = 0;
-    std::uint16_t secure_port = 0;
+    detail::ServerContext tls;
+    detail::PlainAndTlsListeners listeners;
     int refusing_fd = -1;
     std::uint16_t refusing_port = 0;
 
@@ -244,90 +230,65 @@ struct PagesPeer::State {
     // Last: its threads use all of the above.
     detail::ConnectionThreads connections{mutex, changed, stop};
 
+    ~State() {
+        if (refusing_fd >= 0) {
+            ::close(refusing_fd);
+        }
+    }
+
     void serve(int fd, bool secure);
+    // Answers one request; false when the connection must end.
+    bool answer(detail::ConnectionStream& stream, const RecordedRequest& request);
 };
 
 void PagesPeer::State::serve(int fd, bool secure) {
-    detail::ConnectionStream stream(fd, secure ? tls : nullptr, stop);
-    std::string buffer;
-    char chunk[16384];
-    while (stream.usable()) {
-        RecordedRequest request;
-        detail::ParseStatus status = detail::take_request(buffer, request);
-        while (status == detail::ParseStatus::need_more) {
-            const std::size_t n = stream.read_some(chunk, sizeof(chunk));
-            if (n == 0) {
-                break;
-            }
-            buffer.append(chunk, n);
-            status = detail::take_request(buffer, request);
-        }
-        if (status != detail::ParseStatus::done) {
-            return;
-        }
-        {
-            std::lock_guard lock(mutex);
-            targets.push_back(request.target);
-            changed.notify_all();
-        }
-        if (request.target.starts_with("/never_ending.html")) {
-            if (stream.write(kNeverEndingStart) < kNeverEndingStart.size()) {
-                return;
-            }
-            // Hold the connection until the peer stops or the client leaves.
-            while (stream.read_some(chunk, sizeof(chunk)) > 0) {
-            }
-            return;
-        }
-        if (const auto delay = slow_delay(request.target); delay && !stop.sleep_for(*delay)) {
-            return;
-        }
-        const Reply reply = page_reply_for(request.target);
-        for (const auto& piece : detail::reply_pieces(reply)) {
-            if (stream.write(piece.bytes) < piece.bytes.size()) {
-                return;
-            }
-        }
-        if (!detail::keeps_alive(request, reply)) {
-            return;
-        }
+    detail::serve_requests(
+        fd, secure ? tls.get() : nullptr, stop,
+        [this](detail::ConnectionStream& stream, const RecordedRequest& request) {
+            return answer(stream, request);
+        });
+}
+
+bool PagesPeer::State::answer(detail::ConnectionStream& stream, const RecordedRequest& request) {
+    {
+        std::lock_guard lock(mutex);
+        targets.push_back(request.target);
+        changed.notify_all();
     }
+    if (request.target.starts_with("/never_ending.html")) {
+        if (stream.write(kNeverEndingStart) == kNeverEndingStart.size()) {
+            stream.hold_until_closed();
+        }
+        return false;
+    }
+    if (const auto delay = slow_delay(request.target); delay && !stop.sleep_for(*delay)) {
+        return false;
+    }
+    const Reply reply = page_reply_for(request.target);
+    return detail::send_reply(stream, reply, stop) && detail::keeps_alive(request, reply);
 }
 
 PagesPeer::PagesPeer(PagesPeerOptions options) : state_(std::make_shared<State>()) {
-    // A client that resets must not kill the test program while we write.
-    std::signal(SIGPIPE, SIG_IGN);
     State& s = *state_;
     s.options = std::move(options);
     if (!s.options.ca) {
         s.options.ca = TestCa::shared();
     }
-    s.tls = make_chained_context(*s.options.ca);
-    const LoopbackListeners plain = listen_on_loopbacks(false, 64);
-    const LoopbackListeners secure = listen_on_loopbacks(false, 64);
+    s.tls = detail::make_server_context(s.options.ca->leaf(Leaf::good), "pages peer");
+    detail::send_ca_in_chain(s.tls.get(), *s.options.ca, "pages peer");
     s.refusing_fd = bind_refusing_socket(s.refusing_port);
-    if (plain.v4 < 0 || secure.v4 < 0 || s.refusing_fd < 0) {
-        for (const int fd : {plain.v4, secure.v4, s.refusing_fd}) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-        SSL_CTX_free(s.tls);
+    if (s.refusing_fd < 0) {
         throw std::runtime_error("pages peer: cannot listen on 127.0.0.1");
     }
-    s.plain_port = plain.port;
-    s.secure_port = secure.port;
-    // Listener 0 is plain, 1 is TLS.
-    s.connections.start({plain.v4, secure.v4},
+    s.listeners = detail::listen_plain_and_tls(false, 64, "pages peer");
+    s.connections.start(s.listeners.sockets(),
                         [&s](const detail::ConnectionThreads::Accepted& accepted) {
-                            s.serve(accepted.fd, accepted.listener == 1);
+                            s.serve(accepted.fd, s.listeners.is_tls(accepted.listener));
                         });
 }
 
 PagesPeer::~PagesPeer() {
     stop();
-    SSL_CTX_free(state_->tls);
-    ::close(state_->refusing_fd);
 }
 
 void PagesPeer::stop() {
@@ -335,7 +296,7 @@ void PagesPeer::stop() {
 }
 
 std::uint16_t PagesPeer::port(bool tls) const {
-    return tls ? state_->secure_port : state_->plain_port;
+    return state_->listeners.port(tls);
 }
 
 std::string PagesPeer::url(std::string_view path, bool tls) const {

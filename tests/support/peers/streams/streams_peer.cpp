@@ -3,26 +3,22 @@
 #include "support/peers/streams/streams_peer.h"
 
 #include <fmt/format.h>
-#include <openssl/ssl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 
 #include "support/peers/connection_stream.h"
 #include "support/peers/connection_threads.h"
-#include "support/peers/header_fields.h"
 #include "support/peers/http_peer.h"
 #include "support/peers/http_wire.h"
-#include "support/peers/loopback_listener.h"
+#include "support/peers/plain_and_tls_listeners.h"
+#include "support/peers/request_loop.h"
 #include "support/peers/stop_signal.h"
 #include "support/peers/streams/byte_range.h"
 #include "support/peers/tls_server_context.h"
@@ -76,9 +72,8 @@ struct StreamsPeer::State {
     StreamsPeerOptions options;
     std::filesystem::path folder;
     detail::StopSignal stop;
-    SSL_CTX* tls = nullptr;
-    std::uint16_t plain_port = 0;
-    std::uint16_t secure_port = 0;
+    detail::ServerContext tls;
+    detail::PlainAndTlsListeners listeners;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
@@ -93,6 +88,8 @@ struct StreamsPeer::State {
     std::size_t record(StreamRequest request);
     void add_body_bytes(std::size_t index, std::size_t bytes);
     void serve(int fd, bool secure);
+    // Answers one request; false when the connection must end.
+    bool answer(detail::ConnectionStream& stream, const RecordedRequest& request, bool secure);
     // Sends `body` as planned; the bytes sent. Holds the connection after a
     // stall until the client leaves or the peer stops.
     std::size_t send_body(detail::ConnectionStream& stream, std::string_view body,
@@ -156,103 +153,84 @@ std::size_t StreamsPeer::State::send_body(detail::ConnectionStream& stream, std:
         }
     }
     if (sent < body.size()) {
-        // Stalled: hold the connection until the client leaves or the peer stops.
-        char sink[4096];
-        while (stream.read_some(sink, sizeof(sink)) > 0) {
-        }
+        stream.hold_until_closed();  // stalled
     }
     return sent;
 }
 
 void StreamsPeer::State::serve(int fd, bool secure) {
-    detail::ConnectionStream stream(fd, secure ? tls : nullptr, stop);
-    std::string buffer;
-    char chunk[16384];
-    while (stream.usable()) {
-        RecordedRequest request;
-        detail::ParseStatus status = detail::take_request(buffer, request);
-        while (status == detail::ParseStatus::need_more) {
-            const std::size_t n = stream.read_some(chunk, sizeof(chunk));
-            if (n == 0) {
+    detail::serve_requests(
+        fd, secure ? tls.get() : nullptr, stop,
+        [this, secure](detail::ConnectionStream& stream, const RecordedRequest& request) {
+            return answer(stream, request, secure);
+        });
+}
+
+bool StreamsPeer::State::answer(detail::ConnectionStream& stream, const RecordedRequest& request,
+                                bool secure) {
+    StreamRequest seen;
+    seen.method = request.method;
+    seen.target = request.target;
+    const std::size_t query_at = request.target.find('?');
+    seen.path = request.target.substr(0, query_at);
+    const std::string_view query = query_at == std::string::npos
+                                       ? std::string_view{}
+                                       : std::string_view(request.target).substr(query_at + 1);
+    seen.range = request.header("Range");
+    seen.tls = secure;
+
+    const std::shared_ptr<const std::string> content = file(seen.path);
+    std::string head;
+    std::string_view body;
+    if (!content || (request.method != "GET" && request.method != "HEAD")) {
+        seen.status = 404;
+        body = "Not found\n";
+        head = fmt::format(
+            "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: {}\r\n\r\n",
+            body.size());
+    } else {
+        const detail::ByteRangeAnswer range = detail::parse_byte_range(seen.range, content->size());
+        const std::string_view type = media_type(seen.path);
+        switch (range.kind) {
+            case detail::ByteRangeAnswer::Kind::whole:
+                seen.status = 200;
+                body = *content;
+                head = fmt::format(
+                    "HTTP/1.1 200 OK\r\nContent-Type: {}\r\nAccept-Ranges: bytes\r\n"
+                    "Content-Length: {}\r\n\r\n",
+                    type, body.size());
                 break;
-            }
-            buffer.append(chunk, n);
-            status = detail::take_request(buffer, request);
-        }
-        if (status != detail::ParseStatus::done) {
-            return;
-        }
-
-        StreamRequest seen;
-        seen.method = request.method;
-        seen.target = request.target;
-        const std::size_t query_at = request.target.find('?');
-        seen.path = request.target.substr(0, query_at);
-        const std::string_view query = query_at == std::string::npos
-                                           ? std::string_view{}
-                                           : std::string_view(request.target).substr(query_at + 1);
-        seen.range = request.header("Range");
-        seen.tls = secure;
-
-        const std::shared_ptr<const std::string> content = file(seen.path);
-        std::string head;
-        std::string_view body;
-        if (!content || (request.method != "GET" && request.method != "HEAD")) {
-            seen.status = 404;
-            body = "Not found\n";
-            head = fmt::format(
-                "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: {}\r\n\r\n",
-                body.size());
-        } else {
-            const detail::ByteRangeAnswer range =
-                detail::parse_byte_range(seen.range, content->size());
-            const std::string_view type = media_type(seen.path);
-            switch (range.kind) {
-                case detail::ByteRangeAnswer::Kind::whole:
-                    seen.status = 200;
-                    body = *content;
-                    head = fmt::format(
-                        "HTTP/1.1 200 OK\r\nContent-Type: {}\r\nAccept-Ranges: bytes\r\n"
-                        "Content-Length: {}\r\n\r\n",
-                        type, body.size());
-                    break;
-                case detail::ByteRangeAnswer::Kind::partial:
-                    seen.status = 206;
-                    body = std::string_view(*content).substr(range.first,
-                                                             range.last - range.first + 1);
-                    head = fmt::format(
-                        "HTTP/1.1 206 Partial Content\r\nContent-Type: {}\r\n"
-                        "Accept-Ranges: bytes\r\nContent-Range: bytes {}-{}/{}\r\n"
-                        "Content-Length: {}\r\n\r\n",
-                        type, range.first, range.last, content->size(), body.size());
-                    break;
-                case detail::ByteRangeAnswer::Kind::unsatisfiable:
-                    seen.status = 416;
-                    head = fmt::format(
-                        "HTTP/1.1 416 Range Not Satisfiable\r\nAccept-Ranges: bytes\r\n"
-                        "Content-Range: bytes */{}\r\nContent-Length: 0\r\n\r\n",
-                        content->size());
-                    break;
-            }
-        }
-        if (request.method == "HEAD") {
-            body = {};
-        }
-        const std::size_t index = record(std::move(seen));
-        if (stream.write(head) < head.size()) {
-            return;
-        }
-        const BodyPlan plan{query_count(query, "rate"), query_count(query, "stall_after")};
-        const bool complete = send_body(stream, body, plan, index) == body.size();
-        if (!complete || !detail::keeps_alive(request, Reply{})) {
-            return;
+            case detail::ByteRangeAnswer::Kind::partial:
+                seen.status = 206;
+                body = std::string_view(*content).substr(range.first, range.last - range.first + 1);
+                head = fmt::format(
+                    "HTTP/1.1 206 Partial Content\r\nContent-Type: {}\r\n"
+                    "Accept-Ranges: bytes\r\nContent-Range: bytes {}-{}/{}\r\n"
+                    "Content-Length: {}\r\n\r\n",
+                    type, range.first, range.last, content->size(), body.size());
+                break;
+            case detail::ByteRangeAnswer::Kind::unsatisfiable:
+                seen.status = 416;
+                head = fmt::format(
+                    "HTTP/1.1 416 Range Not Satisfiable\r\nAccept-Ranges: bytes\r\n"
+                    "Content-Range: bytes */{}\r\nContent-Length: 0\r\n\r\n",
+                    content->size());
+                break;
         }
     }
+    if (request.method == "HEAD") {
+        body = {};
+    }
+    const std::size_t index = record(std::move(seen));
+    if (stream.write(head) < head.size()) {
+        return false;
+    }
+    const BodyPlan plan{query_count(query, "rate"), query_count(query, "stall_after")};
+    const bool complete = send_body(stream, body, plan, index) == body.size();
+    return complete && detail::keeps_alive(request, Reply{});
 }
 
 StreamsPeer::StreamsPeer(StreamsPeerOptions options) : state_(std::make_shared<State>()) {
-    // A client that resets must not kill the test program while we write.
-    std::signal(SIGPIPE, SIG_IGN);
     State& s = *state_;
     s.options = std::move(options);
     s.folder = s.options.media_folder;
@@ -260,35 +238,16 @@ StreamsPeer::StreamsPeer(StreamsPeerOptions options) : state_(std::make_shared<S
         s.options.ca = TestCa::shared();
     }
     s.tls = detail::make_server_context(s.options.ca->leaf(Leaf::good), "streams peer");
-    try {
-        detail::send_ca_in_chain(s.tls, *s.options.ca, "streams peer");
-    } catch (...) {
-        SSL_CTX_free(s.tls);
-        throw;
-    }
-    const LoopbackListeners plain = listen_on_loopbacks(false, 64);
-    const LoopbackListeners secure = listen_on_loopbacks(false, 64);
-    if (plain.v4 < 0 || secure.v4 < 0) {
-        for (const int fd : {plain.v4, secure.v4}) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-        SSL_CTX_free(s.tls);
-        throw std::runtime_error("streams peer: cannot listen on 127.0.0.1");
-    }
-    s.plain_port = plain.port;
-    s.secure_port = secure.port;
-    // Listener 0 is plain, 1 is TLS.
-    s.connections.start({plain.v4, secure.v4},
+    detail::send_ca_in_chain(s.tls.get(), *s.options.ca, "streams peer");
+    s.listeners = detail::listen_plain_and_tls(false, 64, "streams peer");
+    s.connections.start(s.listeners.sockets(),
                         [&s](const detail::ConnectionThreads::Accepted& accepted) {
-                            s.serve(accepted.fd, accepted.listener == 1);
+                            s.serve(accepted.fd, s.listeners.is_tls(accepted.listener));
                         });
 }
 
 StreamsPeer::~StreamsPeer() {
     stop();
-    SSL_CTX_free(state_->tls);
 }
 
 void StreamsPeer::stop() {
@@ -296,7 +255,7 @@ void StreamsPeer::stop() {
 }
 
 std::uint16_t StreamsPeer::port(bool tls) const {
-    return tls ? state_->secure_port : state_->plain_port;
+    return state_->listeners.port(tls);
 }
 
 std::string StreamsPeer::url(std::string_view path, bool tls, std::string_view query) const {

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QLabel>
 #include <QPalette>
@@ -144,8 +145,11 @@ MainWindow::MainWindow(int threadCount, const QString& dataDir, const QString& t
     objects.overlay->showPanel(4, "Loading");
     resizeDpi();
 
-    englishTranslator_.load(QCoreApplication::applicationDirPath() +
-                            "/translations/zeltoGui_en.qm");
+    const QString english = QCoreApplication::applicationDirPath() + "/translations/zeltoGui_en.qm";
+    if (!englishTranslator_.load(english)) {
+        // The keys themselves show where a text is missing.
+        qWarning().noquote() << "No English texts at" << english;
+    }
 
     controller_->pendingAction = ApplicationController::Gui;
     QTimer::singleShot(100, controller_, &ApplicationController::initRefs);

@@ -125,7 +125,11 @@ std::optional<double> rateFlowValue(std::span<const BitrateTick> ticks) {
     if (durations == 0) {
         return std::nullopt;
     }
-    return 1000 * bitrates / durations;
+    const double value = 1000 * bitrates / durations;
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 RateFlowShape rateFlowShape(std::span<const RateFlowPoint> points, int startIndex, int width,

@@ -65,8 +65,8 @@ InteractCurves interactCurves(std::span<const SmoothedRate> download,
 int nearestPoint(const QList<double>& xs, int x, double limit);
 
 // The live area's value of a phase so far: 1000 times the bitrates over the
-// durations of the last 16 ticks at most; none when there are no ticks or
-// their durations sum to 0.
+// durations of the last 16 ticks at most; none when there are no ticks,
+// their durations sum to 0 or a bitrate is not finite.
 std::optional<double> rateFlowValue(std::span<const BitrateTick> ticks);
 
 struct RateFlowPoint {

@@ -1,6 +1,7 @@
 // ChartLatency: one bar per latency sample, growing from the bottom edge on
-// the scale of the largest sample; a lost sample (0, or at or above the
-// samples' time-out) is a red cross. One bar can be highlighted (darker).
+// the scale of the largest sample; a lost sample (0, not a number, or at or
+// above the samples' time-out) is a red cross. One bar can be highlighted
+// (darker).
 #pragma once
 
 #include <QColor>

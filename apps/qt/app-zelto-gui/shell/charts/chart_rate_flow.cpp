@@ -31,7 +31,7 @@ void ChartRateFlow::setSamples(const std::vector<zelto::TestBitrateSample>& samp
     const std::vector<shell::BitrateTick> ticks = shell::bitrateTicks(samples);
     const std::optional<double> value = shell::rateFlowValue(ticks);
     if (!value) {
-        return;  // durations summing to 0: no value to show
+        return;  // durations summing to 0 or a bitrate not finite: no value to show
     }
     points_.push_back({*value, ticks.back().progress});
     update();

@@ -15,7 +15,8 @@ LatencyLayout latencyLayout(int width, int bars) {
 
 void zeroTimedOut(QList<double>& samples, int timeout) {
     for (double& sample : samples) {
-        if (sample >= timeout)
+        // Written as "not below" so that a sample that is not a number is lost too.
+        if (!(sample < timeout))
             sample = 0;
     }
 }

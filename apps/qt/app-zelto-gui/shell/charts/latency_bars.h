@@ -21,7 +21,8 @@ struct LatencyLayout {
 // `bars` bars across `width`, centred (integer divisions); `bars` above 0.
 LatencyLayout latencyLayout(int width, int bars);
 
-// Every sample at or above `timeout` becomes 0: a lost sample.
+// Every sample at or above `timeout`, or not a number, becomes 0: a lost
+// sample.
 void zeroTimedOut(QList<double>& samples, int timeout);
 
 // Bar `index` of a sample of `sample` against the largest `maximum`, from the

@@ -44,6 +44,8 @@ void GradientGauge::unminized() {
 
 void GradientGauge::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // An animation under way would carry the value on while unseen.
+    animation_.stop();
     hidden_ = true;
     val_ = 0;
     drawn_ = 0;

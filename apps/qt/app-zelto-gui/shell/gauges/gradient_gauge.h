@@ -1,7 +1,8 @@
 // GradientGauge: the speed dial of the speed test page, a thick 300-degree
 // arc painted with a colour wheel, from about seven o'clock clockwise to the
-// value. Once hidden (page left, window minimised) it drops to 0 and ignores
-// `animateTo` until the main window is restored from the minimised state.
+// value. Once hidden (page left, window minimised) it drops to 0, its running
+// animation stopped, and ignores `animateTo` until the main window is
+// restored from the minimised state.
 #pragma once
 
 #include <QPropertyAnimation>

@@ -99,6 +99,18 @@ void WaitingGauge::addGrowingArc() {
     needsNewItem_ = false;
 }
 
+void WaitingGauge::animateFraction(float fraction, quint16 durationMs) {
+    percentAnimation_->stop();
+    percentAnimation_->setTargetObject(growingArc_);
+    percentAnimation_->setPropertyName("percent");
+    percentAnimation_->setDuration(durationMs);
+    percentAnimation_->setStartValue(static_cast<double>(currentFraction_));
+    percentAnimation_->setEndValue(static_cast<double>(fraction));
+    currentFraction_ = fraction;
+    percentAnimation_->start();
+    current_ = percentAnimation_;
+}
+
 void WaitingGauge::growTo(double percent, quint16 durationMs) {
     if (mainWindow_ == nullptr) {
         return;
@@ -116,16 +128,8 @@ void WaitingGauge::growTo(double percent, quint16 durationMs) {
         stopAll();
         addGrowingArc();
     }
-    percentAnimation_->stop();
-    percentAnimation_->setTargetObject(growingArc_);
-    percentAnimation_->setPropertyName("percent");
-    percentAnimation_->setDuration(durationMs);
-    percentAnimation_->setStartValue(static_cast<double>(currentFraction_));
     // Not limited below: callers pass progress.
-    currentFraction_ = static_cast<float>(std::min(1.0, percent / 100));
-    percentAnimation_->setEndValue(static_cast<double>(currentFraction_));
-    percentAnimation_->start();
-    current_ = percentAnimation_;
+    animateFraction(static_cast<float>(std::min(1.0, percent / 100)), durationMs);
 }
 
 void WaitingGauge::setPercent(double percent) {
@@ -144,15 +148,7 @@ void WaitingGauge::playPercentArc(quint16 durationMs) {
     }
     stopAll();
     addGrowingArc();
-    percentAnimation_->stop();
-    percentAnimation_->setTargetObject(growingArc_);
-    percentAnimation_->setPropertyName("percent");
-    percentAnimation_->setDuration(durationMs);
-    percentAnimation_->setStartValue(static_cast<double>(currentFraction_));
-    percentAnimation_->setEndValue(0.0);
-    percentAnimation_->start();
-    current_ = percentAnimation_;
-    currentFraction_ = 0;
+    animateFraction(0, durationMs);
     shrinkPlayed_ = true;
 }
 

@@ -73,6 +73,9 @@ private:
     bool allowed() const;
     void spin(bool gradient);
     void addGrowingArc();
+    // Animates the growing arc from the current fraction to `fraction`, which
+    // becomes the current one.
+    void animateFraction(float fraction, quint16 durationMs);
 
     float currentFraction_ = 0;
     QPropertyAnimation* current_ = nullptr;

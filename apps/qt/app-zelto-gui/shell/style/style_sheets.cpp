@@ -9,6 +9,78 @@ namespace {
 constexpr QColor kSheetBlack{0, 0, 0};
 constexpr QColor kSheetWhite{255, 255, 255};
 
+// The blank runs inside the texts stay as they always were.
+QString blanks(int count) {
+    return QString(count, QLatin1Char(' '));
+}
+
+// "color:<text>;"
+QString textColor(const QColor& text) {
+    return QStringLiteral("color:") + colorToRgbText(text) + QStringLiteral(";");
+}
+
+// "background-color:<back>;"
+QString background(const QColor& back) {
+    return QStringLiteral("background-color:") + colorToRgbText(back) + QStringLiteral(";");
+}
+
+// "background-color:<back>;<gap>border:0px;color:<text>;"
+QString block(const QColor& back, int gap, const QColor& text) {
+    return background(back) + blanks(gap) + QStringLiteral("border:0px;") + textColor(text);
+}
+
+// "background-color:<back>;<gap>border: 1px solid <line>;"
+QString box(const QColor& back, int gap, const QColor& line) {
+    return background(back) + blanks(gap) + QStringLiteral("border: 1px solid ") +
+           colorToRgbText(line) + QStringLiteral(";");
+}
+
+// "border:0px;       color:<red>;background-color:<back>;"
+QString redOn(const QString& back) {
+    return QStringLiteral("border:0px;") + blanks(7) + textColor(colorRed) +
+           QStringLiteral("background-color:") + back + QStringLiteral(";");
+}
+
+// A borderless button of `text` on `back`, turning `hover` under the pointer.
+QString flatButton(int gap, const QColor& text, const QColor& back, const QColor& hover) {
+    return QStringLiteral("QPushButton{border:0px;") + blanks(gap) + textColor(text) +
+           background(back) +
+           QStringLiteral("outline: none;}QPushButton::hover{background-color:") +
+           colorToRgbText(hover) + QStringLiteral(";}");
+}
+
+// "QPushButton{border:1px solid <lime>;         color:<dark>;background-color:<back>;<rest>"
+QString limeFramedButton(const QString& back, const QString& rest) {
+    return QStringLiteral("QPushButton{border:1px solid ") + colorToRgbText(colorLime) +
+           QStringLiteral(";") + blanks(9) + textColor(colorDark) +
+           QStringLiteral("background-color:") + back + QStringLiteral(";") + rest;
+}
+
+// A history tab: `rules`, then the rounded corners.
+QString tab(const QString& rules) {
+    return QStringLiteral("QPushButton{") + rules + QStringLiteral("border-radius: 10px;}");
+}
+
+QString comboBox(int borderWidth, const QColor& border, const QString& arrow) {
+    return QStringLiteral("QComboBox{border: %1px solid ").arg(borderWidth) +
+           colorToRgbText(border) +
+           QStringLiteral(
+               ";        background-color:#FFF;padding-left: 10px;        "
+               "selection-background-color:") +
+           colorToRgbText(colorLight) + QStringLiteral(";        color:") +
+           colorToRgbText(colorDark) +
+           QStringLiteral(
+               ";}        QComboBox::drop-down {width:30px;subcontrol-origin: "
+               "padding;subcontrol-position: top right;border-left-width: 1px;border-left-color: "
+               "#FFF;border-left-style: solid;}        QComboBox::down-arrow {image: url(") +
+           arrow + QStringLiteral(")}        QComboBox QAbstractItemView{background-color:#FFF;}");
+}
+
+QString lineEdit(const QColor& border) {
+    return QStringLiteral("QLineEdit{border:1px solid ") + colorToRgbText(border) +
+           QStringLiteral(";background:white;") + textColor(colorDark) + QStringLiteral("}");
+}
+
 // The scroll-bar handle's gradient: three stops of colorGrey.
 QString sheetGreyGradient() {
     const QString grey = colorToRgbText(colorGrey);
@@ -21,194 +93,85 @@ QString sheetGreyGradient() {
 
 const QString styleBackdropDim = QStringLiteral("background-color:rgba(0,0,0,0.5);");
 const QString styleBackgroundVeil = QStringLiteral("background-color:rgba(255,255,255,0.85);");
-const QString styleTextBlack =
-    QStringLiteral("color:") + colorToRgbText(kSheetBlack) + QStringLiteral(";");
-const QString styleBackgroundDark =
-    QStringLiteral("background-color:") + colorToRgbText(colorDark) + QStringLiteral(";");
-const QString styleDarkBlock = QStringLiteral("background-color:") + colorToRgbText(colorDark) +
-                               QStringLiteral(";        border:0px;color:") +
-                               colorToRgbText(colorLight) + QStringLiteral(";");
-const QString styleBlueBlock = QStringLiteral("background-color:") + colorToRgbText(colorBlue) +
-                               QStringLiteral(";        border:0px;color:") +
-                               colorToRgbText(colorLight) + QStringLiteral(";");
+const QString styleTextBlack = textColor(kSheetBlack);
+const QString styleBackgroundDark = background(colorDark);
+const QString styleDarkBlock = block(colorDark, 8, colorLight);
+const QString styleBlueBlock = block(colorBlue, 8, colorLight);
 const QString styleBorderBlue =
     QStringLiteral("border:1px solid ") + colorToRgbText(colorBlue) + QStringLiteral(";");
 const QString styleOutlineBlue =
-    QStringLiteral("background-color:rgba(255,255,255,0);border:1px solid ") +
-    colorToRgbText(colorBlue) + QStringLiteral(";");
-const QString styleLightBoxBlue = QStringLiteral("background-color:") + colorToRgbText(colorLight) +
-                                  QStringLiteral(";          border: 1px solid ") +
-                                  colorToRgbText(colorBlue) + QStringLiteral(";");
-const QString styleTextBlue =
-    QStringLiteral("color:") + colorToRgbText(colorBlue) + QStringLiteral(";");
-const QString styleTextDark =
-    QStringLiteral("color:") + colorToRgbText(colorDark) + QStringLiteral(";border:0px;");
-const QString styleTextRed =
-    QStringLiteral("color:") + colorToRgbText(colorRed) + QStringLiteral(";");
-const QString styleTextGreen =
-    QStringLiteral("color:") + colorToRgbText(colorGreen) + QStringLiteral(";");
-const QString styleBackgroundLime =
-    QStringLiteral("background-color:") + colorToRgbText(colorLime) + QStringLiteral(";");
-const QString styleLimeBlock = QStringLiteral("background-color:") + colorToRgbText(colorLime) +
-                               QStringLiteral(";         border:0px;color:") +
-                               colorToRgbText(colorLight) + QStringLiteral(";");
-const QString styleLightGreyBoxLime = QStringLiteral("background-color:") +
-                                      colorToRgbText(colorLightGrey) +
-                                      QStringLiteral(";         border: 1px solid ") +
-                                      colorToRgbText(colorLime) + QStringLiteral(";");
-const QString styleWhiteBoxLime = QStringLiteral("background-color:") +
-                                  colorToRgbText(kSheetWhite) +
-                                  QStringLiteral(";         border: 1px solid ") +
-                                  colorToRgbText(colorLime) + QStringLiteral(";");
+    QStringLiteral("background-color:rgba(255,255,255,0);") + styleBorderBlue;
+const QString styleLightBoxBlue = box(colorLight, 10, colorBlue);
+const QString styleTextBlue = textColor(colorBlue);
+const QString styleTextDark = textColor(colorDark) + QStringLiteral("border:0px;");
+const QString styleTextRed = textColor(colorRed);
+const QString styleTextGreen = textColor(colorGreen);
+const QString styleBackgroundLime = background(colorLime);
+const QString styleLimeBlock = block(colorLime, 9, colorLight);
+const QString styleLightGreyBoxLime = box(colorLightGrey, 9, colorLime);
+const QString styleWhiteBoxLime = box(kSheetWhite, 9, colorLime);
 const QString styleTextBrightGreen = QStringLiteral("color:rgb(0,191,56);");
-const QString styleBackgroundLightGrey =
-    QStringLiteral("background-color:") + colorToRgbText(colorLightGrey) + QStringLiteral(";");
-const QString stylePaleBlueBlock =
-    QStringLiteral("background-color:") + colorToRgbText(colorPaleBlue) +
-    QStringLiteral(";        color:") + colorToRgbText(colorDark) + QStringLiteral(";");
-const QString styleDarkGreyBlock =
-    QStringLiteral("background-color:") + colorToRgbText(colorDarkGrey) +
-    QStringLiteral(";        border:0px;color:") + colorToRgbText(colorLight) + QStringLiteral(";");
-const QString styleTextGrey =
-    QStringLiteral("color:") + colorToRgbText(colorGrey) + QStringLiteral(";");
-const QString styleTextLime =
-    QStringLiteral("color:") + colorToRgbText(colorLime) + QStringLiteral(";");
+const QString styleBackgroundLightGrey = background(colorLightGrey);
+const QString stylePaleBlueBlock = background(colorPaleBlue) + blanks(8) + textColor(colorDark);
+const QString styleDarkGreyBlock = block(colorDarkGrey, 8, colorLight);
+const QString styleTextGrey = textColor(colorGrey);
+const QString styleTextLime = textColor(colorLime);
 const QString styleTransparent = QStringLiteral("background-color:rgba(255,255,255,0);border:0;");
-const QString styleRedOnClear = QStringLiteral("border:0px;       color:") +
-                                colorToRgbText(colorRed) +
-                                QStringLiteral(";background-color:rgba(0,0,0,0);");
-const QString styleRedOnGrey = QStringLiteral("border:0px;       color:") +
-                               colorToRgbText(colorRed) + QStringLiteral(";background-color:") +
-                               colorToRgbText(colorGrey) + QStringLiteral(";");
-const QString styleOrangeBlock = QStringLiteral("background-color:") + colorToRgbText(colorOrange) +
-                                 QStringLiteral(";         border:0px;color:") +
-                                 colorToRgbText(colorLight) + QStringLiteral(";");
-const QString styleTextOrange =
-    QStringLiteral("color:") + colorToRgbText(colorOrange) + QStringLiteral(";");
-const QString styleBackgroundWhite =
-    QStringLiteral("background-color:") + colorToRgbText(kSheetWhite) + QStringLiteral(";");
-const QString styleLightBoxWhiteFrame = QStringLiteral("background-color:") +
-                                        colorToRgbText(colorLight) +
-                                        QStringLiteral(";border: 3px solid rgb(255,255,255);");
-const QString styleTextWhite =
-    QStringLiteral("color:") + colorToRgbText(kSheetWhite) + QStringLiteral(";");
-const QString styleBackgroundLight =
-    QStringLiteral("background-color:") + colorToRgbText(colorLight) + QStringLiteral(";");
-const QString styleLightBlockBlue = QStringLiteral("background-color:") +
-                                    colorToRgbText(colorLight) +
-                                    QStringLiteral(";          border:0px;color:") +
-                                    colorToRgbText(colorBlue) + QStringLiteral(";");
-const QString styleLightBlock = QStringLiteral("background-color:") + colorToRgbText(colorLight) +
-                                QStringLiteral(";        border:0px;color:") +
-                                colorToRgbText(colorDark) + QStringLiteral(";");
-const QString styleLightBlockLime =
-    QStringLiteral("background-color:") + colorToRgbText(colorLight) +
-    QStringLiteral(";         border:0px;color:") + colorToRgbText(colorLime) + QStringLiteral(";");
-const QString styleTextLight =
-    QStringLiteral("color:") + colorToRgbText(colorLight) + QStringLiteral(";");
+const QString styleRedOnClear = redOn(QStringLiteral("rgba(0,0,0,0)"));
+const QString styleRedOnGrey = redOn(colorToRgbText(colorGrey));
+const QString styleOrangeBlock = block(colorOrange, 9, colorLight);
+const QString styleTextOrange = textColor(colorOrange);
+const QString styleBackgroundWhite = background(kSheetWhite);
+const QString styleLightBoxWhiteFrame =
+    background(colorLight) + QStringLiteral("border: 3px solid rgb(255,255,255);");
+const QString styleTextWhite = textColor(kSheetWhite);
+const QString styleBackgroundLight = background(colorLight);
+const QString styleLightBlockBlue = block(colorLight, 10, colorBlue);
+const QString styleLightBlock = block(colorLight, 8, colorDark);
+const QString styleLightBlockLime = block(colorLight, 9, colorLime);
+const QString styleTextLight = textColor(colorLight);
 const QString styleButtonVeil = QStringLiteral(
     "QPushButton{border:0px;background-color:rgba(255,255,255,0.85);outline: none;}        "
     "QPushButton::hover{background-color:rgba(255,255,255,0.85);}");
-const QString styleButtonDark =
-    QStringLiteral("QPushButton{border:0px;        color:") + colorToRgbText(colorLight) +
-    QStringLiteral(";background-color:") + colorToRgbText(colorDark) +
-    QStringLiteral(";outline: none;}QPushButton::hover{background-color:") +
-    colorToRgbText(colorDarkGrey) + QStringLiteral(";}");
-const QString styleButtonBlue =
-    QStringLiteral("QPushButton{border:0px;         color:") + colorToRgbText(colorLight) +
-    QStringLiteral(";background-color:") + colorToRgbText(colorBlue) +
-    QStringLiteral(";outline: none;}QPushButton::hover{background-color:") +
-    colorToRgbText(colorDark) + QStringLiteral(";}");
-const QString styleButtonRed =
-    QStringLiteral("QPushButton{border:0px;         color:") + colorToRgbText(colorLight) +
-    QStringLiteral(";background-color:") + colorToRgbText(colorRed) +
-    QStringLiteral(";outline: none;}QPushButton::hover{background-color:") +
-    colorToRgbText(colorDark) + QStringLiteral(";}");
-const QString styleButtonLime =
-    QStringLiteral("QPushButton{border:0px;        color:") + colorToRgbText(colorLight) +
-    QStringLiteral(";background-color:") + colorToRgbText(colorLime) +
-    QStringLiteral(";outline: none;}QPushButton::hover{background-color:") +
-    colorToRgbText(colorDark) + QStringLiteral(";}");
-const QString styleButtonInactive =
-    QStringLiteral("QPushButton{border:0px;         color:") + colorToRgbText(colorGrey) +
-    QStringLiteral(";background-color:") + colorToRgbText(colorLightGrey) +
-    QStringLiteral(";outline: none;}QPushButton::hover{background-color:") +
-    colorToRgbText(colorDark) + QStringLiteral(";}");
+const QString styleButtonDark = flatButton(8, colorLight, colorDark, colorDarkGrey);
+const QString styleButtonBlue = flatButton(9, colorLight, colorBlue, colorDark);
+const QString styleButtonRed = flatButton(9, colorLight, colorRed, colorDark);
+const QString styleButtonLime = flatButton(8, colorLight, colorLime, colorDark);
+const QString styleButtonInactive = flatButton(9, colorGrey, colorLightGrey, colorDark);
 const QString styleButtonLimeOutline =
-    QStringLiteral("QPushButton{border:1px solid ") + colorToRgbText(colorLime) +
-    QStringLiteral(";         color:") + colorToRgbText(colorDark) +
-    QStringLiteral(";background-color:") + colorToRgbaText(colorLightGrey) +
-    QStringLiteral(";outline: none;}");
+    limeFramedButton(colorToRgbaText(colorLightGrey), QStringLiteral("outline: none;}"));
 const QString styleButtonLimeSelected =
-    QStringLiteral("QPushButton{border:1px solid ") + colorToRgbText(colorLime) +
-    QStringLiteral(";         color:") + colorToRgbText(colorDark) +
-    QStringLiteral(";background-color:") + colorToRgbText(colorPaleLime) + QStringLiteral(";}");
+    limeFramedButton(colorToRgbText(colorPaleLime), QStringLiteral("}"));
 const QString styleButtonLightRounded =
-    QStringLiteral("QPushButton{background-color:") + colorToRgbText(colorLight) +
-    QStringLiteral(";        border: 1px solid ") + colorToRgbText(colorLightGrey) +
+    QStringLiteral("QPushButton{") + box(colorLight, 8, colorLightGrey) +
     QStringLiteral(
-        ";border-radius: 3px;outline: "
+        "border-radius: 3px;outline: "
         "none;}QPushButton::hover{background-color:rgb(255,255,255);}");
 const QString styleButtonLink =
-    QStringLiteral("QPushButton{border:0px;background-color:rgba(0,0,0,0);color:") +
-    colorToRgbText(colorBlue) +
+    QStringLiteral("QPushButton{border:0px;background-color:rgba(0,0,0,0);") +
+    textColor(colorBlue) +
     QStringLiteral(
-        ";Text-align:left;outline: none;}        "
+        "Text-align:left;outline: none;}        "
         "QPushButton::hover{background-color:rgba(0,0,0,0);}");
-const QString styleButtonLight =
-    QStringLiteral("QPushButton{border:0px;        color:") + colorToRgbText(colorDark) +
-    QStringLiteral(";background-color:") + colorToRgbText(colorLight) +
-    QStringLiteral(";outline: none;}QPushButton::hover{background-color:") +
-    colorToRgbText(kSheetWhite) + QStringLiteral(";}");
+const QString styleButtonLight = flatButton(8, colorDark, colorLight, kSheetWhite);
 const QString styleButtonRound = QStringLiteral(
     "QPushButton{border-radius: 86px;outline: none;}QPushButton:pressed{border-radius: 86px;}");
-const QString styleTabLightGrey = QStringLiteral("QPushButton{background-color:") +
-                                  colorToRgbText(colorLightGrey) +
-                                  QStringLiteral(";border-radius: 10px;}");
-const QString styleTabPaleBlue = QStringLiteral("QPushButton{background-color:") +
-                                 colorToRgbText(colorPaleBlue) +
-                                 QStringLiteral(";border-radius: 10px;}");
-const QString styleTabLime = QStringLiteral("QPushButton{color:") + colorToRgbText(colorLight) +
-                             QStringLiteral(";background-color:") + colorToRgbText(colorLime) +
-                             QStringLiteral(";border-radius: 10px;}");
+const QString styleTabLightGrey = tab(background(colorLightGrey));
+const QString styleTabPaleBlue = tab(background(colorPaleBlue));
+const QString styleTabLime = tab(textColor(colorLight) + background(colorLime));
 const QString styleButtonShare =
     QStringLiteral(
         "QPushButton{padding-left:26px;text-align: left;border-style:solid;border-color:") +
-    colorToRgbText(colorLightGrey) + QStringLiteral(";border-width:1px;color:") +
-    colorToRgbText(colorDark) + QStringLiteral(";outline: none;}");
-const QString styleComboDark =
-    QStringLiteral("QComboBox{border: 1px solid ") + colorToRgbText(colorDark) +
-    QStringLiteral(
-        ";        background-color:#FFF;padding-left: 10px;        selection-background-color:") +
-    colorToRgbText(colorLight) + QStringLiteral(";        color:") + colorToRgbText(colorDark) +
-    QStringLiteral(
-        ";}        QComboBox::drop-down {width:30px;subcontrol-origin: "
-        "padding;subcontrol-position: top right;border-left-width: 1px;border-left-color: "
-        "#FFF;border-left-style: solid;}        QComboBox::down-arrow {image: "
-        "url(:/src/arrowDown.png)}        QComboBox QAbstractItemView{background-color:#FFF;}");
-const QString styleComboLime =
-    QStringLiteral("QComboBox{border: 2px solid ") + colorToRgbText(colorLime) +
-    QStringLiteral(
-        ";        background-color:#FFF;padding-left: 10px;        selection-background-color:") +
-    colorToRgbText(colorLight) + QStringLiteral(";        color:") + colorToRgbText(colorDark) +
-    QStringLiteral(
-        ";}        QComboBox::drop-down {width:30px;subcontrol-origin: "
-        "padding;subcontrol-position: top right;border-left-width: 1px;border-left-color: "
-        "#FFF;border-left-style: solid;}        QComboBox::down-arrow {image: "
-        "url(:/src/arrow.png)}        QComboBox QAbstractItemView{background-color:#FFF;}");
-const QString styleEditNormal =
-    QStringLiteral("QLineEdit{border:1px solid ") + colorToRgbText(colorDark) +
-    QStringLiteral(";background:white;color:") + colorToRgbText(colorDark) + QStringLiteral(";}");
-const QString styleEditError =
-    QStringLiteral("QLineEdit{border:1px solid ") + colorToRgbText(colorRed) +
-    QStringLiteral(";background:white;color:") + colorToRgbText(colorDark) + QStringLiteral(";}");
-const QString styleEditLime =
-    QStringLiteral("QLineEdit{border:1px solid ") + colorToRgbText(colorLime) +
-    QStringLiteral(";background:white;color:") + colorToRgbText(colorDark) + QStringLiteral(";}");
-const QString styleFrameDark =
-    QStringLiteral("QFrame{color:") + colorToRgbText(colorDark) +
-    QStringLiteral(";border:1px solid ") + colorToRgbText(colorDarkGrey) +
-    QStringLiteral("; background-color:") + colorToRgbText(kSheetWhite) + QStringLiteral(";}");
+    colorToRgbText(colorLightGrey) + QStringLiteral(";border-width:1px;") + textColor(colorDark) +
+    QStringLiteral("outline: none;}");
+const QString styleComboDark = comboBox(1, colorDark, QStringLiteral(":/src/arrowDown.png"));
+const QString styleComboLime = comboBox(2, colorLime, QStringLiteral(":/src/arrow.png"));
+const QString styleEditNormal = lineEdit(colorDark);
+const QString styleEditError = lineEdit(colorRed);
+const QString styleEditLime = lineEdit(colorLime);
+const QString styleFrameDark = QStringLiteral("QFrame{") + textColor(colorDark) +
+                               QStringLiteral("border:1px solid ") + colorToRgbText(colorDarkGrey) +
+                               QStringLiteral("; ") + background(kSheetWhite) + QStringLiteral("}");
 
 const QString styleListTransparent =
     QStringLiteral(

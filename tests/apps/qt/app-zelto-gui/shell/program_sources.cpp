@@ -24,8 +24,11 @@ bool startsCharLiteral(const QString& text, qsizetype at) {
     return text[at] == QLatin1Char('\'') && (at == 0 || !text[at - 1].isLetterOrNumber());
 }
 
-// The index of the parenthesis closing the one at `open`, or -1.
-qsizetype closingParen(const QString& text, qsizetype open) {
+// Walks from the bracket at `open` to the one closing it, passing over
+// literals, and hands each comma directly inside the pair to `onComma`. The
+// index of the closing bracket, or -1.
+template <typename OnComma>
+qsizetype walkBrackets(const QString& text, qsizetype open, OnComma onComma) {
     int depth = 0;
     for (qsizetype i = open; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -37,29 +40,27 @@ qsizetype closingParen(const QString& text, qsizetype open) {
             if (--depth == 0) {
                 return i;
             }
+        } else if (c == QLatin1Char(',') && depth == 1) {
+            onComma(i);
         }
     }
     return -1;
 }
 
-// The top-level arguments between the parentheses at `open` and `close`.
-QStringList argumentsBetween(const QString& text, qsizetype open, qsizetype close) {
+// The index of the parenthesis closing the one at `open`, or -1.
+qsizetype closingParen(const QString& text, qsizetype open) {
+    return walkBrackets(text, open, [](qsizetype) {});
+}
+
+// The top-level arguments between the parenthesis at `open` and the one
+// closing it (which must be there).
+QStringList argumentsAt(const QString& text, qsizetype open) {
     QStringList arguments;
-    int depth = 0;
     qsizetype start = open + 1;
-    for (qsizetype i = open + 1; i < close; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('"') || startsCharLiteral(text, i)) {
-            i = endOfLiteral(text, i) - 1;
-        } else if (c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('[')) {
-            ++depth;
-        } else if (c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char(']')) {
-            --depth;
-        } else if (c == QLatin1Char(',') && depth == 0) {
-            arguments.append(text.mid(start, i - start).trimmed());
-            start = i + 1;
-        }
-    }
+    const qsizetype close = walkBrackets(text, open, [&](qsizetype comma) {
+        arguments.append(text.mid(start, comma - start).trimmed());
+        start = comma + 1;
+    });
     const QString last = text.mid(start, close - start).trimmed();
     if (!last.isEmpty() || !arguments.isEmpty()) {
         arguments.append(last);
@@ -98,7 +99,7 @@ int filledArguments(const QString& text, qsizetype callStart, qsizetype callEnd)
         const qsizetype open = before.lastIndexOf(QLatin1Char('('));
         const qsizetype close = closingParen(text, open);
         if (close > 0) {
-            return static_cast<int>(argumentsBetween(text, open, close).size()) - 1;
+            return static_cast<int>(argumentsAt(text, open).size()) - 1;
         }
     }
     int count = 0;
@@ -184,7 +185,7 @@ std::vector<KeyUse> translationKeysIn(const QString& text, const QString& path) 
         if (close < 0) {
             continue;
         }
-        const QStringList arguments = argumentsBetween(text, open, close);
+        const QStringList arguments = argumentsAt(text, open);
         QString context = QStringLiteral("MainWindow");
         qsizetype keyAt = known->second;
         // Qt's own QCoreApplication::translate(context, key).

@@ -41,28 +41,36 @@ protected:
 TEST_F(BrowserSessionTest, WaitStartedTellsWhetherTheBrowserBecameReady) {
     struct Case {
         const char* name;
-        bool shell_present;
+        std::filesystem::path shell;
         const char* script;
         ResumeReason started;
+        const char* failure;  // the error logged, if any
     };
+    // An engine folder whose name is no UTF-8: the library cannot be given it.
+    const std::filesystem::path unnamable = "/nonexistent/\xff\xfe/headless_shell";
     const Case cases[] = {
-        {"ready", true, "observe;serve", ResumeReason::Ok},
-        {"no headless shell", false, "observe;serve", ResumeReason::Error},
+        {"ready", browse_test::fake_shell(), "observe;serve", ResumeReason::Ok, nullptr},
+        {"no headless shell", browse_test::missing_shell(), "observe;serve", ResumeReason::Error,
+         "Failed to start browser (/nonexistent/headless_shell): 0"},
+        {"a path the library cannot take", unnamable, "observe;serve", ResumeReason::Error, "): 1"},
         // The child dies before it answers: the run ends before the browser
         // was ready, which must not leave the wait hanging.
-        {"child gone before ready", true, "exit 3", ResumeReason::Error},
+        {"child gone before ready", browse_test::fake_shell(), "exit 3", ResumeReason::Error,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         zelto_test::LogCapture::clear();
         auto env = script(c.script);
-        Run run(*this, c.shell_present ? browse_test::fake_shell() : browse_test::missing_shell());
+        Run run(*this, c.shell);
 
         EXPECT_EQ(finish(run.session.waitStarted()).value, c.started);
         finish(run.session.stop());
-        EXPECT_EQ(zelto_test::LogCapture::contains(
-                      "[browser] [error] Failed to start browser (/nonexistent/headless_shell): 0"),
-                  !c.shell_present);
+        EXPECT_EQ(zelto_test::LogCapture::contains("[browser] [error] Failed to start browser ("),
+                  c.failure != nullptr);
+        if (c.failure != nullptr) {
+            EXPECT_TRUE(zelto_test::LogCapture::contains(c.failure));
+        }
     }
 }
 
@@ -73,12 +81,17 @@ TEST_F(BrowserSessionTest, StopEndsTheRunWhicheverStateItIsIn) {
         // Cancel the constructing context before stopping, as an interrupted
         // step does while create may still be running.
         bool cancel_first;
+        // Ask for the stop before the browser thread has its browser (a stop
+        // during create, made certain): the thread must carry it out itself,
+        // so a browser that never becomes ready ends before stop() is called.
+        bool stop_before_create = false;
     };
     const Case cases[] = {
         {"right after construction", "observe;serve", false},
         {"a browser that never becomes ready", "observe-silent;serve", false},
         {"after the constructing context was cancelled", "observe;serve", true},
         {"a child that never answers, context cancelled", "observe-silent;serve", true},
+        {"asked for before create returned", "observe-silent;serve", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,12 +99,18 @@ TEST_F(BrowserSessionTest, StopEndsTheRunWhicheverStateItIsIn) {
         utils::event_loop::AsyncScope owner(&scope);
         zelto_test::RecordingSink sink;
         browser::BrowserListenerBase listener(loop.delegate(), &owner, &sink);
+        if (c.stop_before_create) {
+            listener.request_stop();
+        }
         browser::BrowserSession session("http://page.example/", page_probe::ImageConfig{64, 32},
                                         browse_test::fake_shell(), listener, loop.delegate(),
                                         &owner);
         if (c.cancel_first) {
             owner.cancel(ResumeReason::Interrupted);
             EXPECT_EQ(finish(session.waitStarted()).value, ResumeReason::Interrupted);
+        }
+        if (c.stop_before_create) {
+            EXPECT_EQ(finish(session.waitStarted()).value, ResumeReason::Error);
         }
         finish(session.stop());
         EXPECT_FALSE(headless_test::has_children());

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
@@ -41,6 +42,28 @@ protected:
             active ? R"({"testsActive":true})" : R"({"testsActive":false})");
     }
     void advance(qint64 ms) { now = now.addMSecs(ms); }
+
+    // Enters an element twice, just under and then exactly 300 ms apart:
+    // only the later second entry opens its panel again.
+    void checkRepeatedEntries(const std::function<void()>& enter,
+                              const std::function<bool()>& isOpen,
+                              const std::function<void()>& close) {
+        struct Case {
+            qint64 gap;
+            bool reopens;
+        };
+        for (const Case& c : {Case{299, false}, Case{300, true}}) {
+            SCOPED_TRACE(c.gap);
+            advance(5000);
+            enter();
+            EXPECT_TRUE(isOpen());
+            close();
+            advance(c.gap);
+            enter();
+            EXPECT_EQ(isOpen(), c.reopens);
+            close();
+        }
+    }
 
     template <typename Widget = QWidget>
     static Widget* part(const QWidget& root, const char* name) {

@@ -120,21 +120,10 @@ TEST(BottomBarTexts, DuringATestTheNetworkGlyphStandsPlainOnTheBar) {
 using BottomBar = BarsFixture;
 
 TEST_F(BottomBar, EntriesOnTheNetworkButtonLessThan300msApartOpenThePanelOnce) {
-    struct Case {
-        qint64 gap;
-        bool reopens;
-    };
-    for (const Case& c : {Case{299, false}, Case{300, true}}) {
-        SCOPED_TRACE(c.gap);
-        advance(5000);
-        bottomBar().hoverChanged("LOGO_menuBottom_infos");
-        EXPECT_TRUE(window->hardwareInfoOpen());
-        // Clears the flag only: a second opening would set it again.
-        window->swapHardwareInfo(false, false);
-        advance(c.gap);
-        bottomBar().hoverChanged("LOGO_menuBottom_infos");
-        EXPECT_EQ(window->hardwareInfoOpen(), c.reopens);
-    }
+    checkRepeatedEntries([this] { bottomBar().hoverChanged("LOGO_menuBottom_infos"); },
+                         [this] { return window->hardwareInfoOpen(); },
+                         // Clears the flag only: a second opening would set it again.
+                         [this] { window->swapHardwareInfo(false, false); });
 }
 
 TEST_F(BottomBar, LeavingAButtonClosesItsOwnPanelOnly) {

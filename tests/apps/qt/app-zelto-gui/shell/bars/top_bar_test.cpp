@@ -215,21 +215,9 @@ TEST_F(TopBar, AnyEventDuringATestShowsStopAndTheRunningTestsIcons) {
 }
 
 TEST_F(TopBar, EntriesOnTheMenuButtonLessThan300msApartOpenTheMenuOnce) {
-    struct Case {
-        qint64 gap;
-        bool reopens;
-    };
-    for (const Case& c : {Case{299, false}, Case{300, true}}) {
-        SCOPED_TRACE(c.gap);
-        advance(5000);
-        topBar().hoverChanged("BUTTON_rootMenu");
-        EXPECT_TRUE(window->isMainMenuOpen());
-        window->mainMenuClosed();
-        advance(c.gap);
-        topBar().hoverChanged("BUTTON_rootMenu");
-        EXPECT_EQ(window->isMainMenuOpen(), c.reopens);
-        window->mainMenuClosed();
-    }
+    checkRepeatedEntries([this] { topBar().hoverChanged("BUTTON_rootMenu"); },
+                         [this] { return window->isMainMenuOpen(); },
+                         [this] { window->mainMenuClosed(); });
 }
 
 TEST_F(TopBar, CancelStopsOnlyARunningTestAndHoldsTheMenuBackForASecond) {

@@ -133,6 +133,11 @@ TEST(BitrateCurves, TheLiveValueUsesTheLastSixteenSamples) {
     EXPECT_EQ(shell::rateFlowValue({}), std::nullopt);
     const std::vector<shell::BitrateTick> stalled(3, {1, 0, false, 0});
     EXPECT_EQ(shell::rateFlowValue(stalled), std::nullopt);
+    for (const double bitrate :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        ticks[19].bitrate = bitrate;
+        EXPECT_EQ(shell::rateFlowValue(ticks), std::nullopt) << bitrate;
+    }
 }
 
 TEST(BitrateCurves, TheLiveAreaBelowTheLatestLevelTakesTheCurveColour) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "apps/support/qt_printers.h"
 
 namespace {
@@ -61,9 +63,10 @@ TEST(LatencyBars, TheBarUnderTheMouseGivesItsSampleCentreAndIndex) {
 }
 
 TEST(LatencyBars, SamplesAtOrAboveTheTimeOutAreLost) {
-    QList<double> samples{10, 99.9, 100, 250, 0};
+    // Not a number is lost too: it has no bar height to draw.
+    QList<double> samples{10, 99.9, 100, 250, 0, std::nan("")};
     shell::zeroTimedOut(samples, 100);
-    EXPECT_EQ(samples, (QList<double>{10, 99.9, 0, 0, 0}));
+    EXPECT_EQ(samples, (QList<double>{10, 99.9, 0, 0, 0, 0}));
     // Before the chart is configured the time-out is 0: every sample is lost.
     QList<double> unconfigured{10, 20};
     shell::zeroTimedOut(unconfigured, 0);

@@ -258,10 +258,25 @@ TEST_F(Panels, OnlyTheStartUpScreenTheLoaderAndTheLiveViewMessageGiveWay) {
     EXPECT_EQ(container().pos(), QPoint(1000, 0));
 }
 
+// A slide of the whole container from `from` to `to` in 150 ms.
+void expectToastSlide(const QPropertyAnimation* slide, QPoint from, QPoint to) {
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(slide->startValue().toRect(), QRect(from, QSize(1000, 680)));
+    EXPECT_EQ(slide->endValue().toRect(), QRect(to, QSize(1000, 680)));
+    EXPECT_EQ(slide->duration(), 150);
+}
+
 TEST_F(Panels, AToastSlidesUpRestsOnTheBottomBarAndSlidesAway) {
     overlay().showPanel(5, "TestCanceled");
     EXPECT_EQ(container().pos(), QPoint(0, 680)) << "starts just below the window";
+    expectToastSlide(overlay().toastSlideIn(), {0, 680}, {0, 480});
+    EXPECT_FALSE(overlay().toastRestTimer().isActive()) << "the rest begins once it is up";
     ASSERT_TRUE(QTest::qWaitFor([&] { return container().pos() == QPoint(0, 480); }, 10000));
+    const QTimer& rest = overlay().toastRestTimer();
+    EXPECT_TRUE(rest.isActive());
+    EXPECT_TRUE(rest.isSingleShot());
+    EXPECT_EQ(rest.interval(), 3000);
 
     overlay().showPanel(5, "another toast");
     EXPECT_EQ(overlay().text(), "TestCanceled") << "a resting toast keeps out another";
@@ -269,7 +284,9 @@ TEST_F(Panels, AToastSlidesUpRestsOnTheBottomBarAndSlidesAway) {
     // What the end of its rest does.
     overlay().toastToClose();
     EXPECT_TRUE(form().alpha->isHidden());
+    expectToastSlide(overlay().toastSlideOut(), {0, 480}, {0, 680});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay().panelVisible(); }, 10000));
+    EXPECT_EQ(overlay().toastSlideOut(), nullptr);
     EXPECT_EQ(container().pos(), QPoint(1000, 0));
     EXPECT_EQ(overlay().mode(), 0);
 }

@@ -34,7 +34,9 @@ protected:
 
 TEST_F(GradientGaugeTest, OnceHiddenItIgnoresAnimationsUntilTheWindowIsRestored) {
     gauge.setVal(0.3f);
+    gauge.animateTo(0.9);  // under way when the page is left
     gauge.hide();
+    EXPECT_EQ(gauge.animation().state(), QAbstractAnimation::Stopped);
     EXPECT_FLOAT_EQ(gauge.val(), 0);
     EXPECT_FLOAT_EQ(gauge.drawnValue(), 0);
 
