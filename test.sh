@@ -23,7 +23,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZELTO_SANITIZE=thread -DZELTO_BUILD_EXAMPLES=OFF -DZELTO_BUILD_GUI=OFF "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/browse/browser;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager;engine/steps/speed;engine/steps/chain"
+      -DZELTO_SANITIZE=thread -DZELTO_BUILD_EXAMPLES=OFF -DZELTO_BUILD_GUI=OFF "-DZELTO_TEST_DIRS=engine/runtime;engine/tests/stream;engine/tests/browse/browser;engine/tests/web_stream;engine/tests/speed;engine/system/detection;engine/api/engine;engine/core/engine_process;engine/core/test_manager;engine/steps/speed;engine/steps/stream;engine/steps/chain"
 cmake --build build/tsan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

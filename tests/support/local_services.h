@@ -9,11 +9,17 @@
 //                   the web service handing out the measurement server in
 //                   getServers and the pages peer's pages in getBrowseConfig,
 //                   with the deployment set: what a speed or browsing test
-//                   end to end needs
+//                   end to end needs; given the test media's folder, also a
+//                   streams peer whose pages and media the web service hands
+//                   out to the streaming test
 #pragma once
+
+#include <memory>
+#include <string>
 
 #include "support/peers/measurement/measurement_peer.h"
 #include "support/peers/pages/pages_peer.h"
+#include "support/peers/streams/streams_peer.h"
 #include "support/peers/web_service/web_service_peer.h"
 #include "support/scoped_env.h"
 
@@ -38,17 +44,23 @@ private:
 
 class LocalServices {
 public:
-    LocalServices();
+    // A streams peer joins when `media_folder` is not empty (the test media,
+    // ZELTO_TEST_MEDIA_DIR of the programs that build it).
+    explicit LocalServices(std::string media_folder = {},
+                           peers::WebServicePeerOptions web_service = {});
     LocalServices(const LocalServices&) = delete;
     LocalServices& operator=(const LocalServices&) = delete;
 
     peers::WebServicePeer& web_service() { return web_service_; }
     peers::MeasurementPeer& measurement() { return measurement_; }
     peers::PagesPeer& pages() { return pages_; }
+    // Only with a media folder.
+    peers::StreamsPeer& streams() { return *streams_; }
 
 private:
     peers::MeasurementPeer measurement_;
     peers::PagesPeer pages_;
+    std::unique_ptr<peers::StreamsPeer> streams_;
     peers::WebServicePeer web_service_;
     PeerDeployment deployment_{web_service_};
 };

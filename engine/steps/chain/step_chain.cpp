@@ -1,8 +1,4 @@
 // The chain of steps of a test run, built from the last step backwards.
-//
-// Steps whose classes are still stand-ins come from engine/steps/pending;
-// each is filed on a line of its own, so putting the real class in place is a
-// change of that line (and its include).
 #include "engine/steps/chain/step_chain.h"
 
 #include "engine/api/test_config/test_config_data.h"
@@ -20,7 +16,6 @@
 #include "engine/steps/isp_api/isp_api_step.h"
 #include "engine/steps/pauses/pause_step.h"
 #include "engine/steps/pauses/test_disabled_step.h"
-#include "engine/steps/pending/pending_steps.h"
 #include "engine/steps/preparation/browse_config_step.h"
 #include "engine/steps/preparation/config_analysis_step.h"
 #include "engine/steps/preparation/metadata_step.h"
@@ -30,6 +25,14 @@
 #include "engine/steps/speed/latency_steps.h"
 #include "engine/steps/speed/transfer_stats_steps.h"
 #include "engine/steps/speed/upload_steps.h"
+#include "engine/steps/stream/stream_analyze_step.h"
+#include "engine/steps/stream/stream_list_steps.h"
+#include "engine/steps/stream/stream_ready_steps.h"
+#include "engine/steps/stream/stream_resolutions_step.h"
+#include "engine/steps/stream/stream_set_config_step.h"
+#include "engine/steps/stream/stream_source_switch_step.h"
+#include "engine/steps/stream/stream_stats_step.h"
+#include "engine/steps/stream/web_stream_step.h"
 
 namespace step_manager {
 
@@ -37,7 +40,6 @@ namespace {
 
 using core::results::mask_has_any;
 using namespace test_manager::step;
-namespace pending = test_manager::step::pending;
 
 // The steps' own copies of the series' callbacks; an absent one stays empty.
 test::ViewFactory copy_of(const test::ViewFactory* factory) {
@@ -52,17 +54,17 @@ void add_stream_block(ChainBuilder& chain, const RunSetup& run, TestType configu
                       const test::TestRunContext& context, const test::SeriesResultInfo& series) {
     web_service::WebServiceManager* web_service = run.services->webService;
     chain.add_chained<StreamPauseStep>();
-    chain.add<pending::StreamStatsStep>();
+    chain.add<StreamStatsStep>();
     chain.add_chained<StreamDisabledStep>(kDisabledTestWait);
-    chain.add<pending::StreamSetConfigStep>();
-    chain.add<pending::WebStreamStep>(copy_of(context.streamViewFactory));
-    chain.add<pending::StreamResolutionsStep>(copy_of(context.streamViewFactory));
-    chain.add<pending::StreamAnalyzeStep>();
-    chain.add<pending::StreamAnalyzeMpdStep>();
-    chain.add<pending::StreamFetchStep>(web_service);
-    chain.add<pending::StreamFetchMpdStep>(web_service);
-    chain.add<pending::StreamFetchInjectionStep>();
-    chain.add<pending::StreamSwitchStep>();
+    chain.add<StreamSetConfigStep>();
+    chain.add<WebStreamStep>(copy_of(context.streamViewFactory));
+    chain.add<StreamResolutionsStep>(copy_of(context.streamViewFactory));
+    chain.add<StreamAnalyzeReadyStep>();
+    chain.add<StreamAnalyzeMpdReadyStep>();
+    chain.add<StreamFetchStep>(web_service);
+    chain.add<StreamFetchMpdStep>(web_service);
+    chain.add<StreamAnalyzeStep>();
+    chain.add<StreamSourceSwitchStep>();
     // The configuration step leads either to the ISP API start step or straight
     // to the stream switch.
     const StepId stream_switch = chain.previous();

@@ -11,6 +11,8 @@
 //                                       the merge needs, checked first
 //   apply(test, run_state, reply, selection)
 //                                    -> expected<void, string>: the merge
+//   clear_run_values(data)           optional: forgets the previous run's
+//                                    values in the engine data, first
 //
 //   "Status" DISABLED                                  disabled_step, no event
 //   request not built, web-service error, public
@@ -83,6 +85,11 @@ private:
 template <step_manager::StepInfo Info, class Media, bool WithIspApi>
 utils::async::Task<typename MediaConfigStep<Info, Media, WithIspApi>::Result>
 MediaConfigStep<Info, Media, WithIspApi>::run() {
+    // Values a media keeps in the engine data for the result belong to one
+    // run: a refused configuration must not leave the previous run's.
+    if constexpr (requires { Media::clear_run_values(std::declval<core::EngineData&>()); }) {
+        Media::clear_run_values(this->data());
+    }
     zelto::pimpl::Test& test = this->data().test.value();
     const auto request = Media::make_request(this->data(), test.config, skip_results_send_);
     if (!request) {

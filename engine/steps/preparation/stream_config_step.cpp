@@ -21,6 +21,10 @@ struct StreamConfigMedia {
         .isp_api_start_step = kStreamIspApiStartStep,
     };
 
+    // The result document's stream values; the stream switch (step 25)
+    // records the modes and the web player's version of the new video.
+    static void clear_run_values(core::EngineData& data) { data.streamDocument = {}; }
+
     static auto make_request(const core::EngineData& data, const zelto::pimpl::TestConfig& config,
                              bool skip_results_send) {
         return web_service::builders::make_stream_config_request(data, config, skip_results_send);

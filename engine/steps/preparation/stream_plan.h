@@ -3,7 +3,7 @@
 // web player), the headers of its requests and the address family to use.
 //
 // How the later steps reach the streams:
-//   provider url (4501)          the resolutions step plays `video.url` directly
+//   provider url (4501)          the resolutions step, with no streams listed
 //   mode 1 (browser player)      the web player step, with `webPlayer`
 //   fetch mode 2 (browser)       the page is analysed in the browser, with `injections`
 //   otherwise                    the page is fetched and its streams listed
@@ -17,6 +17,7 @@
 
 #include "engine/api/stream_provider_type.h"
 #include "engine/network/url/url.h"
+#include "engine/tests/stream/stream_info.h"
 #include "engine/web_service/messages/vocabularies.h"
 #include "engine/web_service/replies/stream_config_reply.h"
 
@@ -50,6 +51,19 @@ struct StreamPlan {
     std::map<std::string, std::string> requestHeaders;
     // 0 either, 2 IPv4, 23 IPv6.
     std::int32_t addressFamily = 0;
+
+    // The streams by resolution, replaced as a whole by the fetch and analyze
+    // steps; the set-config and resolutions steps add default entries for
+    // resolutions it does not hold.
+    test_manager::stream::StreamMap streams;
+    // The DASH manifest the video page named (fetch step); `hasManifest`
+    // makes every sample's transport "dash".
+    std::optional<network::Url> manifestUrl;
+    bool hasManifest = false;
+    // The page script's own log and the browser console of the analyze step
+    // or the web player.
+    std::string jsLog;
+    std::string browserLog;
 };
 
 }  // namespace test

@@ -14,6 +14,7 @@
 #include "engine/tests/browse/browse_listener.h"
 #include "engine/tests/browse/browser/browser_session.h"
 #include "engine/tests/browse/browser/frame_scaler.h"
+#include "engine/tests/common/view_release.h"
 
 namespace test_manager::browse {
 
@@ -21,23 +22,6 @@ namespace {
 
 using namespace std::chrono;
 using utils::event_loop::ResumeReason;
-
-// Gives the view back when the page run ends, on every path; declared before
-// everything that uses the view, so it goes last.
-class ViewRelease {
-public:
-    explicit ViewRelease(zelto::ViewContainer* view) : view_(view) {}
-    ViewRelease(const ViewRelease&) = delete;
-    ViewRelease& operator=(const ViewRelease&) = delete;
-    ~ViewRelease() {
-        if (view_ != nullptr) {
-            view_->release();
-        }
-    }
-
-private:
-    zelto::ViewContainer* view_;
-};
 
 // A page that ended without its figures. None stays 1000: a sample still at
 // 1000 makes the whole result unsendable.

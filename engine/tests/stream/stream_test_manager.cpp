@@ -15,6 +15,7 @@
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/threads/worker_thread.h"
 #include "engine/runtime/utils/time.h"
+#include "engine/tests/common/view_release.h"
 #include "engine/tests/stream/ffmpeg_error.h"
 #include "engine/tests/stream/log_error_result.h"
 #include "engine/tests/stream/media_time.h"
@@ -36,20 +37,6 @@ constexpr auto kProgressPeriod = 100ms;
 using Outcome = std::expected<void, std::string>;
 using OpenWorker = utils::event_loop::WorkerThread<Outcome>;
 using PlayerWorker = utils::event_loop::WorkerThread<ResumeReason>;
-
-// Gives the host's view back when run() ends, whatever the outcome.
-struct ViewHold {
-    explicit ViewHold(zelto::ViewContainer* held) : view(held) {}
-    ViewHold(const ViewHold&) = delete;
-    ViewHold& operator=(const ViewHold&) = delete;
-    ~ViewHold() {
-        if (view != nullptr) {
-            view->release();
-        }
-    }
-
-    zelto::ViewContainer* view;
-};
 
 std::chrono::milliseconds budget(std::int64_t milliseconds) {
     return std::chrono::milliseconds(std::max<std::int64_t>(0, milliseconds));
@@ -101,13 +88,13 @@ utils::async::Task<ResumeReason> StreamTestManager::run(std::string url,
     }
 
     const AVCodecParameters& codec = *input_.videoStream()->codecpar;
-    ViewHold view{
+    const test_manager::ViewRelease view{
         viewFactory(static_cast<unsigned>(codec.width), static_cast<unsigned>(codec.height))};
-    if (view.view == nullptr) {
+    if (view.view() == nullptr) {
         co_return utils::log_error_result(
             std::unexpected(std::string("Failed to get a view container")));
     }
-    const zelto::ViewContainer::ImageConfig imageConfig = view.view->imageConfig();
+    const zelto::ViewContainer::ImageConfig imageConfig = view.view()->imageConfig();
     const ImageLayout image = imageLayout(imageConfig);
     if (image.frameBytes == 0) {
         co_return utils::log_error_result(std::unexpected(fmt::format(
@@ -148,7 +135,7 @@ utils::async::Task<ResumeReason> StreamTestManager::run(std::string url,
         if (utils::elapsed_microseconds(p0) >= durationLimit_) {
             reason = kEndOfPlayback;
         } else if (front != nullptr) {
-            reason = co_await presentFrame(*front, *view.view);
+            reason = co_await presentFrame(*front, *view.view());
         } else if (readingFinished_.load()) {
             // Not a stall: the decoder is on the last packets. It resumes the
             // awaiter after each frame and after the end marker; the limit

@@ -27,6 +27,15 @@
 //   mute-shutdown      from now on, Shutdown is never answered and the
 //                      connections stay open
 //   silent-scripts     from now on, ExecuteJavaScript is never answered
+//   answers <a>|<b>|.. the next ExecuteJavaScript requests are answered with
+//                      these texts in order ("*" the usual answer, "~" none,
+//                      an empty text between two bars the empty answer);
+//                      afterwards as before
+//   script-console     from now on, every ExecuteJavaScript first sends the
+//                      console message "script <script>" (level 1, line 1,
+//                      source "fake-child")
+//   answer-delay <ms>  from now on, every answer leaves <ms> after its request
+//   scripts <n>        serve until <n> more ExecuteJavaScript requests came
 //   hold-channel       start a process that keeps the connections open after
 //                      this one ends, until the host closes its end
 //   serve              answer requests until Shutdown or the host closes
@@ -37,12 +46,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -163,6 +175,19 @@ public:
             mute_shutdown_ = true;
         } else if (command == "silent-scripts") {
             silent_scripts_ = true;
+        } else if (command == "answers") {
+            for (const std::string& answer : split(rest, '|')) {
+                answers_.push_back(answer);
+            }
+        } else if (command == "script-console") {
+            script_console_ = true;
+        } else if (command == "answer-delay") {
+            answer_delay_ms_ = std::stoi(words.at(1));
+        } else if (command == "scripts") {
+            const std::uint64_t until = scripts_seen_ + std::stoull(words.at(1));
+            while (scripts_seen_ < until) {
+                wait();
+            }
         } else if (command == "hold-channel") {
             hold_channel();
         } else if (command == "serve") {
@@ -215,6 +240,33 @@ private:
     }
 
     void log(const std::string& line) { emit(observer::encode(observer::OnBrowserLog{line})); }
+
+    void answer_script(const std::string& script, std::uint64_t id) {
+        ++scripts_seen_;
+        if (script_console_) {
+            emit(observer::encode(
+                observer::OnConsoleMessage{1, "script " + script, 1, "fake-child"}));
+        }
+        std::optional<std::string> answer;
+        if (!answers_.empty()) {
+            const std::string next = std::move(answers_.front());
+            answers_.pop_front();
+            if (next == "*") {
+                answer = "result of " + script;
+            } else if (next != "~") {
+                answer = next;
+            }
+        } else if (!silent_scripts_) {
+            answer = "result of " + script;
+        }
+        if (!answer) {
+            return;
+        }
+        if (answer_delay_ms_ > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer_delay_ms_));
+        }
+        send_browser(browser::encode(browser::ExecuteJavaScriptReply{*answer}, id));
+    }
 
     void send_browser(Message message) {
         if (browser_.send(std::move(message))) {
@@ -354,10 +406,7 @@ private:
                 fail("bad request: " + request.error().reason);
             }
             if (auto* script = std::get_if<browser::ExecuteJavaScript>(&*request)) {
-                if (!silent_scripts_) {
-                    send_browser(browser::encode(
-                        browser::ExecuteJavaScriptReply{"result of " + script->script}, id));
-                }
+                answer_script(script->script, id);
             } else if (std::holds_alternative<browser::Shutdown>(*request)) {
                 if (mute_shutdown_) {
                     continue;
@@ -389,6 +438,10 @@ private:
     bool ignore_shutdown_ = false;
     bool mute_shutdown_ = false;
     bool silent_scripts_ = false;
+    std::deque<std::string> answers_;
+    bool script_console_ = false;
+    int answer_delay_ms_ = 0;
+    std::uint64_t scripts_seen_ = 0;
 };
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "jpeg_frame_decoder.h"
 #include "poll_loop.h"
 #include "support/peers/test_ca.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -262,16 +264,14 @@ TEST(ChromiumProcess, PipeOnThreeAndFourProfileOfItsOwnAndNothingLeftAfterStop) 
 }
 
 TEST(ChromiumProcess, AMissingProgramIsAnErrorAndLeavesNoProfile) {
-    const auto before =
-        std::distance(std::filesystem::directory_iterator(std::filesystem::temp_directory_path()),
-                      std::filesystem::directory_iterator());
+    // A folder of its own for the profile: the shared one changes under
+    // programs running beside this one.
+    const zelto_test::ScratchFolder folder;
+    const zelto_test::ScopedEnv tmpdir("TMPDIR", folder.path().string());
     auto started = hs::ChromiumProcess::start("/nonexistent/chromium", {}, {});
     ASSERT_FALSE(started);
     EXPECT_NE(started.error().find("/nonexistent/chromium"), std::string::npos);
-    const auto after =
-        std::distance(std::filesystem::directory_iterator(std::filesystem::temp_directory_path()),
-                      std::filesystem::directory_iterator());
-    EXPECT_EQ(after, before);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ HttpPeer::HttpPeer(HttpPeerOptions options) : state_(std::make_shared<State>()) 
             detail::send_ca_in_chain(s.tls.get(), *s.options.ca, "HTTP peer");
         }
     }
-    const LoopbackListeners listeners = listen_on_loopbacks(true, 64);
+    const LoopbackListeners listeners = listen_on_loopbacks(true, 64, s.options.port);
     if (listeners.v4 < 0) {
         throw std::runtime_error("HTTP peer: cannot listen on 127.0.0.1");
     }

@@ -94,6 +94,7 @@ struct HttpPeerOptions {
     // key needs (tls_server_context.h).
     bool send_ca = false;
     std::shared_ptr<const TestCa> ca;  // null: TestCa::shared() when tls is set
+    std::uint16_t port = 0;            // 0: an ephemeral port
 };
 
 class HttpPeer {
@@ -101,7 +102,7 @@ public:
     using Handler = std::function<Reply(const RecordedRequest&)>;
 
     // Binds, listens and starts the acceptor. Throws std::runtime_error when
-    // 127.0.0.1 cannot be bound.
+    // 127.0.0.1 cannot be bound (on the port asked for, when one was).
     explicit HttpPeer(HttpPeerOptions options = {});
     HttpPeer(const HttpPeer&) = delete;
     HttpPeer& operator=(const HttpPeer&) = delete;

@@ -41,13 +41,13 @@ int listen_on_loopback(int family, std::uint16_t& port, int backlog) {
     return fd;
 }
 
-LoopbackListeners listen_on_loopbacks(bool ipv6, int backlog) {
+LoopbackListeners listen_on_loopbacks(bool ipv6, int backlog, std::uint16_t port) {
     LoopbackListeners listeners;
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < (port == 0 ? 20 : 1); ++attempt) {
         if (listeners.v4 >= 0) {
             ::close(listeners.v4);
         }
-        listeners.port = 0;
+        listeners.port = port;
         listeners.v4 = listen_on_loopback(AF_INET, listeners.port, backlog);
         if (listeners.v4 < 0 || !ipv6) {
             break;

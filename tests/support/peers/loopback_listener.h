@@ -19,7 +19,8 @@ struct LoopbackListeners {
 // Listens on an ephemeral port of 127.0.0.1 and, when `ipv6`, on the same
 // port of ::1, so that a name with A and AAAA answers reaches the peer
 // whichever address the client picks. A few ports are tried for one that is
-// free on ::1 too; when none is, the last one serves 127.0.0.1 alone.
-LoopbackListeners listen_on_loopbacks(bool ipv6, int backlog);
+// free on ::1 too; when none is, the last one serves 127.0.0.1 alone. A
+// `port` other than 0 is the only one tried.
+LoopbackListeners listen_on_loopbacks(bool ipv6, int backlog, std::uint16_t port = 0);
 
 }  // namespace zelto_test::peers

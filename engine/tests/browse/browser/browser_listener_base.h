@@ -61,6 +61,9 @@ public:
     void on_javascript_send_message(const char* message) override;
     // To the sink's browserLog, when there is a sink.
     void on_browser_log(const char* line) override;
+    // Browser thread: Browser::run has returned, after a stop or because the
+    // child went away on its own. Default: nothing.
+    virtual void on_run_ended() {}
 
     zelto::EventLoopDelegate& loop() const { return *loop_; }
     // 0 once the browser reports ready; 3 when it could not be created or its

@@ -124,6 +124,7 @@ void BrowserSession::runBrowserThread(const BrowserThreadConfig& config) {
     // The first work of the task loop: once it runs, the loop is running.
     browser.post_task(page_probe::Function<>{&resolveStarted, config.session});
     browser.run();
+    listener.on_run_ended();
 }
 
 }  // namespace browser

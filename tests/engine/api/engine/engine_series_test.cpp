@@ -30,9 +30,9 @@ public:
     std::function<void(zelto::EventType)> react;
 };
 
-// Streaming runs: the stream part is not built yet, so each run checks its
-// configuration, fetches the stream settings from the local web service,
-// reports the part as not run and waits the least idle time the check accepts.
+// Streaming runs: each run checks its configuration, fetches the stream
+// settings from the local web service, whose video page is not found, skips
+// every resolution and waits the least idle time the check accepts.
 zelto::TestConfig quick_config(std::uint16_t repeat) {
     zelto::TestConfig config;
     config.setType(zelto::TestType::Streaming);

@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 using zelto::EventType;
 
 // One streaming run, then a second after the least idle time the check
-// accepts: the stream part is not built yet, so a run is quick and its result
-// small.
+// accepts: the local web service's video page is not found, so every
+// resolution is skipped: a run is quick and its result small.
 zelto::TestConfig quick_runs(std::uint16_t repeat) {
     zelto::TestConfig config;
     config.setType(zelto::TestType::Streaming);

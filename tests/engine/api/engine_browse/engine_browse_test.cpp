@@ -3,18 +3,13 @@
 // browser up, loads each page in a browser of its own with its frames going
 // to the host's view, and uploads a result that carries every page's timings.
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +17,10 @@
 #include "engine/api/engine/delegate.h"
 #include "engine/api/engine/engine_impl.h"
 #include "engine/api/engine/view_container.h"
+#include "engine/api/engine_run.h"
 #include "engine/core/engine_process/engine_fixture.h"
 #include "engine/tests/browse/recording_view.h"
+#include "support/browser_processes.h"
 #include "support/local_services.h"
 #include "support/log_capture.h"
 
@@ -83,50 +80,6 @@ std::vector<int> folded_browse_events(const std::vector<int>& codes) {
     return folded;
 }
 
-// Living processes named chromium or headless_shell whose parents lead up to
-// this process. The fixture makes this process the reaper of its orphans, so
-// a browser whose parent died is still found here.
-std::vector<std::string> browser_processes_left() {
-    struct Process {
-        pid_t parent;
-        std::string name;
-        char state;
-    };
-    std::map<pid_t, Process> processes;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.empty() || !std::ranges::all_of(pid, [](char c) { return c >= '0' && c <= '9'; })) {
-            continue;
-        }
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
-            continue;
-        }
-        Process process{};
-        process.name = line.substr(line.find('(') + 1, line.rfind(')') - line.find('(') - 1);
-        std::istringstream rest(line.substr(line.rfind(')') + 2));
-        rest >> process.state >> process.parent;
-        processes[std::stoi(pid)] = process;
-    }
-    std::vector<std::string> left;
-    for (const auto& [pid, process] : processes) {
-        if (process.state == 'Z' ||
-            (process.name != "chromium" && process.name != "headless_shell")) {
-            continue;
-        }
-        for (pid_t up = process.parent; up > 1;) {
-            if (up == ::getpid()) {
-                left.push_back(process.name + " " + std::to_string(pid));
-                break;
-            }
-            const auto parent = processes.find(up);
-            up = parent == processes.end() ? 0 : parent->second.parent;
-        }
-    }
-    return left;
-}
-
 zelto::TestConfig browse_config() {
     zelto::TestConfig config;
     config.setType(zelto::TestType::Browse);
@@ -136,34 +89,12 @@ zelto::TestConfig browse_config() {
 
 class EngineBrowseTest : public testing::Test {
 protected:
-    EngineBrowseTest() {
-        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-        engine->set_process_options(engine_test::wired_options());
-        engine->setDelegate(&host);
-        engine->setPersistentStoragePath(folder.path() / "engine.db");
-        engine->start("3.1.0", "3.1", loop.delegate());
-        started = loop.run_until([&] { return host.count(zelto::ZeltoEventEngineStart) > 0; }, 60s);
-    }
+    EngineBrowseTest() { started = engine_test::start_engine(*engine, host, loop, folder.path()); }
 
-    ~EngineBrowseTest() override {
-        engine->stop_tests("teardown");
-        engine->stop();
-        loop.run_until([&] { return engine->idle(); }, 60s);
-    }
+    ~EngineBrowseTest() override { engine_test::stop_engine(*engine, loop); }
 
     std::string events_and_log() const {
-        std::string text = "events:";
-        for (const int code : host.codes) {
-            text += ' ' + std::to_string(code);
-        }
-        for (const auto& line : zelto_test::LogCapture::lines()) {
-            if (line.level >= 3 || line.text.find("[step]") != std::string::npos ||
-                line.text.find("[test_manager.browse]") != std::string::npos ||
-                line.text.find("[browser]") != std::string::npos) {
-                text += '\n' + line.text;
-            }
-        }
-        return text;
+        return engine_test::events_and_log(host, {"[step]", "[test_manager.browse]", "[browser]"});
     }
 
     zelto_test::TestLoop loop;
@@ -272,7 +203,7 @@ TEST_F(EngineBrowseTest, ABrowseRunLoadsEachPageInItsOwnBrowserAndUploadsTheirTi
     // Every browser was stopped and waited for before the run went on; a
     // moment is left for the last one's teardown to be seen as over.
     std::vector<std::string> left;
-    loop.run_until([&] { return (left = browser_processes_left()).empty(); }, 10s);
+    loop.run_until([&] { return (left = zelto_test::browser_processes_left()).empty(); }, 10s);
     EXPECT_EQ(left, std::vector<std::string>{});
 }
 

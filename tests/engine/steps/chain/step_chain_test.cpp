@@ -169,10 +169,13 @@ TEST_F(ChainTest, ASpeedRunGoesThroughEveryPhaseToTheEndOfTheSeries) {
     EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
 }
 
-TEST_F(ChainTest, AFullRunClosesTheBrowsePartAndReportsTheStreamPartAsNotRunYet) {
+TEST_F(ChainTest, AFullRunClosesTheBrowsePartAndSkipsAStreamWithoutStreams) {
     build(TestType::Full);
     stand_in_for_configuration_steps();
     stand_in_for_measuring_steps();
+    // What the stand-in for the stream configuration leaves out: a video whose
+    // address is the stream, so no resolution has one to play.
+    run_state.streamPlan.emplace().video.provider = zelto::StreamProviderType::Url;
 
     const auto out = run_chain();
 
@@ -180,8 +183,9 @@ TEST_F(ChainTest, AFullRunClosesTheBrowsePartAndReportsTheStreamPartAsNotRunYet)
     EXPECT_EQ(*out.value, StepRunner::Status::Done);
     EXPECT_EQ(data.test->speed->status, zelto::TestStatusOk);
     EXPECT_EQ(data.test->browse->status, zelto::TestStatusOk);
-    EXPECT_EQ(data.test->stream->status, zelto::TestStatusDisabled);
+    EXPECT_EQ(data.test->stream->status, zelto::TestStatusSkip);
     EXPECT_TRUE(recorder.contains(35510));
+    EXPECT_TRUE(recorder.contains(36510));
     EXPECT_TRUE(recorder.contains(30200));
 }
 

@@ -2,6 +2,7 @@
 // default deployment of ./run.sh on a machine without the real service.
 //
 //   zelto_web_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check]
+//                          [--stream-road page|injection|player|direct]
 //
 // Starts the peer, writes PATH (when given) with the settings that point the
 // engine at it, for a shell to source:
@@ -12,7 +13,11 @@
 //
 // takes its measurement servers from ZELTO_MEASUREMENT_SERVERS when set (the
 // "ServerList" JSON that zelto_measurement_peer writes), starts a pages peer
-// whose pages getBrowseConfig hands out, prints the URLs, logs one line per request
+// whose pages getBrowseConfig hands out and a streams peer over the test media
+// whose video page and streams getStreamConfig, getStreams and getStreamsMpd
+// hand out (on the road --stream-road names: the fetched video page by
+// default, the page analysed in the browser, the web player, or the direct
+// URL), prints the URLs, logs one line per request
 // (service and status, never a body: bodies carry the token and the user's credential) and runs
 // until SIGINT or SIGTERM, then removes the file.
 
@@ -27,9 +32,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "support/peers/pages/pages_peer.h"
 #include "support/peers/peer_program.h"
+#include "support/peers/streams/streams_peer.h"
 #include "support/peers/web_service/web_service_peer.h"
 
 namespace {
@@ -38,13 +45,33 @@ using zelto_test::peers::WebServicePeer;
 using zelto_test::peers::WebServicePeerOptions;
 using zelto_test::peers::WebServiceRequest;
 
+using zelto_test::peers::web_service::StreamPath;
+
 struct Arguments {
     std::optional<std::string> env_file;
     WebServicePeerOptions options;
+    StreamPath stream_road = StreamPath::page_fetch;
 };
 
 constexpr const char* kUsage =
-    "usage: zelto_web_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check]\n";
+    "usage: zelto_web_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check]\n"
+    "                              [--stream-road page|injection|player|direct]\n";
+
+std::optional<StreamPath> stream_road(std::string_view name) {
+    if (name == "page") {
+        return StreamPath::page_fetch;
+    }
+    if (name == "injection") {
+        return StreamPath::page_injection;
+    }
+    if (name == "player") {
+        return StreamPath::web_player;
+    }
+    if (name == "direct") {
+        return StreamPath::direct_url;
+    }
+    return std::nullopt;
+}
 
 std::optional<Arguments> parse_arguments(int argc, char** argv) {
     Arguments arguments;
@@ -56,6 +83,12 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
             arguments.options.ipv6 = false;
         } else if (argument == "--no-token-check") {
             arguments.options.require_token = false;
+        } else if (argument == "--stream-road" && i + 1 < argc) {
+            const auto road = stream_road(argv[++i]);
+            if (!road) {
+                return std::nullopt;
+            }
+            arguments.stream_road = *road;
         } else {
             return std::nullopt;
         }
@@ -102,6 +135,13 @@ int main(int argc, char** argv) {
     // The browsing test's pages; the same test CA as the web service.
     const zelto_test::peers::PagesPeer pages;
     peer.set_browse_pages(pages);
+    // The streaming test's video page and media (the build's test media).
+    const zelto_test::peers::StreamsPeer streams(
+        zelto_test::peers::StreamsPeerOptions{ZELTO_TEST_MEDIA_DIR, nullptr});
+    peer.set_stream_media(streams);
+    auto stream_settings = peer.stream_config();
+    stream_settings.path = arguments->stream_road;
+    peer.set_stream_config(std::move(stream_settings));
     // The server list of a local measurement server started before this peer
     // (zelto_measurement_peer's settings file); without it getServers answers
     // with its placeholder servers.
@@ -126,6 +166,7 @@ int main(int argc, char** argv) {
         std::cout << "over IPv6:    " << peer.base_url(true) << '\n';
     }
     std::cout << "pages:        " << pages.url("/", true) << ", " << pages.url("/") << '\n'
+              << "streams:      " << streams.url("/", true) << ", " << streams.url("/") << '\n'
               << "test CA:      " << peer.ca_pem_path() << std::endl;
 
     zelto_test::peers::program::wait_for_stop_signal(stop_signals);

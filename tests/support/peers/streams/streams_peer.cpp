@@ -21,6 +21,7 @@
 #include "support/peers/request_loop.h"
 #include "support/peers/stop_signal.h"
 #include "support/peers/streams/byte_range.h"
+#include "support/peers/streams/stream_pages.h"
 #include "support/peers/tls_server_context.h"
 
 namespace zelto_test::peers {
@@ -37,6 +38,9 @@ std::string_view media_type(std::string_view path) {
     }
     if (path.ends_with(".mpd")) {
         return "application/dash+xml";
+    }
+    if (path.ends_with(".html")) {
+        return "text/html; charset=utf-8";
     }
     return "application/octet-stream";
 }
@@ -59,6 +63,17 @@ std::optional<std::size_t> query_count(std::string_view query, std::string_view 
         }
     }
     return std::nullopt;
+}
+
+// The pages served beside the media (stream_pages.h).
+std::shared_ptr<const std::string> page(std::string_view path) {
+    if (path == stream_pages::kVideoPath) {
+        return std::make_shared<const std::string>(stream_pages::video_page());
+    }
+    if (path == stream_pages::kInjectionPath) {
+        return std::make_shared<const std::string>(stream_pages::injection_page());
+    }
+    return nullptr;
 }
 
 struct BodyPlan {
@@ -179,7 +194,10 @@ bool StreamsPeer::State::answer(detail::ConnectionStream& stream, const Recorded
     seen.range = request.header("Range");
     seen.tls = secure;
 
-    const std::shared_ptr<const std::string> content = file(seen.path);
+    std::shared_ptr<const std::string> content = page(seen.path);
+    if (!content) {
+        content = file(seen.path);
+    }
     std::string head;
     std::string_view body;
     if (!content || (request.method != "GET" && request.method != "HEAD")) {

@@ -6,7 +6,9 @@
 // GET and HEAD of "/<file>" under the folder answer 200 with the file, or 206
 // for a Range of one span ("bytes=a-b", "bytes=a-", "bytes=-n"), 416 for a
 // range past the end; "Accept-Ranges: bytes" is always sent. A file that is
-// not there (or a path leaving the folder) answers 404.
+// not there (or a path leaving the folder) answers 404. Besides the files it
+// serves the pages of stream_pages.h: "/video.html" (a video's page) and
+// "/injection.html" (a page whose scripts find the streams).
 //
 // The query of a request shapes how its body is sent:
 //   rate=<bytes per second>  the body goes out in pieces at that rate

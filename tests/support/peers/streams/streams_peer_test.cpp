@@ -14,6 +14,7 @@
 
 #include "support/peers/loopback_client.h"
 #include "support/peers/streams/byte_range.h"
+#include "support/peers/streams/stream_pages.h"
 #include "support/scratch_folder.h"
 
 namespace zelto_test::peers {
@@ -128,6 +129,10 @@ TEST_F(StreamsPeerServing, AnswersRangesWithTheirBytesAndUnknownFilesWith404) {
         {"missing", "GET /missing.webm HTTP/1.1\r\n\r\n", 404, "Not found\n", std::nullopt},
         {"outside the folder", "GET /../media.webm HTTP/1.1\r\n\r\n", 404, "Not found\n",
          std::nullopt},
+        {"video page", "GET /video.html HTTP/1.1\r\n\r\n", 200,
+         std::string(stream_pages::video_page()), std::nullopt},
+        {"injection page", "GET /injection.html HTTP/1.1\r\n\r\n", 200,
+         std::string(stream_pages::injection_page()), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <type_traits>
 
+#include "support/peers/streams/stream_pages.h"
+
 namespace zelto_test::peers::web_service {
 
 namespace {
@@ -189,49 +191,91 @@ json get_browse_config(const ReplyContext& context) {
     return reply;
 }
 
+// The media origin of the context, or the service's own.
+std::string media_origin(const ReplyContext& context, bool tls) {
+    const std::string& origin = tls ? context.media.tls_origin : context.media.origin;
+    return origin.empty() ? context.origin : origin;
+}
+
+json web_player(const std::string& base_url) {
+    return {{"Version", "1"},
+            {"BaseURL", base_url},
+            {"HTML", stream_pages::player_html()},
+            {"Script", stream_pages::player_script()},
+            {"MaxInitMs", 10000},
+            {"EngineStorageScript", stream_pages::engine_storage_script()}};
+}
+
+json stream_video(const ReplyContext& context) {
+    const StreamSettings& settings = context.stream;
+    const std::string plain = media_origin(context, false);
+    const std::string secure = media_origin(context, true);
+    json video = {{"Id", 1},       {"Provider", "none"},     {"Code", stream_pages::kClipCode},
+                  {"Duration", 3}, {"StreamMode", "player"}, {"StreamFetchMode", "none"}};
+    switch (settings.path) {
+        case StreamPath::direct_url:
+            video["Provider"] = "url";
+            video["URL"] = secure + "/clip_360.mp4";
+            break;
+        case StreamPath::page_fetch:
+            video["URL"] = secure + std::string(stream_pages::kVideoPath);
+            break;
+        case StreamPath::page_injection:
+            video["URL"] = plain + std::string(stream_pages::kInjectionPath);
+            video["StreamFetchMode"] = "browser";
+            video["Injections"] = stream_pages::injection_commands();
+            break;
+        case StreamPath::web_player:
+            video["URL"] = plain + std::string(stream_pages::kPlayerPath);
+            video["StreamMode"] = "browser";
+            video["WebStreamInjection"] =
+                web_player(plain + std::string(stream_pages::kPlayerPath));
+            break;
+    }
+    if (settings.video_url) {
+        video["URL"] = *settings.video_url;
+    }
+    return video;
+}
+
 json get_stream_config(const ReplyContext& context) {
+    const StreamSettings& settings = context.stream;
     json reply = config_head("OK", context);
-    reply["StreamConfig"] = {{"LoadingVideoTimeout", 10000},
-                             {"BufferingVideoTimeout", 10000},
-                             {"SkipNextVideoPR", 50.0},
-                             {"MaxPlayingDuration", 10000},
-                             {"WaitBetweenQualities", 1000},
-                             {"PlayResolutions", {240, 360, 720}},
-                             {"Video",
-                              {{"Id", 1},
-                               {"Provider", "url"},
-                               {"Code", ""},
-                               {"URL", context.origin + "/streams/1/manifest.mpd"},
-                               {"Duration", 60},
-                               {"StreamMode", "player"},
-                               {"StreamFetchMode", "none"}}},
+    reply["StreamConfig"] = {{"LoadingVideoTimeout", settings.loading_timeout},
+                             {"BufferingVideoTimeout", settings.buffering_timeout},
+                             {"SkipNextVideoPR", settings.skip_limit},
+                             {"MaxPlayingDuration", settings.max_playing},
+                             {"WaitBetweenQualities", settings.wait_between},
+                             {"PlayResolutions", settings.resolutions},
+                             {"Video", stream_video(context)},
                              {"AddHeaders", json::object()}};
     return reply;
 }
 
-json stream(int height, const ReplyContext& context) {
-    const std::string name = std::to_string(height) + "p";
-    return {{"CodecId", "avc1.4d401e"},
-            {"CodecName", "h264"},
-            {"Fps", 30},
-            {"Width", height * 16 / 9},
-            {"Height", height},
-            {"URL", context.origin + "/streams/1/" + name + ".mp4"}};
+json stream(const stream_pages::Clip& clip, bool webm, const ReplyContext& context) {
+    return {{"CodecId", webm ? "vp09.00.10.08" : "avc1.42c01e"},
+            {"CodecName", webm ? "vp9" : "h264"},
+            {"Fps", stream_pages::kClipFps},
+            {"Width", clip.width},
+            {"Height", clip.height},
+            {"URL", media_origin(context, true) + "/" + std::string(stream_pages::kClipCode) + "_" +
+                        std::to_string(clip.height) + (webm ? ".webm" : ".mp4")}};
 }
 
 json get_streams(const ReplyContext& context) {
-    json reply = {{"Duration", 60},
-                  {"DashManifestURL", context.origin + "/streams/1/manifest.mpd"}};
-    for (const int height : {240, 360, 720}) {
-        reply["AStream" + std::to_string(height) + "p"] = stream(height, context);
+    json reply = {{"Duration", 3},
+                  {"DashManifestURL",
+                   media_origin(context, true) + std::string(stream_pages::kManifestPath)}};
+    for (const stream_pages::Clip& clip : stream_pages::clips()) {
+        reply["AStream" + std::to_string(clip.height) + "p"] = stream(clip, false, context);
     }
     return reply;
 }
 
 json get_streams_mpd(const ReplyContext& context) {
     json reply = json::object();
-    for (const int height : {240, 360, 720}) {
-        reply["Stream" + std::to_string(height) + "p"] = stream(height, context);
+    for (const stream_pages::Clip& clip : stream_pages::clips()) {
+        reply["Stream" + std::to_string(clip.height) + "p"] = stream(clip, true, context);
     }
     return reply;
 }

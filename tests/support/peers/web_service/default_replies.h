@@ -31,6 +31,48 @@ struct BrowseSettings {
     std::optional<std::vector<BrowsePage>> pages;
 };
 
+// Which road the streaming test takes to its streams, as the engine chooses
+// it from the getStreamConfig video.
+enum class StreamPath {
+    // Provider "url": straight to the resolutions; no page, no browser. Its
+    // URL is a clip of the media.
+    direct_url,
+    // The video page ("/video.html") is fetched and sent to getStreams, whose
+    // reply names the DASH manifest; the manifest goes to getStreamsMpd,
+    // whose streams are played.
+    page_fetch,
+    // Fetch mode "browser": the injection page ("/injection.html") is opened
+    // in the browser and its "Injections" read the streams out of it.
+    page_injection,
+    // Mode "browser": the web player ("WebStreamInjection") plays the media
+    // in the browser.
+    web_player,
+};
+
+// The "StreamConfig" block of getStreamConfig, times in ms. The defaults keep
+// a run quick, browser-free and uninterrupted: the page road, whose page
+// answers 404 until the service has media (set_stream_media), so the engine
+// skips every resolution; no wait between qualities. (The direct road would
+// announce each resolution as having no URL, an event that interrupts the run.)
+struct StreamSettings {
+    std::uint32_t loading_timeout = 10000;                  // "LoadingVideoTimeout"
+    std::uint32_t buffering_timeout = 10000;                // "BufferingVideoTimeout"
+    float skip_limit = 50.0F;                               // "SkipNextVideoPR"
+    std::uint32_t max_playing = 10000;                      // "MaxPlayingDuration"
+    std::uint32_t wait_between = 0;                         // "WaitBetweenQualities"
+    std::vector<std::uint16_t> resolutions{240, 360, 720};  // "PlayResolutions"
+    StreamPath path = StreamPath::page_fetch;
+    // The video's "URL"; none: the road's own page (or clip) on the media origin.
+    std::optional<std::string> video_url;
+};
+
+// Where the test media and its pages are served (the streams peer); empty:
+// the web service's own origin, which answers their paths with 404.
+struct StreamMedia {
+    std::string origin;      // "http://127.0.0.1:<port>"
+    std::string tls_origin;  // "https://127.0.0.1:<port>"
+};
+
 // What a built-in reply depends on besides the request body.
 struct ReplyContext {
     bool ipv6 = false;       // the request came over ::1: addresses and "IPVersion" follow
@@ -41,6 +83,8 @@ struct ReplyContext {
     std::string token;                                 // authentication: the token handed out
     std::uint64_t result_id = 0;                       // saveResult: the "ResultId"
     BrowseSettings browse;                             // getBrowseConfig
+    StreamSettings stream;                             // getStreamConfig
+    StreamMedia media;  // getStreamConfig, getStreams and getStreamsMpd
 };
 
 // The ten services of the web service, by the name that ends their path.
@@ -51,7 +95,9 @@ bool is_known_service(std::string_view service);
 // service outside known_services(). getPoolList answers "PoolListIds" when the
 // request's "idsOnly" is true, else "PoolList"; getServers names the pool the
 // request's "poolId" asked for (1 when none); getBrowseConfig writes the
-// context's browse settings.
+// context's browse settings, getStreamConfig its stream settings; getStreams
+// lists the media's MP4 clips and its DASH manifest, getStreamsMpd its WebM
+// clips (stream_pages.h), all over HTTPS.
 nlohmann::json default_reply(std::string_view service, const nlohmann::json& request,
                              const ReplyContext& context);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -232,6 +233,95 @@ TEST(DefaultReplies, BrowseConfigWritesTheSettingsItIsGiven) {
     c.browse.pages = std::vector<ws::BrowsePage>{};
     EXPECT_EQ(ws::default_reply("getBrowseConfig", json::object(), c)["BrowseConfig"]["URLs"],
               json::array());
+}
+
+// Each road of the streaming test gets the video the engine chooses it from,
+// its pages and streams on the media origin.
+TEST(DefaultReplies, StreamConfigSendsEachRoadTheVideoThatLeadsThere) {
+    struct Road {
+        ws::StreamPath path;
+        const char* provider;
+        const char* mode;
+        const char* fetch_mode;
+        const char* url;
+        const char* extra;  // the member only this road carries; null: none
+    };
+    const Road roads[] = {
+        {ws::StreamPath::direct_url, "url", "player", "none", "https://127.0.0.1:9443/clip_360.mp4",
+         nullptr},
+        {ws::StreamPath::page_fetch, "none", "player", "none", "https://127.0.0.1:9443/video.html",
+         nullptr},
+        {ws::StreamPath::page_injection, "none", "player", "browser",
+         "http://127.0.0.1:9080/injection.html", "Injections"},
+        {ws::StreamPath::web_player, "none", "browser", "none", "http://127.0.0.1:9080/player.html",
+         "WebStreamInjection"},
+    };
+    ws::ReplyContext c = context(false);
+    c.media = {"http://127.0.0.1:9080", "https://127.0.0.1:9443"};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.url);
+        c.stream.path = road.path;
+        const json video =
+            ws::default_reply("getStreamConfig", json::object(), c)["StreamConfig"]["Video"];
+        EXPECT_EQ(video["Provider"], road.provider);
+        EXPECT_EQ(video["StreamMode"], road.mode);
+        EXPECT_EQ(video["StreamFetchMode"], road.fetch_mode);
+        EXPECT_EQ(video["URL"], road.url);
+        for (const std::string_view extra : {"Injections", "WebStreamInjection"}) {
+            EXPECT_EQ(video.contains(extra), road.extra != nullptr && road.extra == extra) << extra;
+        }
+    }
+    const json injections = ws::default_reply("getStreamConfig", json::object(), [&] {
+        ws::ReplyContext injection = c;
+        injection.stream.path = ws::StreamPath::page_injection;
+        return injection;
+    }())["StreamConfig"]["Video"]["Injections"];
+    ASSERT_EQ(injections.size(), 2u);
+    for (const json& command : injections) {
+        for (const char* key : {"ScriptLoad", "ScriptWait", "WaitLoopMs", "MaxWaitMs"}) {
+            EXPECT_TRUE(command.contains(key)) << key;
+        }
+    }
+    // The second command reads the first one's answer.
+    EXPECT_NE(injections[1]["ScriptWait"].get<std::string>().find("{{INJECTION_RETURN_0}}"),
+              std::string::npos);
+
+    const json player = ws::default_reply("getStreamConfig", json::object(),
+                                          c)["StreamConfig"]["Video"]["WebStreamInjection"];
+    EXPECT_EQ(player["BaseURL"], "http://127.0.0.1:9080/player.html");
+    EXPECT_NE(player["HTML"].get<std::string>().find("{{VIDEO_ID}}"), std::string::npos);
+    for (const char* placeholder :
+         {"{{PLATFORM_INFO}}", "{{FEATURES}}", "{{QUALITIES}}", "{{TEST_CONFIG}}"}) {
+        EXPECT_NE(player["Script"].get<std::string>().find(placeholder), std::string::npos)
+            << placeholder;
+    }
+    EXPECT_NE(player["EngineStorageScript"].get<std::string>().find("{{JSON}}"), std::string::npos);
+
+    c.stream.video_url = "https://127.0.0.1:1/other";
+    c.stream.resolutions = {1080, 144};
+    c.stream.wait_between = 700;
+    const json settings = ws::default_reply("getStreamConfig", json::object(), c)["StreamConfig"];
+    EXPECT_EQ(settings["Video"]["URL"], "https://127.0.0.1:1/other");
+    EXPECT_EQ(settings["PlayResolutions"], (json{1080, 144}));
+    EXPECT_EQ(settings["WaitBetweenQualities"], 700);
+}
+
+TEST(DefaultReplies, StreamListsPointAtTheMediaOrElseAtTheServiceItself) {
+    ws::ReplyContext c = context(false);
+    for (const bool media : {false, true}) {
+        SCOPED_TRACE(media ? "media" : "no media");
+        c.media = media ? ws::StreamMedia{"http://127.0.0.1:9080", "https://127.0.0.1:9443"}
+                        : ws::StreamMedia{};
+        const std::string origin = media ? "https://127.0.0.1:9443" : "https://127.0.0.1:4433";
+        const json streams = ws::default_reply("getStreams", json::object(), c);
+        EXPECT_EQ(streams["DashManifestURL"], origin + "/dash/manifest.mpd");
+        EXPECT_EQ(streams["AStream240p"]["URL"], origin + "/clip_240.mp4");
+        EXPECT_EQ(streams["AStream240p"]["Width"], 426);
+        const json mpd = ws::default_reply("getStreamsMpd", json::object(), c);
+        EXPECT_EQ(mpd["Stream720p"]["URL"], origin + "/clip_720.webm");
+        EXPECT_EQ(mpd["Stream720p"]["CodecName"], "vp9");
+        EXPECT_EQ(mpd.size(), 4u);
+    }
 }
 
 TEST(DefaultReplies, MeasurementServersCarryEveryMemberPerFamily) {

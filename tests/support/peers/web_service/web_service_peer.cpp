@@ -80,10 +80,11 @@ std::string random_token() {
     return token;
 }
 
-HttpPeerOptions tls_options() {
+HttpPeerOptions tls_options(std::uint16_t port) {
     HttpPeerOptions options;
     options.tls = true;
     options.send_ca = true;
+    options.port = port;
     return options;
 }
 
@@ -143,6 +144,8 @@ struct WebServicePeer::State {
     WebServiceReply infra_check = status_reply(404);
     json servers;
     ws::BrowseSettings browse;
+    ws::StreamSettings stream;
+    ws::StreamMedia media;
     std::set<std::string, std::less<>> tokens;
     std::uint64_t last_result_id = 0;
     std::map<std::string, AcceptedResult, std::less<>> results;
@@ -172,6 +175,8 @@ ws::ReplyContext WebServicePeer::State::context_locked(bool ipv6) const {
     context.pool_ipv6 = has_ipv6();
     context.servers = servers;
     context.browse = browse;
+    context.stream = stream;
+    context.media = media;
     return context;
 }
 
@@ -355,7 +360,7 @@ Reply WebServicePeer::State::handle(const RecordedRequest& in) {
 }
 
 WebServicePeer::WebServicePeer(WebServicePeerOptions options)
-    : state_(std::make_shared<State>()), http_(tls_options()) {
+    : state_(std::make_shared<State>()), http_(tls_options(options.port)) {
     state_->options = options;
     state_->port = http_.port();
     state_->listens_ipv6 = http_.has_ipv6();
@@ -436,6 +441,22 @@ void WebServicePeer::set_browse_pages(const PagesPeer& peer) {
     std::lock_guard lock(state_->mutex);
     state_->browse.pages = std::vector<web_service::BrowsePage>{{1, peer.url("/page.html", true)},
                                                                 {2, peer.url("/page.html", false)}};
+}
+
+void WebServicePeer::set_stream_config(web_service::StreamSettings settings) {
+    std::lock_guard lock(state_->mutex);
+    state_->stream = std::move(settings);
+}
+
+web_service::StreamSettings WebServicePeer::stream_config() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->stream;
+}
+
+void WebServicePeer::set_stream_media(const StreamsPeer& peer) {
+    ws::StreamMedia media{peer.url(""), peer.url("", true)};
+    std::lock_guard lock(state_->mutex);
+    state_->media = std::move(media);
 }
 
 void WebServicePeer::set_require_token(bool required) {

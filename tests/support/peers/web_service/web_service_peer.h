@@ -53,6 +53,7 @@
 #include "support/peers/http_peer.h"
 #include "support/peers/measurement/measurement_peer.h"
 #include "support/peers/pages/pages_peer.h"
+#include "support/peers/streams/streams_peer.h"
 #include "support/peers/web_service/default_replies.h"
 
 namespace zelto_test::peers {
@@ -94,6 +95,10 @@ struct WebServicePeerOptions {
     // request that came over ::1 is dropped unanswered.
     bool ipv6 = true;
     bool require_token = true;
+    // 0: an ephemeral port. A fixed one serves a host whose engine fixed the
+    // browser's warm-up page (this service's "/") while it loaded, from the
+    // ZELTO_WEB_SERVICE_URL it was started with.
+    std::uint16_t port = 0;
 };
 
 class WebServicePeer {
@@ -140,6 +145,18 @@ public:
     // Points the pages of the browsing test at `peer`, keeping the time
     // limits: /page.html over HTTPS (id 1), then over plain HTTP (id 2).
     void set_browse_pages(const PagesPeer& peer);
+
+    // The "StreamConfig" block of the built-in getStreamConfig reply, and the
+    // road it sends the streaming test on; until set, the defaults of
+    // web_service::StreamSettings (a quick run without a browser).
+    void set_stream_config(web_service::StreamSettings settings);
+    web_service::StreamSettings stream_config() const;
+    // Serves the streaming test from `peer`: the video's pages and the
+    // streams of getStreams and getStreamsMpd point at its origins. Until
+    // set they point at this service, which answers them with 404. The
+    // getStreams and getStreamsMpd requests keep what the engine sent
+    // ("pageBody", "mpd") in their recorded bodies.
+    void set_stream_media(const StreamsPeer& peer);
 
     void set_require_token(bool required);
     // Makes `token` valid as if an authentication had handed it out.

@@ -16,6 +16,7 @@
 #include "support/peers/web_service/https_test_client.h"
 #include "support/peers/web_service/reference_envelope.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -358,6 +359,25 @@ TEST_F(WebServicePeerTest, PointsGetBrowseConfigAtThePagesItIsGiven) {
     EXPECT_EQ(config["PageTimeout"], 1200);  // the pages keep the time limits
     EXPECT_EQ(config["URLs"], (json{{{"Id", 1}, {"Url", pages.url("/page.html", true)}},
                                     {{"Id", 2}, {"Url", pages.url("/page.html")}}}));
+}
+
+TEST_F(WebServicePeerTest, PointsTheStreamingTestAtTheStreamsPeerItIsGiven) {
+    peer_->set_require_token(false);
+    const zelto_test::ScratchFolder media;
+    const zelto_test::peers::StreamsPeer streams({media.path().string(), nullptr});
+    peer_->set_stream_media(streams);
+    auto settings = peer_->stream_config();
+    settings.path = zelto_test::peers::web_service::StreamPath::page_injection;
+    peer_->set_stream_config(settings);
+
+    const json video = opened(post("getStreamConfig", json::object()))["StreamConfig"]["Video"];
+    EXPECT_EQ(video["URL"], streams.url("/injection.html"));
+    EXPECT_EQ(video["StreamFetchMode"], "browser");
+    const json listed = opened(post("getStreams", {{"pageBody", "cGFnZQ=="}}));
+    EXPECT_EQ(listed["AStream360p"]["URL"], streams.url("/clip_360.mp4", true));
+    EXPECT_EQ(listed["DashManifestURL"], streams.url("/dash/manifest.mpd", true));
+    // What the engine sent stays in the record.
+    EXPECT_EQ(peer_->requests_of("getStreams").front().body["pageBody"], "cGFnZQ==");
 }
 
 TEST_F(WebServicePeerTest, AnswersEachFamilyWithItsOwnAddress) {

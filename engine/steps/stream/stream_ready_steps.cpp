@@ -1,0 +1,16 @@
+#include "engine/steps/stream/stream_ready_steps.h"
+
+namespace test_manager::step {
+
+utils::async::Task<StreamAnalyzeReadyStep::Result> StreamAnalyzeReadyStep::run() {
+    events().emit(event::compact_index(zelto::ZeltoEventTestStreamAnalyzeReady));
+    co_return run_state().streamPlan.value().hasManifest ? kStreamFetchMpdStep
+                                                         : kStreamResolutionsStep;
+}
+
+utils::async::Task<StreamAnalyzeMpdReadyStep::Result> StreamAnalyzeMpdReadyStep::run() {
+    events().emit(event::compact_index(zelto::ZeltoEventTestStreamAnalyzeMpdReady));
+    co_return kStreamResolutionsStep;
+}
+
+}  // namespace test_manager::step
