@@ -41,6 +41,10 @@ public:
     virtual void restart(RequestFunction request) = 0;
     // The token for the next request; waits for a running attempt first.
     virtual utils::async::Task<TokenResult> current_token() = 0;
+    // The service refused a request that carried `token` (403). A source
+    // that renews its token drops a refused token still in force and starts
+    // one new attempt; the next current_token waits for it.
+    virtual void refused(const std::string& token) { static_cast<void>(token); }
 };
 
 }  // namespace web_service::authentication

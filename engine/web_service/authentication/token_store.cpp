@@ -73,6 +73,17 @@ Task<TokenResult> TokenStore::current_token() {
     co_return std::unexpected(AuthenticationStatus::Failed);
 }
 
+void TokenStore::refused(const std::string& token) {
+    if (token.empty() || token != token_) {
+        return;
+    }
+    logging::loggers::authentication()->info("token refused, authenticating again");
+    token_.clear();
+    if (!attempt_ && request_) {
+        begin_attempt(request_);
+    }
+}
+
 void TokenStore::begin_attempt(RequestFunction request) {
     ++attempt_number_;
     attempt_.emplace(run_attempt(std::move(request)));

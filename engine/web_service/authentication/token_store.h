@@ -16,6 +16,11 @@
 //              renewal that gave up) starts a new attempt, at most once per
 //              retry interval after the last failure, so the engine recovers
 //              when the service does
+//   refusal    the service refused the token in force (a service that never
+//              handed it out, or dropped it): it is dropped at once and one
+//              attempt starts, so the refused request can be repeated with
+//              the new token instead of every request meeting 403 until the
+//              renewal is due
 //
 // Attempt slot (who moves it):
 //   empty --start/restart/recovery--> running --done--> done, uncollected
@@ -61,6 +66,10 @@ public:
     // A cancelled attempt gives Cancelled even when an older token is held;
     // a failed one gives Failed when no token is held; otherwise the token.
     utils::async::Task<TokenResult> current_token() override;
+    // A refusal of an older token (one an attempt has replaced meanwhile)
+    // changes nothing; refusals of the token in force while an attempt runs
+    // share that attempt.
+    void refused(const std::string& token) override;
 
     // The timing in force; 0 when nothing was ever loaded or obtained.
     std::int64_t expiration_time() const { return expiration_time_; }

@@ -49,11 +49,12 @@ Task<Result<authentication::AuthenticationResult>> WebServiceManager::send(
 
 Task<Result<net_info::Response>> WebServiceManager::request_net_info(
     const net_info::Request& request, AsyncContext* context, std::int32_t family) {
-    authentication::TokenResult token = co_await token_for(context);
-    if (!token) {
-        co_return std::unexpected(authentication_error(token.error(), *infrastructure_.record));
-    }
-    co_return co_await client_.request(request, context, family, std::move(*token));
+    auto call = co_await with_token<net_info::Response>(
+        [this, &request, context, family](std::string token) {
+            return client_.request(request, context, family, std::move(token));
+        },
+        context, true);
+    co_return std::move(call.result);
 }
 
 namespace {

@@ -11,10 +11,15 @@
 //      logged ("response error {}: {}") and followed by the infrastructure
 //      check, which turns it into (0, ...InfraDown, "infra down") when the
 //      status page reports an outage;
-//   3. a failed call emits the event of its error's code, once (unless the
+//   3. a refused token (403): the store is told, drops it and authenticates
+//      once; the call is repeated once with the new token, except
+//      "saveResult", whose document stays queued for the next flush (a
+//      result goes out again only from the queue). A second refusal, or no
+//      new token, ends the call with the refusal;
+//   4. a failed call emits the event of its error's code, once (unless the
 //      caller's report_failure says otherwise).
 // "netInfo" goes through request_net_info instead: step 1, then the client's
-// call alone.
+// call alone, with the repeat of step 3.
 //
 // Loop-thread only. Destroying the manager cancels every call waiting under
 // it (its own authentication exchanges, the family check); it stays
@@ -26,6 +31,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/network/probes/infrastructure_check.h"
 #include "engine/network/url/url.h"
@@ -51,6 +57,10 @@ namespace web_service {
 template <class Request>
 concept ManagedService = TokenService<Request> && !std::same_as<Request, net_info::Request>;
 
+// Whether a call refused for its token is sent again once a new token is in.
+template <class Request>
+inline constexpr bool kRepeatWhenRefused = !std::same_as<Request, save_result::Request>;
+
 class WebServiceManager : public utils::event_loop::AsyncScope {
 public:
     // `local_families` (0 both, 2, 23, none) starts the first family check.
@@ -68,7 +78,7 @@ public:
 
     // One call with token, check and event. `request` and `context` must
     // outlive the task; cancelling `context` cancels the call. `report_failure`,
-    // when given, is asked once the call has failed whether step 3 emits.
+    // when given, is asked once the call has failed whether step 4 emits.
     template <ManagedService Request>
     utils::async::Task<Result<ReplyOf<Request>>> request(const Request& request,
                                                          utils::event_loop::AsyncContext* context,
@@ -104,6 +114,18 @@ public:
     utils::async::Task<authentication::AuthenticationStatus> authenticate();
 
 private:
+    template <class Reply>
+    struct TokenCall {
+        Result<Reply> result;
+        bool sent;  // false: no token, nothing went out
+    };
+    // Steps 1 and 3: `call` (a coroutine taking the token) with the token in
+    // force; when the service refuses that token, the store is told and, with
+    // `repeat`, `call` runs once more with the token that replaces it.
+    template <class Reply, class Call>
+    utils::async::Task<TokenCall<Reply>> with_token(Call call,
+                                                    utils::event_loop::AsyncContext* context,
+                                                    bool repeat);
     // The token step under the caller's context: cancelling the caller ends
     // the wait at once with AuthenticationStatus::Cancelled, so a caller that
     // is torn down during an authentication is never resumed afterwards.
@@ -124,15 +146,15 @@ template <ManagedService Request>
 utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::request(
     const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family,
     std::function<bool()> report_failure) {
-    authentication::TokenResult token = co_await token_for(context);
-    if (!token) {
-        co_return std::unexpected(authentication_error(token.error(), *infrastructure_.record));
+    auto call = co_await with_token<ReplyOf<Request>>(
+        [this, &request, context, family](std::string token) {
+            return send(request, context, family, std::move(token));
+        },
+        context, kRepeatWhenRefused<Request>);
+    if (call.sent && !call.result && (!report_failure || report_failure())) {
+        emit(call.result.error());
     }
-    auto result = co_await send(request, context, family, std::move(*token));
-    if (!result && (!report_failure || report_failure())) {
-        emit(result.error());
-    }
-    co_return std::move(result);
+    co_return std::move(call.result);
 }
 
 template <ManagedService Request>
@@ -145,6 +167,30 @@ utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::send(
         co_return std::move(result);
     }
     co_return std::unexpected(co_await after_failure(std::move(result.error()), context));
+}
+
+template <class Reply, class Call>
+utils::async::Task<WebServiceManager::TokenCall<Reply>> WebServiceManager::with_token(
+    Call call, utils::event_loop::AsyncContext* context, bool repeat) {
+    authentication::TokenResult token = co_await token_for(context);
+    if (!token) {
+        co_return TokenCall<Reply>{
+            std::unexpected(authentication_error(token.error(), *infrastructure_.record)), false};
+    }
+    std::string sent = *token;
+    Result<Reply> result = co_await call(std::move(*token));
+    if (result || result.error().category != error_category::kForbidden) {
+        co_return TokenCall<Reply>{std::move(result), true};
+    }
+    tokens_.refused(sent);
+    if (repeat) {
+        token = co_await token_for(context);
+        // Without a new token the refusal stands.
+        if (token) {
+            result = co_await call(std::move(*token));
+        }
+    }
+    co_return TokenCall<Reply>{std::move(result), true};
 }
 
 }  // namespace web_service

@@ -52,6 +52,13 @@ public:
     void nextStartupStep(const QString& tag) override {
         record(QStringLiteral("nextStartupStep(%1)").arg(tag));
     }
+    QString currentStartupStep() const override { return step; }
+    void repeatStartupStep() override {
+        record(QStringLiteral("repeatStartupStep(%1)").arg(step));
+        if (onRepeat) {
+            onRepeat();
+        }
+    }
     void showError(int code, int step) override {
         record(QStringLiteral("showError(%1,%2)").arg(code).arg(step));
     }
@@ -106,6 +113,8 @@ public:
     int pending = 0;
     QString language = QStringLiteral("en");
     QString source = QStringLiteral("GeoIp");
+    QString step;                    // the start-up step being run
+    std::function<void()> onRepeat;  // what running that step again does
     QStringList calls;
     std::function<void(const QString&)> onCall;
 

@@ -1,5 +1,6 @@
 // Result delivery through the engine against the local web service: what a
-// host's start, series and stop do to the queued results.
+// host's start, series and stop do to the queued results, and a series on a
+// stored token the service refuses.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 
 #include "../../core/engine_process/engine_fixture.h"
 #include "engine/api/engine/engine_impl.h"
+#include "engine/web_service/database/auth_table.h"
 #include "engine/web_service/database/database.h"
 #include "engine/web_service/database/results_table.h"
 #include "engine/web_service/requests/save_result_request.h"
@@ -136,6 +138,42 @@ TEST_F(ResultDeliveryTest, AStopAfterTheSeriesLetsTheFlushFinishSoTheNextStartSe
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.begin()->second.deliveries, 1u);
     EXPECT_EQ(peer.requests_of("saveResult").size(), 2u);  // the refused upload, the flush
+}
+
+// The storage file of a run against another web service holds a token still
+// valid by its timing that this service never handed out: the engine renews
+// it once and its next series goes through.
+TEST_F(ResultDeliveryTest, OnARefusedStoredTokenTheSeriesAuthenticatesOnceAndIsAcceptedOnce) {
+    const std::string earlier_token = "token-of-another-service";
+    {
+        auto database = database::initDatabase(database_path());
+        ASSERT_TRUE(database) << database.error().message;
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        ASSERT_TRUE(database::write_auth(*database, {earlier_token, now + 3600, 300, 30}));
+    }
+    engine->setPersistentStoragePath(database_path());
+    engine->start("3.1.0", "3.1", loop.delegate());
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+    engine->start_tests({quick_runs(0)}, "", false);
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventTestNoMoreTests));
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventTestResultsReady));
+
+    EXPECT_EQ(peer.requests_of("authentication").size(), 1u);
+    // Refused: the calls made with the stored token, and only those.
+    std::size_t refused = 0;
+    for (const auto& request : peer.requests()) {
+        if (request.status == 403) {
+            ++refused;
+            EXPECT_EQ(request.body.value("token", ""), earlier_token) << request.service;
+        }
+    }
+    EXPECT_GE(refused, 1u);
+    const auto stored = peer.accepted_results();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.begin()->second.deliveries, 1u);
+    EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
 }
 
 }  // namespace

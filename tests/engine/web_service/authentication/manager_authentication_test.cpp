@@ -1,10 +1,16 @@
 // Authentication through the web-service manager against the local web
-// service, with the engine's token store and database.
+// service, with the engine's token store and database, and what a token the
+// service refuses leads to.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "../client/service_fixture.h"
 #include "engine/runtime/events/event_rows.h"
 #include "engine/web_service/authentication/token_store.h"
+#include "engine/web_service/requests/save_result_request.h"
 #include "token_fixture.h"
 
 namespace {
@@ -14,6 +20,17 @@ using web_service::authentication::AuthenticationStatus;
 using web_service_test::log_lines;
 
 constexpr const char* kCredential = "s3cret-Credential-91";
+constexpr const char* kForeignToken = "token-of-another-service";
+
+// The tokens that the requests of `service` carried, with the answers.
+std::vector<std::string> tokens_and_statuses(const zelto_test::peers::WebServicePeer& peer,
+                                             std::string_view service) {
+    std::vector<std::string> seen;
+    for (const auto& request : peer.requests_of(service)) {
+        seen.push_back(request.body.value("token", "") + " " + std::to_string(request.status));
+    }
+    return seen;
+}
 
 class ManagerAuthenticationTest : public testing::Test {
 protected:
@@ -31,11 +48,28 @@ protected:
         data.device.osType = "linux";
         data.device.osVersion = "12";
         data.device.cpuArchitecture = "x86_64";
+        open();
+    }
+
+    // A store that loads the database's row, and a manager over it.
+    void open() {
+        manager.reset();
         store = std::make_unique<web_service::authentication::TokenStore>(&root, *database,
                                                                           [this] { return now; });
         manager = std::make_unique<web_service::WebServiceManager>(
             data, events, *store, 2, 10000, peer.base_url(),
             *network::Url::parse(peer.infra_check_url()), &root);
+    }
+
+    // Starts on the row an engine left behind against another web service:
+    // a token valid for an hour that this service never handed out.
+    void start_on_a_foreign_token() {
+        ASSERT_TRUE(database::write_auth(*database, {kForeignToken, now + 3600, 300, 30}));
+        open();
+        const std::size_t before = peer.requests_of("authentication").size();
+        ASSERT_EQ(web_service_test::run_to_end(loop, manager->authenticate()),
+                  AuthenticationStatus::Ok);
+        ASSERT_EQ(peer.requests_of("authentication").size(), before);  // reused as it stood
     }
 
     std::optional<web_service::Result<web_service::hello::Response>> hello() {
@@ -153,6 +187,80 @@ TEST_F(ManagerAuthenticationTest, ACallerCancelledWhileItsTokenIsAwaitedEndsTher
     ASSERT_TRUE(loop.run_until([&] { return authentication.done(); }));
     EXPECT_EQ(peer.requests_of("authentication").size(), 1u);
     EXPECT_TRUE(peer.requests_of("hello").empty());
+}
+
+// A token the service refuses (an engine's storage taken to another web
+// service): one new authentication, and the refused call once more with the
+// new token; the caller sees only the answer and no event is emitted.
+TEST_F(ManagerAuthenticationTest, ARefusedStoredTokenIsReplacedOnceAndTheCallRepeated) {
+    for (const std::string service : {"hello", "netInfo"}) {
+        SCOPED_TRACE(service);
+        peer.revoke_tokens();
+        const std::size_t authentications = peer.requests_of("authentication").size();
+        start_on_a_foreign_token();
+
+        bool answered = false;
+        if (service == "hello") {
+            const auto result = hello();
+            answered = result && *result;
+        } else {
+            const web_service::net_info::Request request;
+            const auto result =
+                web_service_test::run_to_end(loop, manager->request_net_info(request, &caller, 2));
+            answered = result && *result;
+        }
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(peer.requests_of("authentication").size(), authentications + 1);
+        const std::string renewed = database::read_auth(*database)->token;
+        EXPECT_NE(renewed, kForeignToken);
+        EXPECT_EQ(
+            tokens_and_statuses(peer, service),
+            (std::vector<std::string>{std::string(kForeignToken) + " 403", renewed + " 200"}));
+        EXPECT_TRUE(recorder.ids.empty());
+    }
+}
+
+// A refused upload is not sent again by the call (the results queue keeps the
+// document for its next flush); the next upload goes with the new token.
+TEST_F(ManagerAuthenticationTest, ARefusedSaveResultIsNotRepeatedButTheNextGoesWithTheNewToken) {
+    start_on_a_foreign_token();
+    web_service::save_result::Request document;
+    document.scenarioRunId = "run-1";
+    document.startDateTimeUTC = "2024-05-01 10:00:00";
+
+    auto result = web_service_test::run_to_end(loop, manager->request(document, &caller));
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error().category, web_service::error_category::kForbidden);
+    EXPECT_EQ(recorder.ids, std::vector<int>{zelto::ZeltoEventNetworkWsErrorServer});
+    EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
+
+    result = web_service_test::run_to_end(loop, manager->request(document, &caller));
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(*result) << result->error();
+    const std::string renewed = database::read_auth(*database)->token;
+    EXPECT_EQ(tokens_and_statuses(peer, "saveResult"),
+              (std::vector<std::string>{std::string(kForeignToken) + " 403", renewed + " 200"}));
+    EXPECT_EQ(peer.requests_of("authentication").size(), 1u);
+    ASSERT_EQ(peer.accepted_results().size(), 1u);
+    EXPECT_EQ(peer.accepted_results().begin()->second.deliveries, 1u);
+}
+
+// The new token refused as well: the call ends with the refusal, its one
+// event, and no further authentication or attempt.
+TEST_F(ManagerAuthenticationTest, ASecondRefusalInARowEndsTheCall) {
+    ASSERT_EQ(web_service_test::run_to_end(loop, manager->authenticate()),
+              AuthenticationStatus::Ok);
+    peer.script("hello", {.status = 403});
+    peer.script("hello", {.status = 403});
+
+    const auto result = hello();
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error().category, web_service::error_category::kForbidden);
+    EXPECT_EQ(recorder.ids, std::vector<int>{zelto::ZeltoEventNetworkWsErrorServer});
+    EXPECT_EQ(peer.requests_of("authentication").size(), 2u);
+    EXPECT_EQ(peer.requests_of("hello").size(), 2u);
 }
 
 }  // namespace

@@ -188,4 +188,29 @@ TEST_F(TokenStoreTest, AFailedRenewalRetriesUntilExpiryThenARequestRecovers) {
     EXPECT_EQ(exchanges.calls, 4);
 }
 
+TEST_F(TokenStoreTest, ARefusedTokenInForceIsDroppedForOneSharedAttempt) {
+    store_row("stored", now + 3600, 300, 30);
+    make_store().start(exchanges.function());
+    ASSERT_EQ(token(), TokenResult("stored"));
+
+    exchanges.then({.token = "fresh", .held = true});
+    store->refused("stored");
+    store->refused("stored");  // another request refused with it: the same attempt
+    std::optional<TokenResult> waiting;
+    auto keeper = web_service_test::keep_result(store->current_token(), waiting);
+    loop.run_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(waiting);  // never the refused token: the attempt's
+    EXPECT_EQ(log_lines("authentication", "info"),
+              std::vector<std::string>{"token refused, authenticating again"});
+
+    exchanges.release();
+    ASSERT_TRUE(loop.run_until([&] { return waiting.has_value(); }));
+    EXPECT_EQ(*waiting, TokenResult("fresh"));
+    // A late refusal of the replaced token changes nothing.
+    store->refused("stored");
+    EXPECT_EQ(token(), TokenResult("fresh"));
+    EXPECT_EQ(exchanges.calls, 1);
+    EXPECT_EQ(database::read_auth(*database)->token, "fresh");
+}
+
 }  // namespace

@@ -66,13 +66,16 @@ TEST_F(PipelineTest, StatusesAndRepliesThatAreNoReplyBecomeErrors) {
         Error expected;  // an empty message: any text
         zelto::EventType event;
         bool checked;  // logged and followed by the infrastructure check
+        // Hellos sent: a refused token is renewed and the call repeated once.
+        std::size_t sent = 1;
     };
     const Case cases[] = {
         {"403",
          {.status = 403},
          Error(6, compact_index(zelto::ZeltoEventNetworkWsErrorServer)),
          zelto::ZeltoEventNetworkWsErrorServer,
-         false},
+         false,
+         2},
         {"400",
          {.status = 400},
          Error(3, compact_index(zelto::ZeltoEventNetworkWsErrorSystem)),
@@ -116,7 +119,10 @@ TEST_F(PipelineTest, StatusesAndRepliesThatAreNoReplyBecomeErrors) {
         zelto_test::LogCapture::clear();
         recorder.ids.clear();
         const std::size_t checks_before = infra_checks();
-        peer.script("hello", c.reply);
+        const std::size_t hellos_before = peer.requests_of("hello").size();
+        for (std::size_t i = 0; i < c.sent; ++i) {
+            peer.script("hello", c.reply);
+        }
 
         const auto result = hello();
         ASSERT_TRUE(result);
@@ -143,6 +149,7 @@ TEST_F(PipelineTest, StatusesAndRepliesThatAreNoReplyBecomeErrors) {
             EXPECT_TRUE(errors.empty());
         }
         EXPECT_EQ(recorder.ids, std::vector<int>{event_id(c.event)});
+        EXPECT_EQ(peer.requests_of("hello").size() - hellos_before, c.sent);
     }
 }
 

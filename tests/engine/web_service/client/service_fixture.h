@@ -15,6 +15,7 @@
 
 #include "engine/core/engine_data/engine_data.h"
 #include "engine/core/event_manager/event_manager.h"
+#include "engine/network/socket/run_task.h"
 #include "engine/network/url/url.h"
 #include "engine/runtime/async/async_context.h"
 #include "engine/runtime/async/task.h"
@@ -22,7 +23,6 @@
 #include "engine/web_service/client/web_service_manager.h"
 #include "support/event_recorder.h"
 #include "support/log_capture.h"
-#include "engine/network/socket/run_task.h"
 #include "support/peers/web_service/web_service_peer.h"
 #include "support/scoped_env.h"
 #include "support/test_loop.h"
@@ -40,10 +40,12 @@ public:
     utils::async::Task<web_service::authentication::TokenResult> current_token() override {
         co_return answer;
     }
+    void refused(const std::string& token) override { refusals.push_back(token); }
 
     web_service::authentication::TokenResult answer = std::string("fixed-token-7f3a");
     int starts = 0;
     int restarts = 0;
+    std::vector<std::string> refusals;
 };
 
 // Lines of one logger and level, without the time and name prefix.

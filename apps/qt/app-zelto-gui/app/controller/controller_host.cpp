@@ -63,6 +63,14 @@ void ControllerHost::nextStartupStep(const QString& tag) {
     controller_.initializeAC_nextStep(tag);
 }
 
+QString ControllerHost::currentStartupStep() const {
+    return controller_.currentStep;
+}
+
+void ControllerHost::repeatStartupStep() {
+    controller_.repeatStartupStep();
+}
+
 void ControllerHost::showError(int code, int step) {
     controller_.showError(code, step);
 }

@@ -28,6 +28,8 @@ public:
     bool startupFinished() const override;
     bool checkConsent() override;
     void nextStartupStep(const QString& tag) override;
+    QString currentStartupStep() const override;
+    void repeatStartupStep() override;
     void showError(int code, int step) override;
     void showCantSignIn() override;
     int pendingAction() const override;

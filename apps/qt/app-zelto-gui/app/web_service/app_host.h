@@ -39,6 +39,9 @@ public:
     virtual bool startupFinished() const = 0;
     virtual bool checkConsent() = 0;
     virtual void nextStartupStep(const QString& tag) = 0;  // initializeAC_nextStep
+    // The start-up step being run (empty when none), and running it again.
+    virtual QString currentStartupStep() const = 0;
+    virtual void repeatStartupStep() = 0;
     virtual void showError(int code, int step) = 0;
     virtual void showCantSignIn() = 0;
     // The controller's pending action (AppType): 6 Delete_Ids, 7 Synchronize, ...

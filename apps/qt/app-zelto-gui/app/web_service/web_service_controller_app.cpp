@@ -266,19 +266,57 @@ void WebServiceControllerApp::requestSynchronizeHistory(const QString& action,
     send(QString::fromUtf8(variantToJsonText(record.toVariantMap())), kSynchronizeHistory);
 }
 
+bool WebServiceControllerApp::answersStartupStep(const QString& service) const {
+    if (host_.startupFinished()) {
+        return false;
+    }
+    const QString step = host_.currentStartupStep();
+    if (service == kHello) {
+        return step == QLatin1String("Hello") && !loginHello_;
+    }
+    if (service == kGetAppConfig) {
+        return step == QLatin1String("GetAppConfig");
+    }
+    if (service == kSynchronizeHistory) {
+        const int pending = host_.pendingAction();
+        return step == QLatin1String("CheckDeleteHistories") && pending != kPendingDeleteIds &&
+               pending != kPendingSynchronize;
+    }
+    return false;
+}
+
 void WebServiceControllerApp::returnWebservice(const QString& service, const QString&,
                                                const QString& reply, int requestId) {
+    // Read before the reply moves the chain on.
+    const bool startupStep = answersStartupStep(service);
     if (reply.startsWith(QLatin1String("ERROR:"))) {
-        handleError(service, reply.section(QLatin1Char(':'), 1, 1).toInt());
+        const int status = reply.section(QLatin1Char(':'), 1, 1).toInt();
+        if (startupStep && status != 403) {
+            startupRefusal_ = StartupRefusal::None;
+        }
+        handleError(service, status, startupStep);
     } else {
+        if (startupStep) {
+            startupRefusal_ = StartupRefusal::None;
+        }
         handleSuccess(service, reply, requestId);
     }
     releaseCall(requestId);
 }
 
-void WebServiceControllerApp::handleError(const QString& service, int status) {
+void WebServiceControllerApp::handleError(const QString& service, int status, bool startupStep) {
     AuthenticationControllerApp& authentication = host_.authentication();
     if (status == 403) {
+        if (startupStep) {
+            // A new token is asked for once per step: the service refusing
+            // the step again is the step's failure, not a reason to loop.
+            if (startupRefusal_ == StartupRefusal::Repeated) {
+                startupRefusal_ = StartupRefusal::None;
+                handleFailure(service);
+                return;
+            }
+            startupRefusal_ = StartupRefusal::AwaitingToken;
+        }
         if (service == kHello) {
             helloReply_ = std::make_unique<M_HelloResponseApp>();
             authentication.refreshToken(true);
@@ -297,8 +335,12 @@ void WebServiceControllerApp::handleError(const QString& service, int status) {
         }
         return;
     }
+    handleFailure(service);
+}
+
+void WebServiceControllerApp::handleFailure(const QString& service) {
     if (service == kAuthentication) {
-        authentication.refreshToken(false);
+        host_.authentication().refreshToken(false);
     } else if (service == kHello) {
         host_.nextStartupStep(QStringLiteral("Error&Hello"));
     } else if (service == kReverseGeocode) {
@@ -320,6 +362,15 @@ void WebServiceControllerApp::handleSuccess(const QString& service, const QStrin
         jsonTextToObject(reply, *record);
         authenticationReply_ = std::move(record);
         host_.authentication().acceptAuthentication();
+        if (startupRefusal_ == StartupRefusal::AwaitingToken) {
+            if (!host_.startupFinished()) {
+                // The refused step again, with the new token.
+                startupRefusal_ = StartupRefusal::Repeated;
+                host_.repeatStartupStep();
+                return;
+            }
+            startupRefusal_ = StartupRefusal::None;
+        }
         if (helloReply_) {
             return;
         }

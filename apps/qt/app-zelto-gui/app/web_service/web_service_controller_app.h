@@ -99,8 +99,19 @@ public:
     void setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
 
 private:
+    // Where the start-up chain stands with a request refused for its token.
+    enum class StartupRefusal {
+        None,
+        AwaitingToken,  // refused (403): the chain's step runs again once a new token is in
+        Repeated,       // the step ran again: a second refusal takes the step's error path
+    };
+
     void send(const QString& json, const QString& service);
-    void handleError(const QString& service, int status);
+    // Whether `service` answers the start-up step being run.
+    bool answersStartupStep(const QString& service) const;
+    void handleError(const QString& service, int status, bool startupStep);
+    // A failure other than 401 and 403.
+    void handleFailure(const QString& service);
     void handleSuccess(const QString& service, const QString& reply, int requestId);
     bool connectivityTest();
 
@@ -121,6 +132,7 @@ private:
     AppHost& host_;
     bool networkUp_ = false;
     bool loginHello_ = false;
+    StartupRefusal startupRefusal_ = StartupRefusal::None;
     double lastRequestLatitude_ = kNoCoordinate;
     double lastRequestLongitude_ = kNoCoordinate;
     std::chrono::milliseconds connectTimeout_{30000};

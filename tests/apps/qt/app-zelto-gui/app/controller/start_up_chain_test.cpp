@@ -1,9 +1,19 @@
 // The engine's start and the program's start-up chain: the engine's version
-// text, the tags that advance the chain, the version offer and the location
-// request of the "Hello" step.
+// text, the tags that advance the chain, the version offer, the location
+// request of the "Hello" step, and a start on a stored token that the web
+// service refuses.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/auth/authentication_controller_app.h"
+#include "app/auth/token_file.h"
+#include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
+#include "support/peers/app_service/app_service_peer.h"
 #include "window_fixture.h"
 
 namespace {
@@ -117,6 +127,45 @@ TEST_F(StartUpChain, TheEngineStartShowsItsVersionAndStartsTheChain) {
     EXPECT_EQ(topBar().versionText(), "v2.15.12");
     EXPECT_EQ(controller().currentStep, "X");
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventEngineStart);
+}
+
+// The local web service, freshly started: it knows no token of an earlier one.
+class StartUpOnARefusedToken : public WindowFixture {
+protected:
+    zelto_test::peers::AppServicePeer service;
+    zelto_test::ScopedEnv url{"ZELTO_WEB_SERVICE_URL", service.base_url()};
+    zelto_test::ScopedEnv trust{"ZELTO_EXTRA_CA_FILE", service.ca_pem_path()};
+    zelto_test::ScopedEnv connectivity{"ZELTO_CONNECTIVITY_PORT",
+                                       std::to_string(service.connectivity_port())};
+};
+
+TEST_F(StartUpOnARefusedToken, TheChainEndsAfterOneNewTokenAndOneMoreHello) {
+    // The data folder of an earlier run: consent given, a token valid for
+    // another hour that an earlier service handed out.
+    const app::TokenState stored{false, QDateTime::currentMSecsSinceEpoch() + 3600000, 300, 30,
+                                 QStringLiteral("token-of-an-earlier-service")};
+    ASSERT_TRUE(app::writeTokenText(app::AppPaths::instance().tokenPath(), stored.toText()));
+    controller().settingsStore->setValue("GDPR", "1");
+    bindEngine();
+
+    controller().initializeAC_nextStep("_ZeltoEventEngineStart_");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().startupFinished(); }, 30000))
+        << "chain at " << controller().currentStep.toStdString();
+    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(overlay().text(), "from EOF initializeAC_nextStep");
+
+    // A start on a good token sends one hello and no authentication.
+    std::vector<std::string> chain;
+    for (const auto& request : service.requests()) {
+        if (request.service != "reversegeocode") {
+            chain.push_back(request.service + " " + std::to_string(request.status));
+        }
+    }
+    const std::vector<std::string> expected = {"hello 403", "authentication 200", "hello 200",
+                                               "getAppConfig 200"};
+    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(service.requests_of("hello").back().body["token"],
+              controller().authentication->token().toStdString());
 }
 
 }  // namespace

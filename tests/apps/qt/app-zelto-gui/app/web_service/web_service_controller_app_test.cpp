@@ -112,6 +112,62 @@ TEST_F(WebServiceCalls, AHelloRefusedWithForbiddenKeepsAnEmptyReplyAndAuthentica
     EXPECT_EQ(webServices->helloReply()->User()->Name(), QString());
 }
 
+// A start-up step whose request is refused for its token (a service that
+// never handed the stored token out) runs once more after the new token; a
+// second refusal in a row takes the step's error path instead of a loop.
+TEST_F(WebServiceCalls, AStartUpStepRefusedForItsTokenRunsOnceMoreWithTheNewToken) {
+    authenticate();
+    const struct {
+        const char* service;
+        const char* step;
+        int refusals;
+        bool finished;
+        const char* expected;
+    } cases[] = {
+        {"hello", "Hello", 1, false, "repeatStartupStep(Hello)|nextStartupStep(HelloResponse)"},
+        {"hello", "Hello", 2, false, "repeatStartupStep(Hello)|nextStartupStep(Error&Hello)"},
+        {"getAppConfig", "GetAppConfig", 1, false,
+         "repeatStartupStep(GetAppConfig)|nextStartupStep(GetAppConfig)"},
+        {"getAppConfig", "GetAppConfig", 2, false,
+         "repeatStartupStep(GetAppConfig)|showPanel(0,,0)|showError(200,20000)"},
+        // After the chain a refusal renews the token and repeats nothing.
+        {"getAppConfig", "", 1, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.service << " refused " << c.refusals);
+        host.calls.clear();
+        host.finished = c.finished;
+        host.step = QString::fromLatin1(c.step);
+        const std::string service = c.service;
+        const auto sendStep = [&] {
+            if (service == "hello") {
+                webServices->requestHello(QString(), QString());
+            } else {
+                webServices->requestAppConfig();
+            }
+        };
+        host.onRepeat = sendStep;
+        for (int i = 0; i < c.refusals; ++i) {
+            peer.script(c.service, {.status = 403});
+        }
+        const std::size_t authentications = peer.requests_of("authentication").size();
+        const std::size_t sent = peer.requests_of(c.service).size();
+        sendStep();
+        const std::size_t expectedSent = c.finished ? 1 : 2;
+        ASSERT_TRUE(waitForAnswered("authentication", authentications + 1));
+        ASSERT_TRUE(waitForAnswered(c.service, sent + expectedSent));
+        EXPECT_EQ(host.calls.join(QLatin1Char('|')), QString::fromLatin1(c.expected));
+        // One new token, and the step's request once more, with it.
+        EXPECT_EQ(peer.requests_of("authentication").size(), authentications + 1);
+        EXPECT_EQ(peer.requests_of(c.service).size(), sent + expectedSent);
+        if (!c.finished) {
+            EXPECT_EQ(peer.requests_of(c.service).back().body["token"],
+                      authentication->token().toStdString());
+        }
+        host.onRepeat = nullptr;
+    }
+}
+
 TEST_F(WebServiceCalls, HelloRepliesGoToTheLoginOrTheStartUpChain) {
     authenticate();
     storeAccount();
