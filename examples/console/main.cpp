@@ -2,9 +2,9 @@
 //
 //   zelto_console [--storage PATH] [--user IDENTITY] [--config JSON]...
 //
-// Opens the engine's database at PATH (default: zelto-console/engine.db in
-// the user's data folder), starts the engine on the default loop, runs one
-// test series made of the configurations given as JSON (none: start and stop
+// Opens the engine's database at PATH (a relative one from the current
+// folder; default: zelto-console/engine.db in the user's data folder), starts the engine on the
+// default loop, runs one test series made of the configurations given as JSON (none: start and stop
 // only), prints every event with its name and the result of the series (its
 // JSON, then the speeds in Mbit/s and ms), then stops the engine. The web
 // service and its trust come from the ZELTO_* settings in the environment
@@ -86,11 +86,14 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    // A bare file name lives in the current folder, which exists.
+    const std::filesystem::path folder = arguments->storage.parent_path();
     std::error_code error;
-    std::filesystem::create_directories(arguments->storage.parent_path(), error);
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, error);
+    }
     if (error) {
-        std::cerr << "cannot create " << arguments->storage.parent_path() << ": " << error.message()
-                  << '\n';
+        std::cerr << "cannot create " << folder << ": " << error.message() << '\n';
         return 1;
     }
 

@@ -9,8 +9,8 @@
 namespace headless_shell {
 
 PageSession::PageSession(PollLoop& loop, DevtoolsConnection& devtools, PageEvents& events,
-                         const ShellLog& log)
-    : loop_(loop), devtools_(devtools), events_(events), log_(log) {}
+                         const ShellLog& log, Screencast screencast)
+    : loop_(loop), devtools_(devtools), events_(events), log_(log), screencast_(screencast) {}
 
 PageSession::~PageSession() {
     if (paint_timer_) {
@@ -72,33 +72,55 @@ void PageSession::attach(std::function<void(const std::string& error)> done) {
 }
 
 void PageSession::subscribe(std::function<void(const std::string& error)> done) {
-    call_all(
-        {{"Page.enable", Json::object()},
-         {"Page.setLifecycleEventsEnabled", {{"enabled", true}}},
-         {"Network.enable", Json::object()},
-         {"Runtime.enable", Json::object()},
-         {"Log.enable", Json::object()},
-         // The page's viewport is the window: chromium's headless window
-         // keeps room for browser controls otherwise.
-         {"Emulation.setDeviceMetricsOverride",
-          {{"width", width_}, {"height", height_}, {"deviceScaleFactor", 1}, {"mobile", false}}},
-         {"Runtime.addBinding", {{"name", kPageBinding}}},
-         {"Page.startScreencast",
-          {{"format", "jpeg"},
-           {"quality", 80},
-           {"maxWidth", width_},
-           {"maxHeight", height_},
-           {"everyNthFrame", 1}}}},
-        std::move(done));
+    std::vector<std::pair<const char*, Json>> commands{
+        {"Page.enable", Json::object()},
+        {"Page.setLifecycleEventsEnabled", {{"enabled", true}}},
+        {"Network.enable", Json::object()},
+        {"Runtime.enable", Json::object()},
+        {"Log.enable", Json::object()},
+        // The page's viewport is the window: chromium's headless window
+        // keeps room for browser controls otherwise.
+        {"Emulation.setDeviceMetricsOverride",
+         {{"width", width_}, {"height", height_}, {"deviceScaleFactor", 1}, {"mobile", false}}},
+        {"Runtime.addBinding", {{"name", kPageBinding}}}};
+    call_all(std::move(commands), [this, done = std::move(done)](const std::string& error) {
+        if (error.empty() && screencast_ == Screencast::kFromStart) {
+            start_screencast();
+        }
+        done(error);
+    });
+}
+
+void PageSession::start_screencast() {
+    if (screencast_started_ || screencast_ == Screencast::kOff) {
+        return;
+    }
+    screencast_started_ = true;
+    devtools_.call("Page.startScreencast",
+                   {{"format", "jpeg"},
+                    {"quality", 80},
+                    {"maxWidth", width_},
+                    {"maxHeight", height_},
+                    {"everyNthFrame", 1}},
+                   session_, [this](const Json&, const std::string* error) {
+                       if (error != nullptr) {
+                           log_.line("Page.startScreencast: " + *error);
+                       }
+                   });
 }
 
 PageLoadTracker::Callbacks PageSession::tracker_callbacks() {
     return PageLoadTracker::Callbacks{
-        .loaded = [this](const PageResult& result) { events_.page_loaded(result); },
+        .loaded =
+            [this](const PageResult& result) {
+                events_.page_loaded(result);
+                start_screencast();
+            },
         .failed =
             [this](const std::string& why) {
                 log_.line("page load failed: " + why);
                 events_.page_load_failed();
+                start_screencast();
             },
         .wait_for_paint =
             [this](const std::string& loader) {
@@ -162,6 +184,7 @@ void PageSession::navigate(const std::string& url) {
                            // Chromium refused the URL itself: nothing loads.
                            log_.line("page load failed: " + *error);
                            events_.page_load_failed();
+                           start_screencast();
                            return;
                        }
                        if (const std::string text = text_field(result, "errorText");
@@ -217,8 +240,14 @@ void PageSession::on_event(std::string_view method, const Json& params, std::str
         tracker_->request_failed(text_field(params, "requestId"), text_field(params, "errorText"),
                                  bool_field(params, "canceled"));
     } else if (method == "Page.lifecycleEvent") {
-        tracker_->lifecycle(text_field(params, "frameId"), text_field(params, "loaderId"),
-                            text_field(params, "name"), number_field(params, "timestamp"));
+        const std::string frame = text_field(params, "frameId");
+        const std::string name = text_field(params, "name");
+        tracker_->lifecycle(frame, text_field(params, "loaderId"), name,
+                            number_field(params, "timestamp"));
+        if (observed_ && frame == target_ &&
+            (name == "firstPaint" || name == "firstContentfulPaint")) {
+            start_screencast();
+        }
     } else if (method == "Runtime.consoleAPICalled") {
         events_.console_message(console_api_message(params));
     } else if (method == "Runtime.exceptionThrown") {

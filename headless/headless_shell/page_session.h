@@ -4,10 +4,11 @@
 // prepare() opens a blank page target in the window's size and subscribes to
 // what the library hears of it: lifecycle and network events (page-load
 // measures), console and exceptions (Runtime) and the browser's own messages
-// about the page (Log), a JPEG screencast decoded to BGRA frames, and the
-// binding window.pageProbeSend(text). observe() then installs the observe
-// text to run in every document before its scripts, answers `ready` and
-// loads the page. With a second URL that differs from the page's, the
+// about the page (Log), a JPEG screencast decoded to BGRA frames (from the
+// page's first paint on, see Screencast), and the binding
+// window.pageProbeSend(text). observe() then installs the observe text to
+// run in every document before its scripts, answers `ready` and loads the
+// page. With a second URL that differs from the page's, the
 // navigation goes to the second URL and its document request is answered
 // with the page's (a data: URL), so the page runs with the second URL's
 // origin.
@@ -36,6 +37,16 @@ inline constexpr std::string_view kPageBinding = "pageProbeSend";
 // How long after the load event the first contentful paint is waited for.
 inline constexpr std::chrono::milliseconds kPaintWait{3000};
 
+// When the page's frames start. Capturing them while the page loads puts
+// chromium's capture and JPEG work in the way of the page's first paint, and
+// the paint comes later (the paint benchmark measures by how much). Until its
+// first paint the page is blank, so the shell starts the screencast at the
+// main frame's first paint, whose time is taken by then, or, for a page that
+// never paints, once its load is reported or has failed; chromium sends the
+// picture it shows at once. The other two are the benchmark's: frames from
+// the start, and none.
+enum class Screencast { kFromFirstPaint, kFromStart, kOff };
+
 struct ObserveRequest {
     std::string url;
     std::string second_url;  // empty or equal to url: none
@@ -45,7 +56,7 @@ struct ObserveRequest {
 class PageSession {
 public:
     PageSession(PollLoop& loop, DevtoolsConnection& devtools, PageEvents& events,
-                const ShellLog& log);
+                const ShellLog& log, Screencast screencast = Screencast::kFromFirstPaint);
     PageSession(const PageSession&) = delete;
     PageSession& operator=(const PageSession&) = delete;
     ~PageSession();
@@ -86,6 +97,10 @@ private:
     // The page's document, while the second URL's request waits for it.
     std::optional<DataUrl> substitute_;
     JpegFrameDecoder decoder_;
+    void start_screencast();
+
+    Screencast screencast_;
+    bool screencast_started_ = false;
     bool observed_ = false;
 };
 

@@ -51,4 +51,13 @@ std::vector<std::string> browser_processes_left() {
     return left;
 }
 
+std::vector<std::string> browser_files_left(const std::filesystem::path& tmpdir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tmpdir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
 }  // namespace zelto_test

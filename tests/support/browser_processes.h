@@ -4,6 +4,7 @@
 // browser whose parent died here too.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,9 @@ namespace zelto_test {
 
 // "<name> <pid>" of each such process.
 std::vector<std::string> browser_processes_left();
+
+// The names of what the browsers left in `tmpdir` (a test's own TMPDIR):
+// nothing once every launch's folders went with their browser.
+std::vector<std::string> browser_files_left(const std::filesystem::path& tmpdir);
 
 }  // namespace zelto_test

@@ -1,12 +1,32 @@
 #include "engine/tests/stream/frame_queue.h"
 
+#include <new>
+
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 namespace test_manager::stream {
 
-void FrameQueue::allocate(std::size_t frameBytes) {
+FrameBuffer::FrameBuffer(std::size_t size)
+    : data_(static_cast<std::uint8_t*>(av_mallocz(size))), size_(size) {
+    if (!data_ && size > 0) {
+        throw std::bad_alloc();
+    }
+}
+
+void FrameBuffer::Free::operator()(std::uint8_t* data) const {
+    av_free(data);
+}
+
+void FrameQueue::allocate(std::size_t bytes) {
     std::lock_guard lock(mutex_);
     for (FrameSlot& slot : slots_) {
-        slot.pixels.assign(frameBytes, 0);
+        if (slot.pixels.size() < bytes) {
+            slot.pixels = FrameBuffer(bytes);
+        }
         slot.pts = 0;
+        slot.endMarker = false;
     }
 }
 

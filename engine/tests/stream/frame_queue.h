@@ -8,24 +8,44 @@
 // loop's is committed (read < written). clear() lets the loop drop what is
 // queued when it stops playing; a decoder waiting for room wakes up.
 //
-// A slot whose pixels are empty marks the end of the stream.
+// A slot marked endOfStream marks the end of the stream.
 #pragma once
 
 #include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <stop_token>
-#include <vector>
 
 namespace test_manager::stream {
 
-struct FrameSlot {
-    std::vector<std::uint8_t> pixels;  // one frame in the view's format; empty: end marker
-    std::int64_t pts = 0;              // presentation time, microseconds
+// Zeroed bytes from av_malloc, aligned as FFmpeg's assembly wants the
+// pictures it writes. Throws std::bad_alloc when memory is exhausted.
+class FrameBuffer {
+public:
+    FrameBuffer() = default;
+    explicit FrameBuffer(std::size_t size);
 
-    bool endOfStream() const { return pixels.empty(); }
+    std::uint8_t* data() { return data_.get(); }
+    const std::uint8_t* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+
+private:
+    struct Free {
+        void operator()(std::uint8_t* data) const;
+    };
+    std::unique_ptr<std::uint8_t, Free> data_;
+    std::size_t size_ = 0;
+};
+
+struct FrameSlot {
+    FrameBuffer pixels;      // one scaled picture (ImageLayout's scaled form)
+    std::int64_t pts = 0;    // presentation time, microseconds
+    bool endMarker = false;  // no picture: the stream has ended
+
+    bool endOfStream() const { return endMarker; }
 };
 
 class FrameQueue {
@@ -36,9 +56,10 @@ public:
     FrameQueue(const FrameQueue&) = delete;
     FrameQueue& operator=(const FrameQueue&) = delete;
 
-    // Decoder, before its first frame: every slot gets `frameBytes` zero bytes,
-    // allocated once and reused.
-    void allocate(std::size_t frameBytes);
+    // Decoder, before its first frame: every slot gets a buffer of at least
+    // `bytes` zero bytes, reused for every frame; a slot whose buffer is
+    // already that large keeps it, as it is.
+    void allocate(std::size_t bytes);
 
     // Decoder: waits while the queue is full, then returns slot `written`;
     // null once a stop is requested on `stop`.

@@ -17,6 +17,16 @@ namespace {
 constexpr std::int64_t kReferencePixels = 8'847'360;
 // Half a second of frames, in microseconds.
 constexpr std::int64_t kPoolDurationMicros = 500'000;
+// libswscale's destination: rows of whole blocks of this many pixels, rows
+// and slack aligned to this many bytes (av_image_alloc's layout).
+constexpr int kScaleBlockPixels = 8;
+constexpr int kScaleAlignment = 64;
+// Sides past this overflow int arithmetic in FFmpeg's size checks.
+constexpr std::uint32_t kMaxSide = 1U << 16;
+
+int alignUp(int value, int alignment) {
+    return (value + alignment - 1) / alignment * alignment;
+}
 
 }  // namespace
 
@@ -74,12 +84,34 @@ ImageLayout imageLayout(const zelto::ViewContainer::ImageConfig& config) {
     }
     layout.bytesPerPixel =
         layout.format == AV_PIX_FMT_RGB24 || layout.format == AV_PIX_FMT_BGR24 ? 3 : 4;
-    layout.width = static_cast<int>(config.width);
-    layout.height = static_cast<int>(config.height);
-    layout.stride = layout.bytesPerPixel * layout.width;
-    const int bytes = av_image_get_buffer_size(layout.format, layout.width, layout.height, 1);
-    layout.frameBytes = bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+    if (config.width > kMaxSide || config.height > kMaxSide) {
+        return layout;
+    }
+    const int width = static_cast<int>(config.width);
+    const int height = static_cast<int>(config.height);
+    const int packed = av_image_get_buffer_size(layout.format, width, height, 1);
+    const int scaled = av_image_get_buffer_size(layout.format, alignUp(width, kScaleBlockPixels),
+                                                height, kScaleAlignment);
+    if (packed <= 0 || scaled <= 0) {
+        return layout;
+    }
+    layout.width = width;
+    layout.height = height;
+    layout.stride = layout.bytesPerPixel * width;
+    layout.frameBytes = static_cast<std::size_t>(packed);
+    layout.scaledStride = scaled / height;
+    layout.scaledBytes = static_cast<std::size_t>(scaled) + kScaleAlignment;
     return layout;
+}
+
+void packFrame(const ImageLayout& image, const std::uint8_t* scaled,
+               std::vector<std::uint8_t>& packed) {
+    packed.resize(image.frameBytes);
+    if (image.frameBytes == 0) {
+        return;
+    }
+    av_image_copy_plane(packed.data(), image.stride, scaled, image.scaledStride, image.stride,
+                        image.height);
 }
 
 ProgressFigures progressFigures(std::size_t resolutionCount, std::size_t sampleCount, double rate,

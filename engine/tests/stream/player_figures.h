@@ -10,6 +10,7 @@ extern "C" {
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/api/engine/view_container.h"
 
@@ -36,7 +37,11 @@ double performanceRate(std::int64_t totalMicros, std::int64_t playingMicros);
 
 // How a frame is laid out for a view container: the FFmpeg pixel format for
 // the view's format (an unknown format counts as 0, RGB24), bytes per pixel,
-// the packed row stride and the bytes of one frame.
+// the packed row stride and the bytes of one frame as the view takes them.
+// libswscale's destination is laid out as av_image_alloc would: rows of whole
+// 8-pixel blocks aligned to 64 bytes, and 64 bytes of slack after the last
+// row, because its assembly writes whole blocks past a row's end (18 bytes at
+// 426 pixels of RGB24). A size FFmpeg refuses gives 0 bytes throughout.
 struct ImageLayout {
     AVPixelFormat format = AV_PIX_FMT_RGB24;
     int bytesPerPixel = 3;
@@ -44,8 +49,16 @@ struct ImageLayout {
     int height = 0;
     int stride = 0;
     std::size_t frameBytes = 0;
+    int scaledStride = 0;
+    std::size_t scaledBytes = 0;
 };
 ImageLayout imageLayout(const zelto::ViewContainer::ImageConfig& config);
+
+// The view's frame from a scaled picture (`scaled` holds at least
+// `image.scaledBytes`): its rows, packed, into `packed` (resized to
+// `image.frameBytes`).
+void packFrame(const ImageLayout& image, const std::uint8_t* scaled,
+               std::vector<std::uint8_t>& packed);
 
 // Progress of one resolution among `resolutionCount`, with `sampleCount`
 // samples in the stream part (the current one counted). `rate` is the

@@ -19,7 +19,7 @@ void commitEndMarker(FrameQueue& frames, const std::stop_token& stop,
     if (slot == nullptr) {
         return;
     }
-    slot->pixels.clear();
+    slot->endMarker = true;
     slot->pts = 0;
     committed(frames.commit(), true);
 }
@@ -54,7 +54,7 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
         commitEndMarker(frames, stop, committed);
         return std::unexpected(std::move(text));
     };
-    frames.allocate(image.frameBytes);
+    frames.allocate(image.scaledBytes);
     FramePtr picture(av_frame_alloc());
     if (!picture) {
         return fail(ffmpegErrorText("Failed to send packet to decoder", AVERROR(ENOMEM)));
@@ -99,6 +99,7 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
                                          ? picture->best_effort_timestamp
                                          : picture->pkt_dts;
             out->pts = utils::to_microseconds(pts, timeBase_);
+            out->endMarker = false;
             // Cached: rebuilt only when the picture's size or format changes
             // (a manifest switching representations).
             scaler.reset(sws_getCachedContext(scaler.release(), picture->width, picture->height,
@@ -110,7 +111,8 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
                 return fail("Failed to allocate sws context");
             }
             std::array<std::uint8_t*, 4> planes{out->pixels.data(), nullptr, nullptr, nullptr};
-            std::array<int, 4> strides{image.stride, 0, 0, 0};
+            // Rows and slack as FFmpeg asks for them (see ImageLayout).
+            std::array<int, 4> strides{image.scaledStride, 0, 0, 0};
             sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height,
                       planes.data(), strides.data());
             av_frame_unref(picture.get());

@@ -135,7 +135,7 @@ utils::async::Task<ResumeReason> StreamTestManager::run(std::string url,
         if (utils::elapsed_microseconds(p0) >= durationLimit_) {
             reason = kEndOfPlayback;
         } else if (front != nullptr) {
-            reason = co_await presentFrame(*front, *view.view());
+            reason = co_await presentFrame(*front, image, *view.view());
         } else if (readingFinished_.load()) {
             // Not a stall: the decoder is on the last packets. It resumes the
             // awaiter after each frame and after the end marker; the limit
@@ -255,7 +255,7 @@ ResumeReason StreamTestManager::run_impl(AsyncAwaiter<void>& awaiter,
     } catch (const std::system_error& error) {
         // Without a decoder nothing will be shown: end playing at once.
         if (FrameSlot* slot = frames_.acquire(stop)) {
-            slot->pixels.clear();
+            slot->endMarker = true;
             frames_.commit();
         }
         readingFinished_.store(true);
@@ -338,6 +338,7 @@ void StreamTestManager::checkRefill(bool cannotBufferMore,
 }
 
 utils::async::Task<ResumeReason> StreamTestManager::presentFrame(const FrameSlot& slot,
+                                                                 const ImageLayout& image,
                                                                  zelto::ViewContainer& view) {
     if (slot.endOfStream()) {
         co_return kEndOfPlayback;
@@ -355,7 +356,9 @@ utils::async::Task<ResumeReason> StreamTestManager::presentFrame(const FrameSlot
         }
     }
     playedPosition_.store(slot.pts);
-    view.pushFrame(slot.pixels);
+    // The view takes packed rows of its own size, not the scaler's padded ones.
+    packFrame(image, slot.pixels.data(), shown_);
+    view.pushFrame(shown_);
     co_return ResumeReason::Ok;
 }
 

@@ -36,6 +36,7 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "engine/api/engine/view_container.h"
 #include "engine/api/test/test_data.h"
@@ -103,7 +104,7 @@ private:
     // Reader or decoder, on a full frame queue: resumes the loop when the
     // refill gate says so.
     void checkRefill(bool cannotBufferMore, const std::function<void()>& resumeLoop);
-    utils::async::Task<ResumeReason> presentFrame(const FrameSlot& slot,
+    utils::async::Task<ResumeReason> presentFrame(const FrameSlot& slot, const ImageLayout& image,
                                                   zelto::ViewContainer& view);
     utils::async::Task<void> reportProgress(zelto::pimpl::TestStreamSample& sample,
                                             utils::event_loop::AsyncContext& context,
@@ -119,6 +120,7 @@ private:
     std::atomic<std::uint64_t> bytesRead_{0};
     StreamDecoder decoder_;
     FrameQueue frames_;
+    std::vector<std::uint8_t> shown_;  // the frame handed to the view, reused
 
     double rate_ = 0;  // percent of the duration limit per second of media
     std::chrono::steady_clock::time_point playStart_;  // moved forward by each stall

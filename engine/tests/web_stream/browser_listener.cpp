@@ -5,6 +5,25 @@
 
 namespace test_manager::web_stream {
 
+namespace {
+
+constexpr std::uint32_t kConsoleWarning = 2;
+
+}  // namespace
+
+void PlayerLogSink::console(std::uint32_t level, const char* message, std::uint32_t line,
+                            const char* source) {
+    page_.console(level, message, line, source);
+    if (level >= kConsoleWarning) {
+        logging::loggers::test_manager_web_stream()->warn(
+            "browser console: {}", browser::formatConsoleLine(message, line, source));
+    }
+}
+
+void PlayerLogSink::browserLog(const char* text) {
+    page_.browserLog(text);
+}
+
 BrowserListener::BrowserListener(zelto::EventLoopDelegate& loop, zelto::ViewContainer& view,
                                  const browser::FrameScaler& scaler,
                                  utils::event_loop::AsyncContext* parent, browser::LogSink* sink,

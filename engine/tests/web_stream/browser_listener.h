@@ -21,9 +21,28 @@
 #include <string_view>
 
 #include "engine/runtime/event_loop/queued_task_pool.h"
+#include "engine/tests/browse/browser/page_log_sink.h"
 #include "engine/tests/browse/browser/view_browser_listener.h"
 
 namespace test_manager::web_stream {
+
+// The web player page's console: kept and logged as every page's
+// (browser::PageLogSink), and its warnings and errors logged again on
+// "test_manager.web_stream" at warning level, "browser console: {}", where a
+// host's log shows them. When the page's media fail, chromium's reason (a
+// plain-http address it refuses, say) is said nowhere else.
+class PlayerLogSink final : public browser::LogSink {
+public:
+    void console(std::uint32_t level, const char* message, std::uint32_t line,
+                 const char* source) override;
+    void browserLog(const char* text) override;
+
+    // Once the run's browser has stopped.
+    std::string takeText() { return page_.takeText(); }
+
+private:
+    browser::PageLogSink page_;
+};
 
 // What the listener hands its messages and failures to (the player run).
 class MessageHandler {

@@ -9,7 +9,6 @@
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/tests/browse/browser/browser_session.h"
 #include "engine/tests/browse/browser/frame_scaler.h"
-#include "engine/tests/browse/browser/page_log_sink.h"
 #include "engine/tests/browse/browser/session_options.h"
 #include "engine/tests/common/view_release.h"
 #include "engine/tests/web_stream/event_data.h"
@@ -56,7 +55,7 @@ utils::async::Task<Manager::Result> Manager::run(const ViewFactory& views) {
         co_return Result{ResumeReason::Error, {}, {}};
     }
 
-    browser::PageLogSink sink;
+    PlayerLogSink sink;
     BrowserListener listener(*loop_, *view, scaler, this, &sink, *this);
     browser::SessionOptions options = browser::defaultSessionOptions();
     options.secondUrl = player_->baseUrl.text();

@@ -1,6 +1,8 @@
 // The console host as a program, against the local web service: a start that
 // the web service refuses is printed and ends the program with a failure
-// status within the engine's request time-out (it used to wait for ever).
+// status within the engine's request time-out (it used to wait for ever),
+// with its storage given as a path or as a bare file name in the current
+// folder (which it once took for a folder it could not create).
 //
 // The program is the zelto_console of the same build tree; a build without
 // the examples has none, and the test is skipped there.
@@ -41,11 +43,13 @@ struct ProgramRun {
     std::string output;         // standard output and error
 };
 
-// Runs `program` with `arguments` and this process's environment. A program
-// still running at the deadline is killed.
-ProgramRun run_program(const std::filesystem::path& program, std::vector<std::string> arguments,
-                       const std::filesystem::path& output, std::chrono::milliseconds deadline) {
-    arguments.insert(arguments.begin(), program.string());
+// Runs `program` in `folder` with `arguments` and this process's environment.
+// A program still running at the deadline is killed.
+ProgramRun run_program(const std::filesystem::path& program, const std::filesystem::path& folder,
+                       std::vector<std::string> arguments, const std::filesystem::path& output,
+                       std::chrono::milliseconds deadline) {
+    arguments.insert(arguments.begin(), {"/bin/sh", "-c", R"(cd "$0" && exec "$@")",
+                                         folder.string(), program.string()});
     std::optional<int> status =
         zelto_test::ChildProcess(std::move(arguments), output).wait(deadline);
     std::ostringstream text;
@@ -63,19 +67,33 @@ TEST(ConsoleTest, ARefusedStartIsPrintedAndEndsTheProgramWithAFailure) {
     const zelto_test::ScopedEnv url("ZELTO_WEB_SERVICE_URL", peer.base_url());
     const zelto_test::ScopedEnv trust("ZELTO_EXTRA_CA_FILE", peer.ca_pem_path());
     const zelto_test::ScopedEnv infra("ZELTO_INFRA_CHECK_URL", peer.infra_check_url());
-    ScratchFolder folder;
 
-    const ProgramRun console =
-        run_program(program, {"--storage", (folder.path() / "engine.db").string()},
-                    folder.path() / "output.txt", kRequestTimeout);
+    struct Case {
+        const char* name;
+        bool bare;  // the file name alone, from the folder the program runs in
+    };
+    for (const Case c : {Case{"path", false}, Case{"bare file name", true}}) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::filesystem::path storage = folder.path() / "data" / "engine.db";
+        const std::filesystem::path given = c.bare ? storage.filename() : storage;
+        if (c.bare) {
+            std::filesystem::create_directories(storage.parent_path());
+        }
 
-    ASSERT_TRUE(console.status) << "still running after " << kRequestTimeout.count() << " s:\n"
-                                << console.output;
-    ASSERT_TRUE(WIFEXITED(*console.status)) << console.output;
-    EXPECT_NE(WEXITSTATUS(*console.status), 0) << console.output;
-    EXPECT_NE(console.output.find("critical error 20100 (ZeltoEventEngineCriticalError)"),
-              std::string::npos)
-        << console.output;
+        const ProgramRun console = run_program(
+            program, c.bare ? storage.parent_path() : folder.path(), {"--storage", given.string()},
+            folder.path() / "output.txt", kRequestTimeout);
+
+        ASSERT_TRUE(console.status) << "still running after " << kRequestTimeout.count() << " s:\n"
+                                    << console.output;
+        ASSERT_TRUE(WIFEXITED(*console.status)) << console.output;
+        EXPECT_NE(WEXITSTATUS(*console.status), 0) << console.output;
+        EXPECT_NE(console.output.find("critical error 20100 (ZeltoEventEngineCriticalError)"),
+                  std::string::npos)
+            << console.output;
+        EXPECT_TRUE(std::filesystem::exists(storage)) << console.output;
+    }
     EXPECT_FALSE(peer.requests_of("authentication").empty());
 }
 

@@ -8,6 +8,8 @@
 //   echo-observe       log "url=<url>", "second=<second url>", "text=<text>"
 //   argv               log "argv <argument>" for every argument
 //   pid                log "pid <process id>"
+//   tmpdir             leave a folder with a file in TMPDIR, as chromium does,
+//                      and log "tmpdir <TMPDIR>"
 //   exit <code>        end at once with <code>
 //   log <text>, send <text>, load-error, loaded <load> <fcp> <bytes> <status>
 //   console <level> <line> <source> <text>   (any level, 4 included)
@@ -51,6 +53,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -122,6 +126,13 @@ public:
             }
         } else if (command == "pid") {
             log("pid " + std::to_string(::getpid()));
+        } else if (command == "tmpdir") {
+            const char* tmp = std::getenv("TMPDIR");
+            const std::filesystem::path folder =
+                std::filesystem::path(tmp != nullptr ? tmp : "") / "org.chromium.Chromium.fake";
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "SingletonCookie") << "cookie";
+            log(std::string("tmpdir ") + (tmp != nullptr ? tmp : ""));
         } else if (command == "exit") {
             std::_Exit(std::stoi(words.at(1)));
         } else if (command == "log") {

@@ -29,7 +29,9 @@
 #include "shell.h"
 #include "support/peers/pages/pages_peer.h"
 #include "support/peers/port_endpoints.h"
+#include "support/peers/test_ca.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -48,17 +50,6 @@ std::string chromium_path() {
 std::wstring shell_path() {
     const std::string path = HEADLESS_SHELL_PATH;
     return std::wstring(path.begin(), path.end());
-}
-
-// Profile folders of the shell's chromium (under TMPDIR, else /tmp).
-int profile_folders() {
-    const char* tmp = std::getenv("TMPDIR");
-    int count = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(tmp != nullptr && *tmp ? tmp : "/tmp")) {
-        count += entry.path().filename().string().starts_with("headless_shell.") ? 1 : 0;
-    }
-    return count;
 }
 
 // The chromium browser processes that our children (the shells) started.
@@ -227,15 +218,18 @@ private:
     std::list<Pending> pending_;
 };
 
+// Each test's browsers get a TMPDIR of their own, which they must leave as
+// they found it: empty (chromium's profile and the folders chromium makes
+// there, kept when it is killed, go with the browser).
 class ChromiumBrowser : public headless_test::BrowserTest {
 protected:
-    void SetUp() override {
-        profiles_ = profile_folders();
-        BrowserTest::SetUp();
-    }
     void TearDown() override {
         BrowserTest::TearDown();
-        EXPECT_EQ(profile_folders(), profiles_) << "a chromium profile folder remains";
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp_.path())) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{}) << "left in TMPDIR";
     }
 
     static bool chromium_installed() { return ::access(chromium_path().c_str(), X_OK) == 0; }
@@ -252,7 +246,10 @@ protected:
     }
 
 private:
-    int profiles_ = 0;
+    // The peers' CA file, shared by the whole program, stays where it was.
+    std::shared_ptr<const zelto_test::peers::TestCa> ca_ = zelto_test::peers::TestCa::shared();
+    zelto_test::ScratchFolder tmp_;
+    zelto_test::ScopedEnv tmpdir_{"TMPDIR", tmp_.path().string()};
 };
 
 TEST_F(ChromiumBrowser, LoadsPagesMeasuresThemAndReportsWhatTheySay) {

@@ -37,14 +37,16 @@ using namespace std::string_literals;
 TEST(PollLoop, TimersRunInDueOrderAndCancelledOnesNever) {
     hs::PollLoop loop;
     std::vector<int> order;
-    loop.add_timer(std::chrono::milliseconds(20), [&] { order.push_back(3); });
-    const auto cancelled =
-        loop.add_timer(std::chrono::milliseconds(5), [&] { order.push_back(0); });
+    // Each added after those due before it, so that the order holds however
+    // slowly the timers are added.
+    hs::PollLoop::TimerId cancelled = 0;
     loop.add_timer(std::chrono::milliseconds(0), [&] { order.push_back(1); });
     loop.add_timer(std::chrono::milliseconds(0), [&] {
         order.push_back(2);
         loop.cancel_timer(cancelled);
     });
+    cancelled = loop.add_timer(std::chrono::milliseconds(5), [&] { order.push_back(0); });
+    loop.add_timer(std::chrono::milliseconds(20), [&] { order.push_back(3); });
     loop.add_timer(std::chrono::milliseconds(30), [&] { loop.quit(); });
     loop.run();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));

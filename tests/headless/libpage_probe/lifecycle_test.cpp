@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "browser_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -125,6 +127,43 @@ TEST_F(Lifecycle, AChildThatDiesEndsRunAndDropsPendingScriptResults) {
         };
         browser.run();  // no stop
         EXPECT_FALSE(answered);
+    }
+}
+
+// What a child and its chromium leave in TMPDIR (chromium's single-instance
+// folder stays whenever chromium is killed) goes with the browser.
+TEST_F(Lifecycle, EachChildHasATemporaryFolderOfItsOwnThatGoesWithTheBrowser) {
+    struct Case {
+        const char* what;
+        const char* script;  // a "pid" line gets the child killed
+    };
+    const Case cases[] = {
+        {"stopped", "observe;tmpdir;serve"},
+        {"killed", "observe;tmpdir;pid;serve"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const zelto_test::ScratchFolder shared;
+        const zelto_test::ScopedEnv tmpdir("TMPDIR", shared.path().string());
+        RecordingListener listener;
+        std::optional<page_probe::Browser> browser(launch(c.script, listener));
+        listener.browser = &*browser;
+        std::filesystem::path child_tmpdir;
+        listener.when_log = [&](const std::string& line) {
+            if (line.starts_with("tmpdir ")) {
+                child_tmpdir = line.substr(7);
+                if (std::string(c.script).find("pid") == std::string::npos) {
+                    browser->stop();
+                }
+            } else if (line.starts_with("pid ")) {
+                ::kill(static_cast<pid_t>(std::stol(line.substr(4))), SIGKILL);
+            }
+        };
+        browser->run();
+        EXPECT_EQ(child_tmpdir.parent_path(), shared.path());
+        EXPECT_TRUE(std::filesystem::exists(child_tmpdir / "org.chromium.Chromium.fake"));
+        browser.reset();
+        EXPECT_TRUE(std::filesystem::is_empty(shared.path()));
     }
 }
 

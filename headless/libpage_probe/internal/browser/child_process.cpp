@@ -13,8 +13,6 @@
 #include <thread>
 #include <utility>
 
-extern char** environ;
-
 namespace page_probe::internal {
 
 namespace {
@@ -35,12 +33,18 @@ private:
 }  // namespace
 
 std::expected<ChildProcess, std::error_code> ChildProcess::spawn(
-    const std::vector<std::string>& arguments, int inherited, int child_fd) {
+    const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+    int inherited, int child_fd) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
 
     // dup2 onto the same number would leave close-on-exec set.
     ipc::Fd moved;
@@ -58,7 +62,8 @@ std::expected<ChildProcess, std::error_code> ChildProcess::spawn(
     ::posix_spawn_file_actions_addclosefrom_np(actions.get(), child_fd + 1);
 
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, argv[0], actions.get(), nullptr, argv.data(), environ);
+    const int error =
+        ::posix_spawn(&pid, argv[0], actions.get(), nullptr, argv.data(), envp.data());
     if (error != 0) {
         return std::unexpected(std::error_code(error, std::system_category()));
     }

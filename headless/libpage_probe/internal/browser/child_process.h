@@ -18,10 +18,11 @@ namespace page_probe::internal {
 
 class ChildProcess {
 public:
-    // Starts arguments[0] with `arguments` and the caller's environment;
-    // `inherited` becomes descriptor `child_fd` in the child.
+    // Starts arguments[0] with `arguments` and `environment` ("NAME=value"
+    // each); `inherited` becomes descriptor `child_fd` in the child.
     static std::expected<ChildProcess, std::error_code> spawn(
-        const std::vector<std::string>& arguments, int inherited, int child_fd);
+        const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+        int inherited, int child_fd);
 
     ChildProcess() = default;
     ChildProcess(ChildProcess&& other) noexcept;

@@ -13,64 +13,11 @@
 #include <utility>
 #include <variant>
 
+#include "headless/libpage_probe/internal/browser/child_switches.h"
 #include "headless/libpage_probe/internal/browser/log.h"
+#include "headless/libpage_probe/internal/browser/temporary_folders.h"
 #include "headless/libpage_probe/internal/ipc/browser_interface.h"
 #include "headless/libpage_probe/internal/ipc/frame_callbacks.h"
-
-namespace page_probe::internal {
-
-namespace {
-
-// The switches every child gets, in this order. "no-sandbox" renders pages
-// without a sandbox: the child honours it only when it runs as root, where
-// chromium refuses to start otherwise.
-constexpr std::array<std::string_view, 22> kFixedSwitches{
-    "no-sandbox",
-    "disable-gpu-sandbox",
-    "incognito",
-    "enable-logging",
-    "force-new-browsing-instance",
-    "disable-crash-reporter",
-    "disable-lazy-loading",
-    "no-first-run",
-    "disable-back-forward-cache",
-    "disable-background-networking",
-    "disable-extensions",
-    "disable-setuid-sandbox",
-    "safebrowsing-disable-auto-update",
-    "disable-dev-shm-usage",
-    "no-service-autorun",
-    "no-startup-window",
-    "no-zygote",
-    "in-process-gpu",
-    "enable-unsafe-swiftshader",
-    "hide-scrollbars",
-    "enable-gpu",
-    "enable-unsafe-webgpu",
-};
-
-}  // namespace
-
-std::vector<std::string> child_switches(const ImageConfig& image_config,
-                                        const BrowserOptions& options, int channel_fd) {
-    std::vector<std::string> switches;
-    if (options.remote_debugging) {
-        switches.emplace_back("--remote-debugging-port=9222");
-    }
-    for (std::string_view name : kFixedSwitches) {
-        switches.push_back(fmt::format("--{}", name));
-    }
-    if (options.proxy_server != nullptr) {
-        switches.push_back(fmt::format("--proxy-server={}", options.proxy_server));
-    }
-    switches.emplace_back("--renderer-process-limit=1");
-    switches.push_back(fmt::format("--log-level={}", options.log_level));
-    switches.push_back(fmt::format("--window-size={},{}", image_config.width, image_config.height));
-    switches.push_back(fmt::format("--{}={}", ipc::browser::kChannelSwitch, channel_fd));
-    return switches;
-}
-
-}  // namespace page_probe::internal
 
 namespace page_probe::pimpl {
 
@@ -125,7 +72,16 @@ std::expected<std::unique_ptr<Browser>, BrowserErrorCode> Browser::launch(
     if (internal::info_logging_on()) {
         internal::log_info(fmt::format("Starting {}", fmt::join(arguments, " ")));
     }
-    auto child = internal::ChildProcess::spawn(arguments, ends->second.get(), kChildChannelFd);
+    auto folder = internal::LaunchFolder::create();
+    if (!folder) {
+        internal::log_error(fmt::format("No temporary folder for {}: {}", executable_path,
+                                        folder.error().message()));
+        return std::unexpected(BrowserErrorCode::LaunchFailed);
+    }
+    host->folder_ = std::move(*folder);
+    auto child = internal::ChildProcess::spawn(
+        arguments, internal::environment_with_tmpdir(host->folder_.path()), ends->second.get(),
+        kChildChannelFd);
     if (!child) {
         internal::log_error(
             fmt::format("{} did not start: {}", executable_path, child.error().message()));
@@ -266,6 +222,12 @@ void Browser::watch_connection(ipc::Connection& connection,
                     } else if (is_browser && !shutdown_sent_) {
                         internal::log_error(fmt::format("{} closed: {}", name, error.reason));
                     }
+                    // The child went away: the events it sent before still
+                    // count, though this wake served the Browser connection
+                    // first and no other comes once the run has ended.
+                    if (is_browser && error.kind == ipc::ReceiveError::Kind::kClosed) {
+                        deliver_observed();
+                    }
                     close();
                     return;
                 }
@@ -280,24 +242,29 @@ void Browser::watch_connection(ipc::Connection& connection,
 void Browser::on_child_ended() {
     loop_.unwatch(child_.pidfd());
     // What the child sent before it ended still counts (the Shutdown reply).
-    for (ipc::Connection* connection : {&observer_, &browser_}) {
-        while (connection->is_open() && !loop_.has_quit()) {
-            auto received = connection->receive();
-            if (!received || !*received) {
-                break;
-            }
-            if (connection == &browser_) {
-                on_browser_message(std::move(**received));
-            } else {
-                on_observer_message(std::move(**received));
-            }
+    deliver_observed();
+    while (browser_.is_open() && !loop_.has_quit()) {
+        auto received = browser_.receive();
+        if (!received || !*received) {
+            break;
         }
+        on_browser_message(std::move(**received));
     }
     if (!loop_.has_quit()) {
         if (!shutdown_sent_) {
             internal::log_error(fmt::format("The browser process {} ended.", child_.pid()));
         }
         close_browser(true);
+    }
+}
+
+void Browser::deliver_observed() {
+    while (observer_.is_open() && !loop_.has_quit()) {
+        auto received = observer_.receive();
+        if (!received || !*received) {
+            return;
+        }
+        on_observer_message(std::move(**received));
     }
 }
 

@@ -23,18 +23,11 @@
 
 #include "headless/libpage_probe/internal/browser/child_process.h"
 #include "headless/libpage_probe/internal/browser/frame_mappings.h"
+#include "headless/libpage_probe/internal/browser/launch_folder.h"
 #include "headless/libpage_probe/internal/browser/task_loop.h"
 #include "headless/libpage_probe/internal/ipc/connection.h"
 #include "headless/libpage_probe/internal/ipc/observer_interface.h"
 #include "headless/libpage_probe/page_probe.h"
-
-namespace page_probe::internal {
-
-// The child's command line after the program path, in its fixed order.
-std::vector<std::string> child_switches(const ImageConfig& image_config,
-                                        const BrowserOptions& options, int channel_fd);
-
-}  // namespace page_probe::internal
 
 namespace page_probe::pimpl {
 
@@ -80,6 +73,8 @@ private:
     void on_child_ended();
     void on_browser_message(ipc::Message message);
     void on_observer_message(ipc::Message message);
+    // The events waiting on the observer, delivered now (the child has ended).
+    void deliver_observed();
     void close_browser(bool quit);
     void close_observer();
 
@@ -90,6 +85,9 @@ private:
     BrowserListener& listener_;
     ImageConfig image_config_;
     internal::TaskLoop loop_;
+    // The child's TMPDIR; removed after the child has ended (members go in
+    // reverse order).
+    internal::LaunchFolder folder_;
     internal::ChildProcess child_;
     ipc::Connection browser_;
     ipc::Connection observer_;

@@ -23,6 +23,8 @@
 #include "support/browser_processes.h"
 #include "support/local_services.h"
 #include "support/log_capture.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -101,6 +103,11 @@ protected:
     zelto_test::LogCapture log;
     zelto_test::LocalServices services;
     engine_test::ScratchFolder folder;
+    // The browsers' TMPDIR, empty again once the run is over: every launch's
+    // profile and chromium's own folders (kept when chromium is killed, as
+    // each page's browser is) go with its browser.
+    zelto_test::ScratchFolder browser_tmp;
+    zelto_test::ScopedEnv tmpdir{"TMPDIR", browser_tmp.path().string()};
     BrowsingHost host{loop.owner_thread()};
     std::unique_ptr<zelto::pimpl::Engine> engine = std::make_unique<zelto::pimpl::Engine>();
     bool started = false;
@@ -205,6 +212,7 @@ TEST_F(EngineBrowseTest, ABrowseRunLoadsEachPageInItsOwnBrowserAndUploadsTheirTi
     std::vector<std::string> left;
     loop.run_until([&] { return (left = zelto_test::browser_processes_left()).empty(); }, 10s);
     EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_EQ(zelto_test::browser_files_left(browser_tmp.path()), std::vector<std::string>{});
 }
 
 }  // namespace

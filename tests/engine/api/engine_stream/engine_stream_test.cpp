@@ -31,6 +31,8 @@
 #include "support/local_services.h"
 #include "support/log_capture.h"
 #include "support/peers/streams/stream_pages.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -184,6 +186,10 @@ protected:
     zelto_test::LogCapture log;
     zelto_test::LocalServices services{ZELTO_TEST_MEDIA_DIR, web_service_options()};
     engine_test::ScratchFolder folder;
+    // The browsers' TMPDIR (the injection page's and the web player's), empty
+    // again once the run is over.
+    zelto_test::ScratchFolder browser_tmp;
+    zelto_test::ScopedEnv tmpdir{"TMPDIR", browser_tmp.path().string()};
     StreamingHost host;
     std::unique_ptr<zelto::pimpl::Engine> engine = std::make_unique<zelto::pimpl::Engine>();
     bool started = false;
@@ -292,6 +298,7 @@ TEST_P(EngineStreamTest, PlaysEveryResolutionItHasAStreamForAndUploadsTheSamples
     std::vector<std::string> left;
     loop.run_until([&] { return (left = zelto_test::browser_processes_left()).empty(); }, 10s);
     EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_EQ(zelto_test::browser_files_left(browser_tmp.path()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EngineStreamTest, testing::ValuesIn(kRoads),

@@ -25,7 +25,7 @@ TEST(FrameQueue, HandsFramesOverInOrder) {
                 ASSERT_NE(slot, nullptr);
                 ASSERT_EQ(slot->pixels.size(), 16U);
                 slot->pts = pts;
-                slot->pixels[0] = static_cast<std::uint8_t>(pts);
+                slot->pixels.data()[0] = static_cast<std::uint8_t>(pts);
                 EXPECT_LE(queue.commit(), FrameQueue::kCapacity);
             }
         }();
@@ -34,7 +34,7 @@ TEST(FrameQueue, HandsFramesOverInOrder) {
     for (std::int64_t expected = 0; expected < 50;) {
         if (FrameSlot* front = queue.front()) {
             EXPECT_EQ(front->pts, expected);
-            EXPECT_EQ(front->pixels[0], static_cast<std::uint8_t>(expected));
+            EXPECT_EQ(front->pixels.data()[0], static_cast<std::uint8_t>(expected));
             queue.pop();
             ++expected;
         } else if (decoderEnded.load() && queue.front() == nullptr) {

@@ -89,8 +89,20 @@ TEST(PlayerFigures, FramesArePackedRowsInTheViewsPixelFormat) {
         EXPECT_EQ(layout.format, c.ffmpeg);
         EXPECT_EQ(layout.stride, c.stride);
         EXPECT_EQ(layout.frameBytes, c.bytes);
+        // Whole rows already aligned: the scaler's rows are the view's.
+        EXPECT_EQ(layout.scaledStride, c.stride);
     }
     EXPECT_EQ(imageLayout({1, 0, 720}).frameBytes, 0U);
+    EXPECT_EQ(imageLayout({1, 0, 720}).scaledBytes, 0U);
+    EXPECT_EQ(imageLayout({0, 0x7fff'ffff, 0x7fff'ffff}).scaledBytes, 0U);
+
+    // 426 pixels: rows of 432 (whole 8-pixel blocks) padded to 64 bytes, and
+    // slack after the last one.
+    const ImageLayout narrow = imageLayout({0, 426, 240});
+    EXPECT_EQ(narrow.stride, 1278);
+    EXPECT_EQ(narrow.frameBytes, 1278U * 240);
+    EXPECT_EQ(narrow.scaledStride, 1344);
+    EXPECT_EQ(narrow.scaledBytes, 1344U * 240 + 64);
 }
 
 TEST(PlayerFigures, ProgressPlacesTheResolutionAmongTheConfiguredOnes) {

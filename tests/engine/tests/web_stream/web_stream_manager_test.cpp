@@ -120,6 +120,26 @@ TEST_F(WebStreamManagerTest, TheRunCarriesThePageLogConsoleFramesAndLaunchOption
     EXPECT_EQ(test.stream->status, zelto::TestStatusOk);
 }
 
+TEST_F(WebStreamManagerTest, WhyThePagesMediaFailedReachesTheResultAndTheEnginesLog) {
+    // Chromium's refusal of plain-http media on a private address is a console
+    // error of the page, and said nowhere else; the page's own lines at lower
+    // levels stay out of the host's log.
+    const ws::Manager::Result result = play(
+        std::string("observe;console 1 7 page.js starting;"
+                    "console 3 0 http://10.0.0.2/clip_240.mp4 Access to video blocked: the request "
+                    "client is not a secure context;") +
+        R"(send {"event":36420,"data":{"status":1003,"resolution":240}};)" + kStatsMessage +
+        ";serve");
+
+    EXPECT_EQ(result.status, ResumeReason::Ok);
+    const std::string refusal =
+        "[Console @http://10.0.0.2/clip_240.mp4:0] Access to video blocked: the request client "
+        "is not a secure context";
+    EXPECT_EQ(result.browserConsole, "[Console @page.js:7] starting\n" + refusal + "\n");
+    EXPECT_EQ(log.count("browser console: " + refusal), 1U);
+    EXPECT_FALSE(log.contains("starting"));
+}
+
 TEST_F(WebStreamManagerTest, MessagesAfterTheEndAreNeverHandled) {
     const ws::Manager::Result result = play(
         std::string("observe;") + kStatsMessage +
