@@ -282,8 +282,11 @@ TEST_F(ManagerTest, AnInterruptOfTheRunLetsTheNextRunStart) {
         auto config = config_of(TestType::SpeedLatency, 1);
         config.customInterruptEvents.fix(c.custom);
         create({config});
-        script_runs([](std::size_t run) {
-            return measuring(run == 0 ? std::vector{300ms} : std::vector{1ms});
+        // An interrupting event ends the first run's measuring, however late
+        // it comes; otherwise the run ends by itself.
+        script_runs([&](std::size_t run) {
+            return measuring(run == 0 ? std::vector{c.interrupts ? 10000ms : 300ms}
+                                      : std::vector{1ms});
         });
         // What the first run's record shows when it reaches its last step.
         std::optional<zelto::pimpl::Test> first;

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/async/async_context.h"
 #include "engine/runtime/event_loop/loop_stack.h"
@@ -125,6 +128,35 @@ TEST_F(BrowserSessionTest, AChildKilledDuringTheRunEndsIt) {
 
     ASSERT_EQ(::kill(std::stoi(*run.sink.after("pid ")), SIGKILL), 0);
     finish(run.session.stop());
+}
+
+// Holds the browser thread in on_browser_ready until the child has ended, so
+// that the library meets the closed Browser connection before it has read
+// anything on the observer.
+class ReadyAfterTheChildEnded final : public browser::BrowserListenerBase {
+public:
+    using BrowserListenerBase::BrowserListenerBase;
+
+    void on_browser_ready() override {
+        siginfo_t ended{};
+        // WNOWAIT: the library still reaps its child itself.
+        while (::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
+        BrowserListenerBase::on_browser_ready();
+    }
+};
+
+TEST_F(BrowserSessionTest, WhatTheChildSentBeforeItWentAwayReachesTheSink) {
+    auto env = script("observe;console 2 7 page.js last words;log end;exit 0");
+    zelto_test::RecordingSink sink;
+    ReadyAfterTheChildEnded listener(loop.delegate(), &scope, &sink);
+    browser::BrowserSession session("http://page.example/", page_probe::ImageConfig{64, 32},
+                                    browse_test::fake_shell(), listener, loop.delegate(), &scope);
+    ASSERT_EQ(finish(session.waitStarted()).value, ResumeReason::Ok);
+    finish(session.stop());
+
+    EXPECT_EQ(sink.console_messages(), (std::vector<std::string>{"last words"}));
+    EXPECT_EQ(sink.logs(), (std::vector<std::string>{"end"}));
 }
 
 TEST_F(BrowserSessionTest, TheProxyComesUnchangedFromTheEnvironment) {

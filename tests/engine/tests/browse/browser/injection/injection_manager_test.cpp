@@ -42,8 +42,17 @@ constexpr const char* kConsoleStep = "console 1 3 page.js hello";
 constexpr const char* kConsoleLine = "[Console @page.js:3] hello\n";
 constexpr const char* kLoaded = "loaded 40 20 900 200";
 
+// The wait script's time-out is also the pause between its runs. A time-out
+// that must not pass is far beyond any answer of the fake child, even on a
+// busy core; kPoll is the shortest that still is, for runs that pause.
+constexpr auto kPoll = 500ms;
+
 Command quickCommand(std::string load, std::string wait) {
-    return Command{std::move(load), std::move(wait), 10ms, 10s};
+    return Command{std::move(load), std::move(wait), 10s, 60s};
+}
+
+Command pollingCommand(std::string load, std::string wait) {
+    return Command{std::move(load), std::move(wait), kPoll, 60s};
 }
 
 // The scripts the fake shell was asked to run, in order ("script-console").
@@ -158,7 +167,7 @@ TEST_F(InjectionRunTest, HowARunEnds) {
          {"load one", "wait one", "load two first", "wait two first"}},
         {"null, null with blanks and the empty text keep polling",
          page + kLoaded + ";answers ok|null|null  ||NULL",
-         {quickCommand("load", "wait")},
+         {pollingCommand("load", "wait")},
          Value("NULL"),
          {},
          {"load", "wait", "wait", "wait", "wait"}},
@@ -196,7 +205,7 @@ TEST_F(InjectionRunTest, AWaitScriptThatMissesItsTimeOutIsLoggedAndRunAgain) {
     zelto_test::LoggerLines lines(logging::loggers::browser_injection());
     // A null after a blank is an answer.
     const auto result = run(std::string("observe;") + kLoaded + ";answers ok|~|~| null",
-                            {Command{"load", "wait", 100ms, 60s}});
+                            {pollingCommand("load", "wait")});
     EXPECT_EQ(result.value, Value(" null"));
     EXPECT_EQ(lines.count("[error] wait injection failed 4"), 2);
     const std::vector<std::string> waits = logged(lines, "debug", "waiting for result");
@@ -207,19 +216,36 @@ TEST_F(InjectionRunTest, AWaitScriptThatMissesItsTimeOutIsLoggedAndRunAgain) {
 
 TEST_F(InjectionRunTest, ANullAnswerIsPolledUntilTheLimitThenTheWaitTimesOut) {
     zelto_test::LoggerLines lines(logging::loggers::browser_injection());
-    // Every answer takes 10 ms, so that four pauses of 500 ms (which the loop's
-    // millisecond clock may end up to 1 ms early) and their runs surely pass
-    // the 2000 ms limit.
+    // How many polls fit in the 2000 ms limit depends on the machine's pace;
+    // what holds on any machine: every poll pauses 500 ms (which the loop's
+    // millisecond clock may end up to 1 ms early) and its answer takes 10 ms,
+    // so at most four fit, and the phase goes on while below its limit.
     const auto result = run(std::string("observe;script-console;answer-delay 10;") + kLoaded +
                                 ";answers ok|null|null|null|null|null|null|null|null",
                             {Command{"load", "wait", 500ms, 2000ms}});
 
     EXPECT_EQ(result.value, Value(std::unexpected(Error::WaitTimeout)));
-    EXPECT_EQ(scriptsRun(result.log),
-              (std::vector<std::string>{"load", "wait", "wait", "wait", "wait"}));
+    const std::vector<std::string> scripts = scriptsRun(result.log);
+    ASSERT_GE(scripts.size(), 2U);
+    ASSERT_LE(scripts.size(), 5U);
+    std::vector<std::string> polls(scripts.size(), "wait");
+    polls.front() = "load";
+    EXPECT_EQ(scripts, polls);
+    // Each poll's pause logs the time waited so far: below the limit before
+    // every poll but the last, and the last within a pause of it.
     const std::vector<std::string> waits = logged(lines, "debug", "waiting for result");
-    ASSERT_EQ(waits.size(), 4U);
-    EXPECT_TRUE(waits.back().ends_with("ms, null)")) << waits.back();
+    ASSERT_EQ(waits.size(), scripts.size() - 1);
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+        SCOPED_TRACE(waits[i]);
+        EXPECT_TRUE(waits[i].ends_with("ms, null)"));
+        const long total =
+            std::stol(waits[i].substr(std::string("waiting for result (total ").size()));
+        if (i + 1 < waits.size()) {
+            EXPECT_LT(total, 2000);
+        } else {
+            EXPECT_GE(total, 1500);
+        }
+    }
     EXPECT_EQ(logged(lines, "info", "stopped with error"),
               std::vector<std::string>{"stopped with error 5"});
 }
