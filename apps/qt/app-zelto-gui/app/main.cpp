@@ -17,6 +17,7 @@
 
 int main(int argc, char** argv) {
     app::disableWebEngineLogging();
+    app::allowWebEngineAsRoot();
     app::registerEngineEventType();
     QCoreApplication::setOrganizationName("zelto");
     QCoreApplication::setApplicationVersion(app::kAppVersion);

@@ -71,7 +71,7 @@ foreach(font IN ITEMS RobotoTTF/Roboto-Regular.ttf RobotoCondensed-Regular.ttf)
 endforeach()
 
 # The SVG pictures, as drawn.
-foreach(picture IN ITEMS loader toolTip placemark)
+foreach(picture IN ITEMS loader toolTip placemark gauge ZWL ZWRT ZWRB ZRx3 ZRx5 line)
   add_custom_command(
     OUTPUT ${zelto_staged_dir}/${picture}.svg
     COMMAND ${CMAKE_COMMAND} -E copy ${zelto_resources_dir}/pictures/${picture}.svg
@@ -89,8 +89,15 @@ set(zelto_rasters
   "logo 256 256"
   "logoZelto 292 292"
   "logo_zelto_rect_darkbg 220 80"
+  "logo_baseline_black 330 143"
   "arrow 14 8"
-  "arrowDown 14 8")
+  "arrowDown 14 8"
+  "server_basic 54 56"
+  "server_cs 54 56"
+  "server_ios 54 56"
+  "server_ips 54 56"
+  "server_os 54 56"
+  "server_ps 54 56")
 foreach(raster IN LISTS zelto_rasters)
   separate_arguments(raster)
   list(GET raster 0 picture)
@@ -128,6 +135,38 @@ set_target_properties(zelto_gui_resources PROPERTIES AUTORCC OFF AUTOMOC OFF AUT
 target_link_libraries(zelto_gui_resources PRIVATE Qt6::Core)
 target_link_libraries(zelto_gui_core INTERFACE $<TARGET_OBJECTS:zelto_gui_resources>)
 add_dependencies(zelto_gui_core zelto_gui_resources)
+
+# The country flags ":/src/flags/flag_<code>.png": famfamfam-flag-png's 16 x 11
+# pictures, renamed, in a manifest of their own ("fam.png" is no flag).
+set(zelto_flags_dir /usr/share/flags/countries/16x11 CACHE PATH "Folder of famfamfam-flag-png")
+mark_as_advanced(zelto_flags_dir)
+if(NOT EXISTS ${zelto_flags_dir}/fr.png)
+  message(FATAL_ERROR "${zelto_flags_dir} holds no flags: install famfamfam-flag-png")
+endif()
+file(GLOB zelto_flag_sources CONFIGURE_DEPENDS ${zelto_flags_dir}/*.png)
+list(FILTER zelto_flag_sources EXCLUDE REGEX "/fam\\.png$")
+set(zelto_flag_files "")
+set(zelto_flags_manifest "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/src/flags\">\n")
+foreach(flag IN LISTS zelto_flag_sources)
+  get_filename_component(code ${flag} NAME_WE)
+  add_custom_command(
+    OUTPUT ${zelto_staged_dir}/flags/flag_${code}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${flag} ${zelto_staged_dir}/flags/flag_${code}.png
+    DEPENDS ${flag}
+    VERBATIM)
+  list(APPEND zelto_flag_files ${zelto_staged_dir}/flags/flag_${code}.png)
+  string(APPEND zelto_flags_manifest "    <file>flag_${code}.png</file>\n")
+endforeach()
+string(APPEND zelto_flags_manifest "  </qresource>\n</RCC>\n")
+file(CONFIGURE OUTPUT ${zelto_staged_dir}/flags/flags.qrc CONTENT "${zelto_flags_manifest}")
+add_custom_command(
+  OUTPUT ${zelto_staged_dir}/qrc_flags.cpp
+  COMMAND Qt6::rcc --name flags --output ${zelto_staged_dir}/qrc_flags.cpp
+          ${zelto_staged_dir}/flags/flags.qrc
+  DEPENDS ${zelto_staged_dir}/flags/flags.qrc ${zelto_flag_files}
+  COMMENT "Compiling the flags"
+  VERBATIM)
+target_sources(zelto_gui_resources PRIVATE ${zelto_staged_dir}/qrc_flags.cpp)
 
 # The translation, compiled into the program's "translations" folder.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)

@@ -60,6 +60,11 @@ int main(int argc, char** argv) {
     shots::addOverlayShots(list);
     shots::addBarShots(list);
     shots::addWidgetShots(list);
+    shots::addConsentShots(list);
+    shots::addBrowseShots(list);
+    shots::addStreamPageShots(list);
+    shots::addSpeedPageShots(list);
+    shots::addResultsPageShots(list);
 
     QFile indexFile(folder.filePath(QStringLiteral("shots.tsv")));
     if (!indexFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {

@@ -40,6 +40,8 @@ public:
     std::optional<zelto::TestResult> lastResult() const override { return std::nullopt; }
 };
 
+}  // namespace
+
 std::unique_ptr<app::MainWindow> mainWindow() {
     // The window's settings and history go to a folder removed at exit.
     static QTemporaryDir dataHome;
@@ -53,12 +55,13 @@ FrontOfAll& overlay() {
     return *app::windowObjects().overlay;
 }
 
-// Lets the overlay's slides (at most 150 ms) come to rest.
 void settle() {
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+namespace {
 
 // The window on the settings page with the overlay in `mode`: the text is
 // the translation of `key` with "%1" and "%2" filled in, and an action button

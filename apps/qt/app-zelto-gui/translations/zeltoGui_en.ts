@@ -20,6 +20,30 @@
             <translation>Automatic</translation>
         </message>
         <message>
+            <source>BAnalyse</source>
+            <translation>Analyse</translation>
+        </message>
+        <message>
+            <source>BCompare</source>
+            <translation>Compare</translation>
+        </message>
+        <message>
+            <source>BGeneralTermsOfService</source>
+            <translation>General terms of service</translation>
+        </message>
+        <message>
+            <source>BPrivacyPolicy</source>
+            <translation>Privacy policy</translation>
+        </message>
+        <message>
+            <source>BReStartTest</source>
+            <translation>Restart the test</translation>
+        </message>
+        <message>
+            <source>BrowseExplain</source>
+            <translation>The browsing test loads a few web pages one after another in a browser and times each one. Every card shows a page’s loading time and its performance rate: green is good, orange average, red poor.</translation>
+        </message>
+        <message>
             <source>BrowseTest</source>
             <translation>Browsing test</translation>
         </message>
@@ -30,6 +54,14 @@
         <message>
             <source>Browsing</source>
             <translation>Browsing</translation>
+        </message>
+        <message>
+            <source>BShare</source>
+            <translation>Share</translation>
+        </message>
+        <message>
+            <source>BStartTest</source>
+            <translation>Start</translation>
         </message>
         <message>
             <source>button_cancel</source>
@@ -68,6 +100,22 @@
             <translation>%1 tests</translation>
         </message>
         <message>
+            <source>ChartsLoadedJitter</source>
+            <translation>Loaded jitter</translation>
+        </message>
+        <message>
+            <source>ChartsLoadedLatency</source>
+            <translation>Loaded latency</translation>
+        </message>
+        <message>
+            <source>ChartsPacketloss</source>
+            <translation>Packet loss</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
             <source>Contact</source>
             <translation>Contact</translation>
         </message>
@@ -78,6 +126,10 @@
         <message>
             <source>ContactSent</source>
             <translation>Message sent.</translation>
+        </message>
+        <message>
+            <source>Continue</source>
+            <translation>Continue</translation>
         </message>
         <message>
             <source>CreateMineTitle</source>
@@ -98,6 +150,74 @@
         <message>
             <source>Download</source>
             <translation>Download</translation>
+        </message>
+        <message>
+            <source>Closing</source>
+            <translation>Closing the connections</translation>
+        </message>
+        <message>
+            <source>ExplainPoints</source>
+            <translation>Your score sums up the speed, browsing and streaming results of this test: the higher, the better your connection serves you.</translation>
+        </message>
+        <message>
+            <source>na</source>
+            <translation>n/a</translation>
+        </message>
+        <message>
+            <source>Ping</source>
+            <translation>Measuring the latency</translation>
+        </message>
+        <message>
+            <source>average</source>
+            <translation>average</translation>
+        </message>
+        <message>
+            <source>Jitter</source>
+            <translation>jitter</translation>
+        </message>
+        <message>
+            <source>Score</source>
+            <translation>Score</translation>
+        </message>
+        <message>
+            <source>TestComingSoon</source>
+            <translation>Coming next</translation>
+        </message>
+        <message>
+            <source>OptimizeTitle</source>
+            <translation>How fast is your connection?</translation>
+        </message>
+        <message>
+            <source>OptimizeInfo</source>
+            <translation>The speed test measures how fast data comes down to this computer and goes up from it, and how long a short message takes to make the round trip to the measurement server. Press start: it takes less than a minute.</translation>
+        </message>
+        <message>
+            <source>StartSpeedTest</source>
+            <translation>START</translation>
+        </message>
+        <message>
+            <source>StartFullTest</source>
+            <translation>START</translation>
+        </message>
+        <message>
+            <source>BChooseYourServer</source>
+            <translation>Choose your server</translation>
+        </message>
+        <message>
+            <source>AutomaticServerSelection</source>
+            <translation>Server chosen automatically</translation>
+        </message>
+        <message>
+            <source>Latency</source>
+            <translation>Latency</translation>
+        </message>
+        <message>
+            <source>Upload</source>
+            <translation>Upload</translation>
+        </message>
+        <message>
+            <source>Duration</source>
+            <translation>Loading time</translation>
         </message>
         <message>
             <source>Error</source>
@@ -128,6 +248,26 @@
             <translation>Full</translation>
         </message>
         <message>
+            <source>GDPR1_init</source>
+            <translation>Welcome! Before your first test, please read our terms.</translation>
+        </message>
+        <message>
+            <source>GDPR1_update</source>
+            <translation>Our terms of service and privacy policy have changed.</translation>
+        </message>
+        <message>
+            <source>GDPR2_init</source>
+            <translation>They say what we measure and how we handle your data.</translation>
+        </message>
+        <message>
+            <source>GDPR2_update</source>
+            <translation>Please read the new versions before your next test.</translation>
+        </message>
+        <message>
+            <source>GDPR5</source>
+            <translation>By continuing, you accept both.</translation>
+        </message>
+        <message>
             <source>GetPoolError</source>
             <translation>The list of test servers could not be loaded.</translation>
         </message>
@@ -150,6 +290,10 @@
         <message>
             <source>Loading</source>
             <translation>Loading…</translation>
+        </message>
+        <message>
+            <source>LoadingTime</source>
+            <translation>Buffering</translation>
         </message>
         <message>
             <source>LoadingWebservice</source>
@@ -180,6 +324,10 @@
             <translation>Mibit/s</translation>
         </message>
         <message>
+            <source>ms</source>
+            <translation>ms</translation>
+        </message>
+        <message>
             <source>NetChanged</source>
             <translation>Network changed</translation>
         </message>
@@ -208,6 +356,18 @@
             <translation>Settings</translation>
         </message>
         <message>
+            <source>Perform</source>
+            <translation>Performance</translation>
+        </message>
+        <message>
+            <source>PerfRate</source>
+            <translation>Performance</translation>
+        </message>
+        <message>
+            <source>PreLoadingTime</source>
+            <translation>Loading</translation>
+        </message>
+        <message>
             <source>ResultsLoading</source>
             <translation>Loading the results…</translation>
         </message>
@@ -230,6 +390,10 @@
         <message>
             <source>SpeedTests</source>
             <translation>Speed</translation>
+        </message>
+        <message>
+            <source>StreamExplain</source>
+            <translation>Three videos are played one after the other, each in a higher resolution. Each one is graded by how fast it starts and how long it waits for data while playing.</translation>
         </message>
         <message>
             <source>Streaming</source>
@@ -302,6 +466,10 @@
         <message>
             <source>WhyTitle</source>
             <translation>Why sign in?</translation>
+        </message>
+        <message>
+            <source>YourScore</source>
+            <translation>Your score</translation>
         </message>
     </context>
     <context>

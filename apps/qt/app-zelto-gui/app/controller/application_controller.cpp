@@ -131,6 +131,12 @@ bool ApplicationController::startupFinished() const {
     return startupSteps.isEmpty();
 }
 
+void ApplicationController::repeatStartupStep() {
+    if (!currentStep.isEmpty()) {
+        runStartupStep(currentStep);
+    }
+}
+
 bool ApplicationController::testsActive() const {
     return engine != nullptr && engine->info().testsActive();
 }

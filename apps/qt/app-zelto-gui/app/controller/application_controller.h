@@ -37,6 +37,8 @@
 #include "engine/api/test_config/test_config.h"
 
 class QNetworkAccessManager;
+class QGridLayout;
+class QVBoxLayout;
 
 namespace ui {
 class LiveView;
@@ -112,6 +114,9 @@ public:
 
     // Start-up chain.
     bool startupFinished() const;
+    // Runs the current step again: its request was refused for its token
+    // and a new token is in.
+    void repeatStartupStep();
     void runPendingAction();
     bool checkConsent();
     bool testsActive() const;
@@ -183,7 +188,9 @@ public:
     SettingsDatabase* settingsStore = nullptr;
     WebServiceControllerApp* webServices = nullptr;
     AuthenticationControllerApp* authentication = nullptr;
-    QPointer<QWidget> streamZone;
+    // The streaming page's video layout, kept at its configuration event; it
+    // goes with the page.
+    QPointer<QGridLayout> streamLayout;
     MainWindow* mainWindow = nullptr;
     // The engine, null until initRefs.
     EngineAccess* engine = nullptr;
@@ -193,6 +200,8 @@ public:
     std::optional<std::vector<zelto::EventType>> interruptEvents;
     QPointer<QNetworkReply> updateReply;
     QPointer<ui::LiveView> browseView;
+    // The browse page's layout around its view; it goes with the page.
+    QPointer<QVBoxLayout> browseLayout;
     QPointer<ui::LiveView> streamView;
     event_loop::QtEventLoopDelegate eventLoop;
 

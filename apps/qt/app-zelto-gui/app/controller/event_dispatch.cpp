@@ -177,7 +177,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                 streamDisabled = true;
             }
             if (PageResults* results = windowObjects().resultsPage) {
-                results->hideTcpZones();
+                results->hideShareAndCompare();
             }
             break;
         case zelto::ZeltoEventTestResultsPrepare: {

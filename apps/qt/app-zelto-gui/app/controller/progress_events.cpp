@@ -290,7 +290,7 @@ bool ApplicationController::progressEvent(unsigned code) {
             }
             streamingPage = windowObjects().streamingPage;
             if (streamingPage != nullptr) {
-                streamZone = streamingPage->streamZone();
+                streamLayout = streamingPage->streamLayout();
                 streamingPage->setStatus(true, pendingAction == Test, translate("GetServerConfig"));
             }
             break;
@@ -335,7 +335,7 @@ bool ApplicationController::progressEvent(unsigned code) {
                 if (const auto stream = test->stream()) {
                     streamingPage->setProgress(stream->currentPlayingProgress(),
                                                stream->globalProgress());
-                    streamingPage->streamFrame()->raise();
+                    streamingPage->raiseStreamZone();
                 }
             }
             break;

@@ -83,11 +83,11 @@ bool Application::route(QObject* receiver, QEvent* event,
             window->placeExternalWindows("Application::notify");
             WindowObjects& objects = windowObjects();
             if (objects.webViewWindow) {
-                if (objects.browsePage && !objects.browsePage->usesExternalWindow) {
+                if (objects.browsePage && !objects.browsePage->testShown) {
                     return receiver != nullptr && deliver(receiver, event);
                 }
                 const GDPRask* consent = objects.overlay ? objects.overlay->gdprPanel : nullptr;
-                if (consent == nullptr || consent->webViewOpen) {
+                if (consent == nullptr || consent->webViewShown) {
                     window->setExternalWindowVisible(true, "Application::notify");
                 }
             }

@@ -1,5 +1,7 @@
 #include "app/startup/process_setup.h"
 
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,6 +37,12 @@ QByteArray withLoggingDisabled(const QByteArray& flags) {
 void disableWebEngineLogging() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
             withLoggingDisabled(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+}
+
+void allowWebEngineAsRoot() {
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
 }
 
 void registerEngineEventType() {

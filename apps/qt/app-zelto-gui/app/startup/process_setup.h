@@ -17,6 +17,9 @@ namespace app {
 QByteArray withLoggingDisabled(const QByteArray& flags);
 // Applies withLoggingDisabled to QTWEBENGINE_CHROMIUM_FLAGS.
 void disableWebEngineLogging();
+// Chromium's sandbox refuses to run as root: there the web views run without
+// it (QTWEBENGINE_DISABLE_SANDBOX=1), unless the variable is set already.
+void allowWebEngineAsRoot();
 
 // Registers zelto::EventType with Qt's meta-types, also as "ZeltoEventType".
 void registerEngineEventType();

@@ -13,6 +13,7 @@
 #define ZELTO_BUILT_IN_CONNECTIVITY_PORT "80"
 #define ZELTO_BUILT_IN_CRASH_DSN ""
 #define ZELTO_BUILT_IN_HIDDEN_KEYS ""
+#define ZELTO_BUILT_IN_SITE_URL ""
 #define ZELTO_BUILT_IN_WEB_SERVICE_HOST ""
 #define ZELTO_BUILT_IN_WEB_SERVICE_HOST_IPV4 ""
 #define ZELTO_BUILT_IN_WEB_SERVICE_HOST_IPV6 ""
@@ -75,6 +76,10 @@ QStringList hiddenKeySequence() {
         keys.append(QString(key));
     }
     return keys;
+}
+
+QString siteUrl() {
+    return readText("ZELTO_SITE_URL", ZELTO_BUILT_IN_SITE_URL);
 }
 
 QString webServiceHost() {

@@ -35,6 +35,9 @@ quint16 connectivityPort();
 QString crashDsn();
 // ZELTO_HIDDEN_KEYS: the nine one-character texts of the hidden key sequence.
 QStringList hiddenKeySequence();
+// ZELTO_SITE_URL: the maker's web site ("https://host", no trailing slash),
+// whose pages the program shows in its web views.
+QString siteUrl();
 
 // The engine's settings.
 QString webServiceHost();      // ZELTO_WEB_SERVICE_HOST, dual stack

@@ -309,7 +309,7 @@ void MainWindow::setExternalWindowVisible(bool visible, const QString&) {
         return;
     }
     if (objects.browsePage) {
-        if (objects.browsePage->usesExternalWindow) {
+        if (objects.browsePage->testShown) {
             objects.browsePage->placeExternalWindow(window);
         } else {
             window->hide();

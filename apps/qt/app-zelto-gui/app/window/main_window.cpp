@@ -432,7 +432,7 @@ void MainWindow::showResults(int code) {
         showPage(40);
         newResultsPage();
     } else if (code == 10 && objects.speedPage) {
-        objects.speedPage->hide();
+        objects.speedPage->hideGauge();
     }
     form_.results->show();
     form_.results->raise();

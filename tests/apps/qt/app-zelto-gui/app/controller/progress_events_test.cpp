@@ -3,6 +3,8 @@
 // the full test's page changes.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "account/page_servers_list.h"
 #include "pages/page_browse_test.h"
 #include "pages/page_speed_test.h"
@@ -113,18 +115,20 @@ TEST_F(ProgressEvents, BrowseConfigurationWithoutPagesHandsNoList) {
 
 TEST_F(ProgressEvents, StreamsAndVideoSamplesReachTheStreamingPage) {
     showPage(30);
+    const Ui::StreamingTest& form = streamingPage().form();
     controller().receiveFromEngine(zelto::ZeltoEventTestStreamGetConfigReady);
-    EXPECT_EQ(streamingPage().record.of("setStreams"), QStringList{"setStreams()"});
+    EXPECT_EQ(form.TXT_res_0->text(), "");
 
     setTest(R"({"config":{"type":6,"stream":{"resolutions":[360,720]}},"stream":{"samples":[)"
-            R"({"resolution":144},{"resolution":240},{"resolution":360},{"resolution":720}]}})");
+            R"({"resolution":144},{"resolution":360},)"
+            R"({"resolution":720,"performanceRate":87.25}]}})");
     controller().receiveFromEngine(zelto::ZeltoEventTestStreamGetConfigReady);
     controller().receiveFromEngine(zelto::ZeltoEventTestStreamVideoNewSample);
-    EXPECT_EQ(streamingPage().record.of("setStreams").last(), "setStreams(360p,720p)");
-    const QStringList samples = streamingPage().record.of("showVideoSample");
-    ASSERT_EQ(samples.size(), 1);
-    EXPECT_TRUE(samples[0].startsWith("showVideoSample(3|")) << samples[0].toStdString();
-    EXPECT_TRUE(samples[0].contains("\"resolution\":720")) << samples[0].toStdString();
+    EXPECT_EQ(form.TXT_res_0->text(), "360p");
+    EXPECT_EQ(form.TXT_res_1->text(), "720p");
+    // The last sample grades the zone of its index.
+    EXPECT_EQ(form.TXT_IndValue_2->text(), "87.25%");
+    EXPECT_EQ(form.TXT_IndValue_1->text(), "");
 }
 
 TEST_F(ProgressEvents, PoolErrorOpensTheChoiceOnlyAbove100Pools) {

@@ -1,9 +1,10 @@
 // The program's main road on fresh folders, against the local peers: the
 // window starts the process's engine on the Qt loop, the start-up chain
 // authenticates, greets and fetches the application configuration, the
-// overlay closes, a speed test from the controller ends as one history row,
-// a second start of zeltoGui hands over "focus" and ends, and closing ends
-// the loop once the engine has stopped.
+// consent pop-up asks and a click accepts, the start page shows, a speed
+// test from the controller ends as one history row, a second start of
+// zeltoGui hands over "focus" and ends, and closing ends the loop once the
+// engine has stopped.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "account/gdpr_ask.h"
+#include "account/gdpr_ask_form.h"
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
 #include "app/data_folders/app_paths.h"
@@ -24,39 +27,23 @@
 #include "app/stores/settings_database.h"
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
+#include "apps/support/local_program_services.h"
 #include "apps/support/qt_test_environment.h"
+#include "pages/page_speed_test.h"
 #include "shell/front_of_all.h"
 #include "support/child_process.h"
-#include "support/peers/app_service/app_service_peer.h"
-#include "support/peers/measurement/measurement_peer.h"
-#include "support/scoped_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using zelto_test::ScopedEnv;
 
 fs::path programPath() {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
            "apps/qt/app-zelto-gui/zeltoGui";
 }
 
-class MainRoad : public testing::Test {
-protected:
-    MainRoad() { service.web_service().set_measurement_servers(measurement); }
-
-    zelto_test::peers::MeasurementPeer measurement;
-    zelto_test::peers::AppServicePeer service;
-    ScopedEnv url{"ZELTO_WEB_SERVICE_URL", service.base_url()};
-    ScopedEnv trust{"ZELTO_EXTRA_CA_FILE", service.ca_pem_path()};
-    ScopedEnv infra{"ZELTO_INFRA_CHECK_URL", service.infra_check_url()};
-    ScopedEnv probeV4{"ZELTO_PROBE_HOST_IPV4", "127.0.0.1"};
-    ScopedEnv probeV6{"ZELTO_PROBE_HOST_IPV6", "::1"};
-    ScopedEnv connectivityHost{"ZELTO_CONNECTIVITY_HOST", "127.0.0.1"};
-    ScopedEnv connectivityPort{"ZELTO_CONNECTIVITY_PORT",
-                               std::to_string(service.connectivity_port())};
-};
+class MainRoad : public testing::Test, protected zelto_test::LocalProgramServices {};
 
 TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
     ASSERT_TRUE(fs::exists(programPath())) << "build zeltoGui";
@@ -68,8 +55,7 @@ TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
     app::ApplicationController& controller = *window->controller();
     FrontOfAll& overlay = *app::windowObjects().overlay;
 
-    // Start-up: on fresh folders the chain asks for consent; accepting it is
-    // what the consent panel does.
+    // Start-up: on fresh folders the chain asks for consent.
     ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.mode() == 7; }, 60000))
         << "chain at " << controller.currentStep.toStdString() << ", overlay " << overlay.mode()
         << " " << overlay.text().toStdString();
@@ -81,12 +67,21 @@ TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
         }
     }
     EXPECT_EQ(seen, chainServices);
-    overlay.showPanel(0, "consent accepted");
-    controller.settingsStore->setValue("GDPR", "1");
-    controller.initializeAC_nextStep(QString());
+    // The consent pop-up asks for a first consent; its button accepts.
+    GDPRask* consent = overlay.gdprPanel;
+    ASSERT_NE(consent, nullptr);
+    EXPECT_TRUE(consent->isVisible());
+    EXPECT_TRUE(consent->firstConsent);
+    QTest::mouseClick(consent->form().BUTTON_GDPR_yes, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.startupFinished(); }, 30000));
     EXPECT_EQ(overlay.mode(), 0);
+    EXPECT_EQ(controller.settingsStore->value("GDPR").toStdString(),
+              service.built_in_reply("getAppConfig")["EULAVersion"].get<std::string>());
     EXPECT_TRUE(controller.engineAccess().active());
+    // The start page: the page of the default test.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->currentPageCode() == 10; }, 10000))
+        << "page " << window->currentPageCode();
+    EXPECT_NE(app::windowObjects().speedPage, nullptr);
 
     // A speed test from the controller, with short phases.
     ASSERT_TRUE(controller.launchTest("Speed"));

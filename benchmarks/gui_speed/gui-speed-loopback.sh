@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A speed test with 4 transfer threads on loopback from the desktop program's
+# speed page (offscreen, zelto_gui_speed_bench), beside the console host
+# (zelto_console) in the same run, against one local measurement server and
+# one local web service. Prints, per run, both hosts' download and upload
+# averages and their ratio, and the program's longest GUI-thread stall and
+# CPU time per test.
+#
+#   benchmarks/gui_speed/gui-speed-loopback.sh [BUILD_DIR]   (default build-gui-speed)
+#
+# Environment: DURATION milliseconds per phase (10000), THREADS (4), RUNS (3),
+# KEEP=1 keeps the work folder. Builds the Release programs when missing.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=${1:-build-gui-speed}
+duration=${DURATION:-10000}
+threads=${THREADS:-4}
+runs=${RUNS:-3}
+cd "$root"
+
+bench=$build_dir/benchmarks/gui_speed/zelto_gui_speed_bench
+console=$build_dir/examples/console/zelto_console
+if [ ! -x "$bench" ] || [ ! -x "$console" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTO_BUILD_BENCHMARKS=ON \
+    -DZELTO_BUILD_EXAMPLES=ON -DZELTO_BUILD_TESTS=OFF > /dev/null
+  cmake --build "$build_dir" -j "${JOBS:-4}" --target zelto_gui_speed_bench zelto_console \
+    zelto_measurement_peer zelto_app_service_peer
+fi
+peers_dir=$(dirname "$(find "$build_dir" -name zelto_measurement_peer -type f | head -1)")
+
+work=$(mktemp -d /tmp/zelto-gui-speed.XXXXXX)
+pids=()
+cleanup() {
+  set +e
+  trap - EXIT INT TERM
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null && wait "$pid" 2> /dev/null; done
+  if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "raw output in $work" >&2; fi
+}
+trap cleanup EXIT INT TERM
+
+start_peer() {
+  local name=$1
+  "$peers_dir/zelto_${name}_peer" --env-file "$work/$name.env" > "$work/$name.log" 2>&1 &
+  pids+=("$!")
+  for _ in $(seq 100); do [ -f "$work/$name.env" ] && break; sleep 0.1; done
+  # shellcheck disable=SC1090
+  source "$work/$name.env"
+}
+start_peer measurement
+start_peer app_service
+export ZELTO_PROBE_HOST_IPV4=127.0.0.1 ZELTO_PROBE_HOST_IPV6=::1
+
+config=$(printf '{"type":4,"typeAuto":false,"repeat":0,"repeatAuto":false,"speed":{%s,%s}}' \
+  "$(printf '"download":{"duration":%d,"durationAuto":false,"threads":%d,"threadsAuto":false}' "$duration" "$threads")" \
+  "$(printf '"upload":{"duration":%d,"durationAuto":false,"threads":%d,"threadsAuto":false}' "$duration" "$threads")")
+
+printf '%-4s %-8s %10s %10s %7s   %10s %10s %7s   %9s %7s\n' run host "down Mb/s" "cons" ratio \
+  "up Mb/s" "cons" ratio "stall ms" "cpu s"
+for run in $(seq "$runs"); do
+  "$console" --storage "$work/engine-$run.db" --config "$config" > "$work/console-$run.log" 2>&1
+  console_down=$(awk '/^download /{print $2}' "$work/console-$run.log" | tail -1)
+  console_up=$(awk '/^upload /{print $2}' "$work/console-$run.log" | tail -1)
+  mkdir -p "$work/gui-$run"
+  XDG_DATA_HOME="$work/gui-$run" QT_QPA_PLATFORM=offscreen \
+    "$bench" --threads "$threads" --duration "$duration" > "$work/gui-$run.log" 2>&1
+  read -r _ _ gui_down _ gui_up _ stall _ cpu _ _ < <(grep '^gui ' "$work/gui-$run.log")
+  printf '%-4s %-8s %10s %10s %7s   %10s %10s %7s   %9s %7s\n' "$run" gui "$gui_down" \
+    "$console_down" "$(awk -v a="$gui_down" -v b="$console_down" 'BEGIN{printf "%.3f", a/b}')" \
+    "$gui_up" "$console_up" "$(awk -v a="$gui_up" -v b="$console_up" 'BEGIN{printf "%.3f", a/b}')" \
+    "$stall" "$cpu"
+done

@@ -1,0 +1,143 @@
+// zelto_gui_speed_bench [--threads N] [--duration MS]: the program's main
+// window, offscreen, on the process's engine against the web service and
+// measurement server of the environment (ZELTO_WEB_SERVICE_URL, ...), with
+// fresh data under XDG_DATA_HOME. It accepts the consent, opens the speed page
+// from the menu, presses its start button and, when the result page shows,
+// prints one line:
+//
+//   gui download <Mbit/s> upload <Mbit/s> stall_ms <longest> cpu_s <seconds> wall_s <seconds>
+//
+// The rates are the result's averages without slow start, as the console
+// host prints them. The stall is the longest time between two turns of a
+// 1 ms timer on the GUI thread from the press to the result page, while the
+// gauge and the charts move; the CPU time is the whole process's (engine
+// threads included) over the same span.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "app/controller/application_controller.h"
+#include "app/controller/engine_access.h"
+#include "app/data_folders/app_paths.h"
+#include "app/stores/settings_database.h"
+#include "app/window/main_window.h"
+#include "app/window/window_objects.h"
+#include "pages/page_speed_test.h"
+#include "pages/page_speed_test_form.h"
+#include "shell/front_of_all.h"
+
+namespace {
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The longest gap between two turns of a 1 ms timer, while it runs.
+class StallMeter {
+public:
+    StallMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longestNs_ = std::max(longestNs_, clock_.nsecsElapsed());
+            clock_.restart();
+        });
+    }
+    void start() {
+        clock_.start();
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    double longestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longestNs_ = 0;
+};
+
+int intArgument(const QStringList& arguments, const QString& name, int fallback) {
+    const qsizetype at = arguments.indexOf(name);
+    return at > 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int threads = intArgument(arguments, "--threads", 4);
+    const int durationMs = intArgument(arguments, "--duration", 10000);
+
+    app::AppPaths& paths = app::AppPaths::instance();
+    auto window = std::make_unique<app::MainWindow>(threads, paths.dataDir(), paths.tempDir());
+    window->show();
+    window->windowActive = true;  // the arcs animate only with the focus
+    app::ApplicationController& controller = *window->controller();
+    FrontOfAll& overlay = *app::windowObjects().overlay;
+
+    const auto fail = [](const char* what) {
+        std::fprintf(stderr, "zelto_gui_speed_bench: %s\n", what);
+        return 1;
+    };
+    if (!QTest::qWaitFor([&] { return overlay.mode() == 7 || controller.startupFinished(); },
+                         60000)) {
+        return fail("the start-up chain did not reach the consent");
+    }
+    if (!controller.startupFinished()) {
+        overlay.showPanel(0, "consent accepted");
+        controller.settingsStore->setValue("GDPR", "1");
+        controller.initializeAC_nextStep(QString());
+    }
+    if (!QTest::qWaitFor([&] { return controller.startupFinished(); }, 30000)) {
+        return fail("the start-up chain did not finish");
+    }
+
+    window->openMenuPage("speed");
+    PageSpeedTest* page = app::windowObjects().speedPage;
+    if (page == nullptr || !controller.preparedConfigs || controller.preparedConfigs->empty()) {
+        return fail("no speed page or no prepared test");
+    }
+    zelto::TestConfig& config = controller.preparedConfigs->front();
+    config.speed().download().setDuration(static_cast<std::uint32_t>(durationMs));
+    config.speed().upload().setDuration(static_cast<std::uint32_t>(durationMs));
+
+    StallMeter stalls;
+    QElapsedTimer wall;
+    const double cpuBefore = processCpuSeconds();
+    wall.start();
+    stalls.start();
+    QTest::mouseClick(page->form().BUTTON_launch, Qt::LeftButton);
+    const bool shown =
+        QTest::qWaitFor([&] { return window->currentPageCode() == 100; }, 10 * durationMs + 60000);
+    stalls.stop();
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double wallSeconds = static_cast<double>(wall.elapsed()) / 1000;
+    if (!shown) {
+        return fail("the test did not end with the result page");
+    }
+    const std::optional<zelto::TestResult> result = controller.engineAccess().lastResult();
+    const auto speed = result ? result->speed() : std::nullopt;
+    if (!speed || !speed->download() || !speed->upload()) {
+        return fail("the result has no download or upload");
+    }
+    std::printf("gui download %.1f upload %.1f stall_ms %.1f cpu_s %.2f wall_s %.2f\n",
+                speed->download()->averageExcludingSlowStart() / 1e6,
+                speed->upload()->averageExcludingSlowStart() / 1e6, stalls.longestMs(), cpu,
+                wallSeconds);
+    std::fflush(stdout);
+
+    QTest::qWaitFor([&] { return !controller.testRunning; }, 30000);
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    QTimer::singleShot(60000, window.get(), [] { QCoreApplication::exit(99); });
+    return QCoreApplication::exec() == 0 ? 0 : 1;
+}

@@ -1,0 +1,264 @@
+// What the speed page shows for what the controller hands it: the gauge and
+// its progress, the result strip in the chosen unit, the latency phase, the
+// server description, the start button's modes and the hoster's address.
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QObject>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "app/stores/application_setting.h"
+#include "results/page_results.h"
+#include "shell/charts/chart_latency.h"
+#include "shell/charts/chart_rate_flow.h"
+#include "shell/gauges/gradient_gauge.h"
+#include "shell/gauges/unit_gauge.h"
+#include "shell/gauges/waiting_gauge.h"
+#include "shell/loader.h"
+#include "speed_page_fixture.h"
+
+namespace {
+
+using zelto_gui_test::SpeedPageFixture;
+
+// Receives the addresses QDesktopServices would open, while it lives.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls() {
+        QDesktopServices::setUrlHandler("http", this, "open");
+        QDesktopServices::setUrlHandler("https", this, "open");
+        QDesktopServices::setUrlHandler("file", this, "open");
+        QDesktopServices::setUrlHandler("javascript", this, "open");
+    }
+    ~OpenedUrls() override {
+        for (const char* scheme : {"http", "https", "file", "javascript"}) {
+            QDesktopServices::unsetUrlHandler(scheme);
+        }
+    }
+
+    QStringList urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url.toString()); }
+};
+
+class SpeedPage : public SpeedPageFixture {};
+
+QImage fittedPicture(const QString& path) {
+    return QPixmap(path).scaled(54, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
+}
+
+TEST_F(SpeedPage, TransferSamplesMoveTheGaugeAndCapTheProgressAt100) {
+    PageSpeedTest& page = openPage();
+    page.startTransfer(10000, "download");
+    struct Case {
+        const char* progress;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"37.6", " 38%"}, Case{"100.4", "100%"}, Case{"250", "100%"}}) {
+        SCOPED_TRACE(c.progress);
+        page.addBitrateSamples(
+            samples(std::string(R"({"bitrate":100000000,"timeProgressExcludingSlowStart":)") +
+                    c.progress + "}"));
+        EXPECT_EQ(form().TXT_gaugeProgress->text(), c.shown);
+    }
+    EXPECT_EQ(form().TXT_gaugeResult->text(), "100.0");
+    EXPECT_EQ(form().TXT_gaugeResultUnit->text(), "Mbps");
+    EXPECT_NEAR(form().GRAPH_gradient->animation().endValue().toFloat(), 0.9f, 1e-6);
+    EXPECT_NEAR(form().GRAPH_gaugeUnit->animation().endValue().toFloat(), 0.9f, 1e-6);
+    EXPECT_EQ(form().LOGO_gaugePhase->text(), "&#xe008;");
+
+    // A last sample still in slow start, or none at all, changes nothing.
+    page.addBitrateSamples(samples(
+        R"({"bitrate":5000000,"timeProgressExcludingSlowStart":10,"slowStartPeriod":true})"));
+    page.addBitrateSamples({});
+    EXPECT_EQ(form().TXT_gaugeProgress->text(), "100%");
+    EXPECT_EQ(form().TXT_gaugeResult->text(), "100.0");
+}
+
+TEST_F(SpeedPage, TheStripKeepsThePhaseTextsAndRedrawsThemInTheChosenUnit) {
+    PageSpeedTest& page = openPage();
+    page.retranslate();
+    EXPECT_EQ(form().TXT_resultsDownPeak->text(), "");
+    EXPECT_EQ(form().TXT_resultsLatJitterTitle->text(), "");
+    EXPECT_EQ(form().TXT_resultsDownTitle->text(), "Download");
+    EXPECT_EQ(form().TXT_resultsUpSoon->text(), "TestComingSoon");
+
+    page.showDownloadResult("95270000", "90000000", "-", "-", "-");
+    EXPECT_EQ(form().TXT_resultsDownPeak->text(), "95.27");
+    EXPECT_EQ(form().TXT_resultsDownPeakUnit->text(), "Mbps");
+    EXPECT_EQ(form().TXT_resultsDownAvg->text(), "90.00 Mbps");
+    EXPECT_EQ(form().TXT_resultsDownAvgTitle->text(), "average");
+    EXPECT_EQ(form().TXT_resultsUpPeak->text(), "");
+    EXPECT_EQ(form().TXT_gaugePhase->text(), "Closing");
+
+    page.showLatencyResult("9.9600", "12.3457", "0.50000");
+    EXPECT_EQ(form().TXT_resultsLatMin->text(), "9.96");
+    EXPECT_EQ(form().TXT_resultsLatAvg->text(), "12.35 ms");
+    EXPECT_EQ(form().TXT_resultsLatJitter->text(), "0.500 ms");
+
+    controller().appSettings->setUnit("kbps");
+    page.retranslate();
+    EXPECT_EQ(form().TXT_resultsDownPeak->text(), "95270");
+    EXPECT_EQ(form().TXT_resultsDownPeakUnit->text(), "kbps");
+    EXPECT_EQ(form().TXT_resultsLatAvg->text(), "12.35 ms");
+}
+
+TEST_F(SpeedPage, TcpFiguresReachTheResultPageUnlessAllAreMissing) {
+    PageSpeedTest& page = openPage();
+    window->newResultsPage();
+    PageResults& results = *objects().resultsPage;
+    page.showDownloadResult("1", "1", "-", "-", "-");
+    page.showUploadResult("1", "1", "-", "-");
+    EXPECT_TRUE(results.record.of("setTcpDownload").isEmpty());
+    EXPECT_TRUE(results.record.of("setTcpUpload").isEmpty());
+    page.showDownloadResult("1", "1", "-", "20.000", "-");
+    page.showUploadResult("1", "1", "-", "3.0000");
+    EXPECT_EQ(results.record.of("setTcpDownload"), QStringList{"setTcpDownload(false|-|20.000|-)"});
+    EXPECT_EQ(results.record.of("setTcpUpload"), QStringList{"setTcpUpload(false|-|3.0000)"});
+}
+
+TEST_F(SpeedPage, LatencyProgressFollowsTheExpectedSamples) {
+    window->windowActive = true;
+    PageSpeedTest& page = openPage();
+    // Before startLatency there is no expected count: no percentage, the arc
+    // stays, the value and the chart still follow.
+    page.showLatencyProgress({12.0, 14.5});
+    EXPECT_EQ(form().TXT_gaugeProgress->text(), "");
+    EXPECT_EQ(form().GRAPH_waiting->currentFraction(), 0);
+    EXPECT_EQ(form().TXT_gaugeResult->text(), "14.50");
+    EXPECT_EQ(form().GRAPH_latency->samples().size(), 2);
+
+    page.startLatency(8);
+    EXPECT_EQ(form().TXT_gaugePhase->text(), "Ping");
+    EXPECT_EQ(form().TXT_gaugeResultUnit->text(), "ms");
+    EXPECT_TRUE(form().GRAPH_curve->isHidden());
+    page.showLatencyProgress({12.0, 14.5, 11.25});
+    EXPECT_EQ(form().TXT_gaugeProgress->text(), " 38%");
+    EXPECT_FLOAT_EQ(form().GRAPH_waiting->currentFraction(), 0.375f);
+    EXPECT_EQ(form().TXT_gaugeResult->text(), "11.25");
+}
+
+TEST_F(SpeedPage, TheLaunchTypeNamesTheButtonAndEndsTheLatencyPhase) {
+    struct Case {
+        const char* launch;
+        const char* button;
+        const char* status;
+        bool arcShown;
+    };
+    for (const Case& c : {Case{"Speed", "StartSpeedTest", "ResultsLoading", true},
+                          Case{"Full", "StartFullTest", "...", false}}) {
+        SCOPED_TRACE(c.launch);
+        PageSpeedTest& page = openPage(c.launch);
+        window->show();
+        EXPECT_EQ(form().BUTTON_launch->text(), c.button);
+        page.showLatencyResult("1", "2", "3");
+        EXPECT_EQ(form().TXT_gaugePhase->text(), c.status);
+        EXPECT_EQ(form().GRAPH_waiting->isVisible(), c.arcShown);
+        EXPECT_FALSE(form().LOADER_result->isStarted());
+        ASSERT_TRUE(window->showPage(20));
+    }
+}
+
+TEST_F(SpeedPage, PhasesMoveTheLoaderOverTheirResultZone) {
+    PageSpeedTest& page = openPage();
+    page.retranslate();
+    struct Case {
+        const char* phase;
+        int x;
+        const char* header;
+    };
+    for (const Case& c :
+         {Case{"down", 203, "Download"}, Case{"up", 513, "Upload"}, Case{"lat", 823, "Latency"}}) {
+        SCOPED_TRACE(c.phase);
+        page.setCurrentPhase(c.phase);
+        EXPECT_EQ(form().LOADER_result->x(), c.x);
+        EXPECT_TRUE(form().LOADER_result->isStarted());
+        EXPECT_EQ(form().TXT_current->text(), c.header);
+    }
+    EXPECT_TRUE(form().TXT_resultsLatSoon->isHidden());
+    page.setCurrentPhase("other");
+    EXPECT_TRUE(form().LOADER_result->isHidden());
+    EXPECT_EQ(form().TXT_current->text(), "Latency");
+}
+
+TEST_F(SpeedPage, TheServerDescriptionShowsThePoolOrTheAutomaticChoice) {
+    PageSpeedTest& page = openPage();
+    page.setServerDisplay("cs", "Paris, IDF", "10 Gb/s Hoster", "fr", "", "https://hoster.example",
+                          true);
+    EXPECT_EQ(form().TXT_serverDescCountry->text(), "FR");
+    EXPECT_EQ(form().TXT_serverDescAdd->text(), "Paris, IDF");
+    EXPECT_EQ(form().FLAG_server->pixmap().toImage(), QImage(":/src/flags/flag_fr.png"));
+    EXPECT_FALSE(form().FLAG_server->pixmap().isNull());
+    EXPECT_EQ(form().PICTO_serverType->pixmap().toImage(), fittedPicture(":/src/server_cs.png"));
+    EXPECT_FALSE(form().BUTTON_launchSponsor->isHidden());
+    EXPECT_FALSE(form().LOGO_IPv6_Server->isHidden());
+
+    page.setServerDisplay("", "", "", "", "", "", false);
+    EXPECT_EQ(form().PICTO_serverType->pixmap().toImage(), fittedPicture(":/src/server_basic.png"));
+    EXPECT_EQ(form().TXT_serverDescName->text(), "AutomaticServerSelection");
+    EXPECT_EQ(form().TXT_serverDescCountry->text(), "");
+    EXPECT_TRUE(form().BUTTON_launchSponsor->isHidden());
+    EXPECT_TRUE(form().LOGO_IPv6_Server->isHidden());
+    EXPECT_EQ(form().FLAG_server->styleSheet(), "color:#FFF");
+    EXPECT_EQ(page.sponsorAddress(), "https://hoster.example");
+}
+
+TEST_F(SpeedPage, OnlyAWebAddressOfTheHosterIsOpened) {
+    OpenedUrls opened;
+    PageSpeedTest& page = openPage();
+    for (const char* address :
+         {"javascript:alert(1)", "file:///etc/passwd", "https://hoster.example/about"}) {
+        page.setServerDisplay("ps", "", "", "fr", "", address, false);
+        QTest::mouseClick(form().BUTTON_launchSponsor, Qt::LeftButton);
+    }
+    EXPECT_EQ(opened.urls, QStringList{"https://hoster.example/about"});
+}
+
+TEST_F(SpeedPage, TheStartButtonStartsOnlyATestFromTheMenuAndOnlyOnce) {
+    struct Case {
+        app::ApplicationController::AppType action;
+        bool running;
+        bool shown;
+        std::size_t starts;
+    };
+    using App = app::ApplicationController;
+    bindEngine();
+    for (const Case& c : {Case{App::Gui, false, true, 1}, Case{App::Gui, true, true, 0},
+                          Case{App::Test, false, false, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.action) * 10 + c.running);
+        engine->startedTests.clear();
+        PageSpeedTest& page = openPage("Speed", c.action);
+        controller().testRunning = c.running;
+        EXPECT_EQ(!form().BUTTON_launch->isHidden(), c.shown);
+        QTest::mouseClick(form().BUTTON_launch, Qt::LeftButton);
+        EXPECT_EQ(engine->startedTests.size(), c.starts);
+        // A started test leaves the start screen for the running one.
+        EXPECT_EQ(form().ZONE_homePage->isHidden(), c.starts == 1);
+        EXPECT_EQ(form().ZONE_results->isHidden(), c.starts == 0);
+        controller().testRunning = false;
+        (void)page;
+        ASSERT_TRUE(window->showPage(20));
+    }
+}
+
+TEST_F(SpeedPage, ALongButtonTextIsElidedAtThreeButtonWidths) {
+    QPushButton button;
+    button.resize(20, 20);
+    const QString text(200, QChar('W'));
+    setElidedButtonText(&button, text, 3.0f);
+    EXPECT_TRUE(button.text().endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(button.font()).horizontalAdvance(button.text()), 60);
+    setElidedButtonText(&button, "W", 3.0f);
+    EXPECT_EQ(button.text(), "W");
+}
+
+}  // namespace
+
+#include "speed_page_test.moc"
