@@ -3,7 +3,7 @@
 //
 //   zelto_web_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check]
 //                          [--stream-road page|injection|player|direct]
-//                          [--direct-clip FILE]
+//                          [--no-manifest]
 //
 // Starts the peer, writes PATH (when given) with the settings that point the
 // engine at it, for a shell to source:
@@ -18,8 +18,8 @@
 // whose video page and streams getStreamConfig, getStreams and getStreamsMpd
 // hand out (on the road --stream-road names: the fetched video page by
 // default, the page analysed in the browser, the web player, or the direct
-// URL, which --direct-clip points at another of the test media, e.g.
-// clip_240.mp4), prints the URLs, logs one line per request
+// URL; with --no-manifest getStreams names no DASH manifest, so the page road
+// plays the H.264 clips), prints the URLs, logs one line per request
 // (service and status, never a body: bodies carry the token and the user's credential) and runs
 // until SIGINT or SIGTERM, then removes the file.
 
@@ -53,13 +53,13 @@ struct Arguments {
     std::optional<std::string> env_file;
     WebServicePeerOptions options;
     StreamPath stream_road = StreamPath::page_fetch;
-    std::optional<std::string> direct_clip;
+    bool manifest = true;
 };
 
 constexpr const char* kUsage =
     "usage: zelto_web_service_peer [--env-file PATH] [--no-ipv6] [--no-token-check]\n"
     "                              [--stream-road page|injection|player|direct]\n"
-    "                              [--direct-clip FILE]\n";
+    "                              [--no-manifest]\n";
 
 std::optional<StreamPath> stream_road(std::string_view name) {
     if (name == "page") {
@@ -93,9 +93,8 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
                 return std::nullopt;
             }
             arguments.stream_road = *road;
-        } else if (argument == "--direct-clip" && i + 1 < argc) {
-            arguments.direct_clip = argv[++i];
-            arguments.stream_road = StreamPath::direct_url;
+        } else if (argument == "--no-manifest") {
+            arguments.manifest = false;
         } else {
             return std::nullopt;
         }
@@ -148,9 +147,7 @@ int main(int argc, char** argv) {
     peer.set_stream_media(streams);
     auto stream_settings = peer.stream_config();
     stream_settings.path = arguments->stream_road;
-    if (arguments->direct_clip) {
-        stream_settings.video_url = streams.url("/" + *arguments->direct_clip, true);
-    }
+    stream_settings.manifest = arguments->manifest;
     peer.set_stream_config(std::move(stream_settings));
     // The server list of a local measurement server started before this peer
     // (zelto_measurement_peer's settings file); without it getServers answers

@@ -263,9 +263,11 @@ json stream(const stream_pages::Clip& clip, bool webm, const ReplyContext& conte
 }
 
 json get_streams(const ReplyContext& context) {
-    json reply = {{"Duration", 3},
-                  {"DashManifestURL",
-                   media_origin(context, true) + std::string(stream_pages::kManifestPath)}};
+    json reply = {{"Duration", 3}};
+    if (context.stream.manifest) {
+        reply["DashManifestURL"] =
+            media_origin(context, true) + std::string(stream_pages::kManifestPath);
+    }
     for (const stream_pages::Clip& clip : stream_pages::clips()) {
         reply["AStream" + std::to_string(clip.height) + "p"] = stream(clip, false, context);
     }

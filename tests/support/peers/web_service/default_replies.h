@@ -64,6 +64,9 @@ struct StreamSettings {
     StreamPath path = StreamPath::page_fetch;
     // The video's "URL"; none: the road's own page (or clip) on the media origin.
     std::optional<std::string> video_url;
+    // getStreams names the DASH manifest, whose streams (VP9) the engine then
+    // prefers; without it the listed H.264 clips are played.
+    bool manifest = true;
 };
 
 // Where the test media and its pages are served (the streams peer); empty:
