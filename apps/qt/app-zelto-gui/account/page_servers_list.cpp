@@ -1,7 +1,5 @@
 #include "account/page_servers_list.h"
 
-#include "shell/svg_view.h"
-
 PageServersList::PageServersList(QWidget* parent, app::MainWindow*, app::ApplicationController*)
     : QWidget(parent), globeZone(new QLabel(this)) {
     setObjectName("PageServersList");
@@ -42,18 +40,4 @@ void PageServersList::releaseGlobe() {
 
 void PageServersList::updateGlobe() {
     record.add("updateGlobe");
-}
-
-NoBorder3D::NoBorder3D(QWidget* parent)
-    : QWidget(parent), globeZone_(new QWidget(this)), pointer_(new SVG(this)) {
-    setObjectName("NoBorder3DWindow");
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-}
-
-NoBorder3D::~NoBorder3D() = default;
-
-void NoBorder3D::showAt(int x, int y, int width, int height) {
-    setGeometry(x, y, width, height);
-    globeZone_->setGeometry(0, 0, width, height);
-    show();
 }

@@ -11,8 +11,6 @@
 #include "engine/api/info/info_pool.h"
 #include "shell/call_record.h"
 
-class SVG;
-
 namespace app {
 class ApplicationController;
 class MainWindow;
@@ -44,18 +42,4 @@ public:
 private:
     std::vector<zelto::InfoPool> pools_;
     int rows_ = 0;
-};
-
-class NoBorder3D : public QWidget {
-public:
-    explicit NoBorder3D(QWidget* parent);
-    ~NoBorder3D() override;
-
-    void showAt(int x, int y, int width, int height);
-    QWidget* globeZone() const { return globeZone_; }
-    SVG* pointer() const { return pointer_; }
-
-private:
-    QWidget* globeZone_;
-    SVG* pointer_;
 };

@@ -531,14 +531,3 @@ void PageResults::retranslate() {
         f.TXT_result_full_explain->setText(translate("ExplainPoints"));
     }
 }
-
-ResultsFull::ResultsFull(QWidget* parent, app::MainWindow*, app::ApplicationController*)
-    : QWidget(parent) {
-    setObjectName("ResultsFull");
-}
-
-ResultsFull::~ResultsFull() = default;
-
-void ResultsFull::setResult(const zelto::TestResult& result) {
-    record.add("setResult", {QString::number(result.resultId())});
-}

@@ -93,14 +93,3 @@ private:
     QString sponsorUrl;
     int testType = 0;
 };
-
-class ResultsFull : public QWidget {
-public:
-    ResultsFull(QWidget* parent, app::MainWindow* mainWindow,
-                app::ApplicationController* controller);
-    ~ResultsFull() override;
-
-    void setResult(const zelto::TestResult& result);
-
-    CallRecord record;
-};

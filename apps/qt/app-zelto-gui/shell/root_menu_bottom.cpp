@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "account/globe_window.h"
 #include "account/page_servers_list.h"
 #include "app/controller/application_controller.h"
 #include "app/window/main_window.h"

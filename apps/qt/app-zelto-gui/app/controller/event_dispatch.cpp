@@ -17,6 +17,7 @@
 #include "pages/page_speed_test.h"
 #include "pages/page_streaming_test.h"
 #include "results/page_results.h"
+#include "results/results_full.h"
 #include "shell/display_helpers.h"
 #include "shell/front_of_all.h"
 #include "shell/motion.h"

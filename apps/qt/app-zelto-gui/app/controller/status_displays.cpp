@@ -3,7 +3,7 @@
 // with the crash-reporting user, and the ends of the account requests.
 #include <QColor>
 
-#include "account/account_pages.h"
+#include "account/page_account.h"
 #include "account/hardware_infos.h"
 #include "account/location_pages.h"
 #include "app/controller/application_controller.h"

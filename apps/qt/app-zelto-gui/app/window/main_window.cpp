@@ -12,7 +12,11 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "account/account_pages.h"
+#include "account/page_account.h"
+#include "account/page_contact.h"
+#include "account/page_info.h"
+#include "account/page_parameters.h"
+#include "account/page_user.h"
 #include "account/hardware_infos.h"
 #include "account/location_pages.h"
 #include "app/bridge/delegate.h"
@@ -27,6 +31,7 @@
 #include "pages/page_speed_test.h"
 #include "pages/page_streaming_test.h"
 #include "results/page_results.h"
+#include "results/results_full.h"
 #include "shell/front_of_all.h"
 #include "shell/loader.h"
 #include "shell/motion.h"

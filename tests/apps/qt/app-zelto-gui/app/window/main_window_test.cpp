@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "account/account_pages.h"
+#include "account/page_account.h"
+#include "account/page_contact.h"
+#include "account/page_info.h"
+#include "account/page_parameters.h"
+#include "account/page_user.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "pages/page_speed_test.h"
 

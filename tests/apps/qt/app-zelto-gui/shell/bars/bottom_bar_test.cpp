@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "account/globe_window.h"
 #include "account/page_servers_list.h"
 #include "bars_fixture.h"
 #include "pages/page_speed_test.h"

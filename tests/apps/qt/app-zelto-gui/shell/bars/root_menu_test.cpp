@@ -7,7 +7,11 @@
 #include <QLayout>
 #include <QPushButton>
 
-#include "account/account_pages.h"
+#include "account/page_account.h"
+#include "account/page_contact.h"
+#include "account/page_info.h"
+#include "account/page_parameters.h"
+#include "account/page_user.h"
 #include "bars_fixture.h"
 #include "shell/cell_root_menu.h"
 #include "shell/cell_root_menu_short.h"
