@@ -2,13 +2,11 @@
 # The engine's download, upload and latency phases across rate-limited links,
 # beside curl and a TCP connect probe on the same link in the same run.
 #
-# Two network namespaces joined by a veth pair, a token bucket (tbf) on each
-# direction. The measurement peer listens on 127.0.0.1 of the server side; the
-# client side reaches that address across the link (loopback addresses on the
-# veth ends, allowed by route_localnet, static neighbours since ARP ignores
-# them), so every packet stays inside the two namespaces. Needs root, ip and
-# tc; both namespaces are removed on exit. The links are measured one after
-# the other on the same pair, the buckets replaced in between.
+# The link is benchmarks/network/shaped_link.sh's pair of network namespaces:
+# the measurement peer listens on 127.0.0.1 of the server side, the driver,
+# curl and the probe reach it from the client side. Needs root, ip and tc;
+# both namespaces are removed on exit. The links are measured one after the
+# other on the same pair, the buckets replaced in between.
 #
 #   benchmarks/speed/speed-shaped.sh [BUILD_DIR]    (default build-speed)
 #
@@ -25,6 +23,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$here/reference_client.sh"
+# shellcheck source=../network/shaped_link.sh
+source "$here/../network/shaped_link.sh"
 
 build_dir=${1:-build-speed}
 links=${LINKS:-50/10 500 1000 5000 10000}
@@ -34,8 +34,6 @@ fi
 threads_list=${THREADS:-1 4}
 duration=${DURATION:-10}
 samples=${SAMPLES:-20}
-burst=${BURST_KB:-64}
-queue=${QUEUE_MS:-50}
 pin=()
 [ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
 
@@ -47,12 +45,6 @@ ensure_built "$build_dir"
 BENCH=$(realpath "$BENCH")
 PEER=$(realpath "$PEER")
 
-server_ns=zelto-speed-s$$
-client_ns=zelto-speed-c$$
-server_if=zss$$
-client_if=zsc$$
-server_addr=127.77.0.1
-client_addr=127.77.0.2
 work=$(mktemp -d /tmp/zelto-speed-shaped.XXXXXX)
 peer_pid=
 
@@ -60,54 +52,15 @@ cleanup() {
   set +e
   trap - EXIT INT TERM
   [ -n "$peer_pid" ] && kill "$peer_pid" 2> /dev/null && wait "$peer_pid" 2> /dev/null
-  ip netns del "$client_ns" 2> /dev/null || true
-  ip netns del "$server_ns" 2> /dev/null || true
+  link_remove
   if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "raw lines in $work" >&2; fi
 }
 trap cleanup EXIT INT TERM
 
-in_server() { ip netns exec "$server_ns" "$@"; }
-in_client() { ip netns exec "$client_ns" "$@"; }
 # Pinned to CPUS when given.
 run_client() { ip netns exec "$client_ns" "${pin[@]}" "$@"; }
 
-ip netns add "$server_ns"
-ip netns add "$client_ns"
-ip link add "$server_if" type veth peer name "$client_if"
-ip link set "$server_if" netns "$server_ns"
-ip link set "$client_if" netns "$client_ns"
-for ns in "$server_ns" "$client_ns"; do
-  ip netns exec "$ns" sysctl -q -w net.ipv4.conf.all.route_localnet=1 \
-    net.ipv4.conf.default.route_localnet=1 net.ipv4.conf.all.rp_filter=0 \
-    net.ipv4.conf.default.rp_filter=0
-done
-# The server side keeps 127.0.0.1 on its loopback but no longer takes all of
-# 127/8 as its own, so that the client's end is a neighbour, not itself. The
-# client side keeps its loopback down: 127.0.0.1 is then the server, across
-# the link.
-in_server ip link set lo up
-in_server ip route del local 127.0.0.0/8 dev lo table local
-in_server ip addr add "$server_addr/30" dev "$server_if"
-in_client ip addr add "$client_addr/30" dev "$client_if"
-in_server ip link set "$server_if" up
-in_client ip link set "$client_if" up
-in_server ip neigh replace "$client_addr" dev "$server_if" nud permanent \
-  lladdr "$(in_client cat "/sys/class/net/$client_if/address")"
-in_client ip neigh replace "$server_addr" dev "$client_if" nud permanent \
-  lladdr "$(in_server cat "/sys/class/net/$server_if/address")"
-in_client ip route add 127.0.0.1/32 via "$server_addr" dev "$client_if" src "$client_addr"
-
-# Each direction shaped where it leaves: the download on the server's end,
-# the upload on the client's. The bucket holds at least half a millisecond
-# of the rate, so that a fast link is not held below its rate by the timer.
-#   shape DOWN_MBIT UP_MBIT
-bucket_kb() { echo $(($1 / 16 > burst ? $1 / 16 : burst)); }
-shape() {
-  in_server tc qdisc replace dev "$server_if" root tbf rate "${1}mbit" \
-    burst "$(bucket_kb "$1")kb" latency "${queue}ms"
-  in_client tc qdisc replace dev "$client_if" root tbf rate "${2}mbit" \
-    burst "$(bucket_kb "$2")kb" latency "${queue}ms"
-}
+link_create zelto-speed
 
 # Started without the helper function, so that $! is the peer itself (ip
 # and taskset exec it).
@@ -185,7 +138,7 @@ latency_rows=$work/latency.rows
 for link in $links; do
   down=${link%%/*}
   up=${link##*/}
-  shape "$down" "$up"
+  link_shape "$down" "$up"
   wait_idle
   for threads in $threads_list; do
     for direction in download upload; do

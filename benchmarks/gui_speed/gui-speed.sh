@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# A speed test with 4 transfer threads on loopback from the desktop program's
-# speed page (offscreen, zelto_gui_speed_bench), beside the console host
-# (zelto_console) in the same run, against one local measurement server and
-# one local web service. Prints, per run, both hosts' download and upload
-# averages and their ratio, and the program's longest GUI-thread stall and
-# CPU time per test.
+# A speed test with 4 transfer threads from the desktop program's speed page
+# (offscreen, zelto_gui_speed_bench), beside the console host (zelto_console)
+# in the same run, against one local measurement server and one local web
+# service. Prints, per run, both hosts' download and upload averages and their
+# ratio, and the program's longest GUI-thread stall and CPU time per test.
 #
-#   benchmarks/gui_speed/gui-speed-loopback.sh [BUILD_DIR]   (default build-gui-speed)
+#   benchmarks/gui_speed/gui-speed.sh [BUILD_DIR]   (default build-gui-speed)
+#
+# On loopback by default, where the rate is whatever the processor gives and
+# varies widely from run to run. LINK=DOWN/UP (Mbit/s) runs both hosts across
+# a rate-limited link instead (benchmarks/network/shaped_link.sh: the peers on
+# the server side, the hosts on the client side; needs root), where both
+# should reach the link's rate.
 #
 # Environment: DURATION milliseconds per phase (10000), THREADS (4), RUNS (3),
-# KEEP=1 keeps the work folder. Builds the Release programs when missing.
+# LINK (unset), KEEP=1 keeps the work folder. Builds the Release programs when
+# missing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -35,13 +41,28 @@ cleanup() {
   set +e
   trap - EXIT INT TERM
   for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null && wait "$pid" 2> /dev/null; done
+  [ -n "${LINK:-}" ] && link_remove
   if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "raw output in $work" >&2; fi
 }
 trap cleanup EXIT INT TERM
 
+# Where the peers and the hosts run: here, or on either side of the link.
+on_server=()
+on_client=()
+if [ -n "${LINK:-}" ]; then
+  [ "$(id -u)" = 0 ] || { echo "LINK needs root (network namespaces)" >&2; exit 1; }
+  # shellcheck source=../network/shaped_link.sh
+  source "$root/benchmarks/network/shaped_link.sh"
+  link_create zelto-gui-speed
+  link_shape "${LINK%%/*}" "${LINK##*/}"
+  on_server=(ip netns exec "$server_ns")
+  on_client=(ip netns exec "$client_ns")
+fi
+
 start_peer() {
   local name=$1
-  "$peers_dir/zelto_${name}_peer" --env-file "$work/$name.env" > "$work/$name.log" 2>&1 &
+  "${on_server[@]}" "$peers_dir/zelto_${name}_peer" --env-file "$work/$name.env" \
+    > "$work/$name.log" 2>&1 &
   pids+=("$!")
   for _ in $(seq 100); do [ -f "$work/$name.env" ] && break; sleep 0.1; done
   # shellcheck disable=SC1090
@@ -58,12 +79,12 @@ config=$(printf '{"type":4,"typeAuto":false,"repeat":0,"repeatAuto":false,"speed
 printf '%-4s %-8s %10s %10s %7s   %10s %10s %7s   %9s %7s\n' run host "down Mb/s" "cons" ratio \
   "up Mb/s" "cons" ratio "stall ms" "cpu s"
 for run in $(seq "$runs"); do
-  "$console" --storage "$work/engine-$run.db" --config "$config" > "$work/console-$run.log" 2>&1
+  "${on_client[@]}" "$console" --storage "$work/engine-$run.db" --config "$config" > "$work/console-$run.log" 2>&1
   console_down=$(awk '/^download /{print $2}' "$work/console-$run.log" | tail -1)
   console_up=$(awk '/^upload /{print $2}' "$work/console-$run.log" | tail -1)
   mkdir -p "$work/gui-$run"
   XDG_DATA_HOME="$work/gui-$run" QT_QPA_PLATFORM=offscreen \
-    "$bench" --threads "$threads" --duration "$duration" > "$work/gui-$run.log" 2>&1
+    "${on_client[@]}" "$bench" --threads "$threads" --duration "$duration" > "$work/gui-$run.log" 2>&1
   read -r _ _ gui_down _ gui_up _ stall _ cpu _ _ < <(grep '^gui ' "$work/gui-$run.log")
   printf '%-4s %-8s %10s %10s %7s   %10s %10s %7s   %9s %7s\n' "$run" gui "$gui_down" \
     "$console_down" "$(awk -v a="$gui_down" -v b="$console_down" 'BEGIN{printf "%.3f", a/b}')" \
