@@ -47,10 +47,18 @@ void EventPrinter::onEvent(zelto::EventType code) {
               << std::endl;
     switch (code) {
         case zelto::ZeltoEventEngineStart:
+            // Without tests the session only sends what is queued: a stop
+            // asked for now would keep the start's flush from sending.
             if (configs_.empty()) {
-                engine_.stopEngine();
+                stop_after_flush_ = true;
             } else {
                 engine_.startTests(configs_, "", false);
+            }
+            break;
+        case zelto::ZeltoEventTestResultsQueueFlushStop:
+        case zelto::ZeltoEventTestResultsQueueFlushUnnecessary:
+            if (std::exchange(stop_after_flush_, false)) {
+                engine_.stopEngine();
             }
             break;
         case zelto::ZeltoEventTestNoMoreTests:
@@ -62,6 +70,11 @@ void EventPrinter::onEvent(zelto::EventType code) {
                       << engine_.eventName(static_cast<zelto::EventType>(engine_.errorCode()))
                       << ")" << std::endl;
             exit_code_ = 1;
+            // A result the storage could not take leaves the engine working,
+            // and the run goes on to upload it.
+            if (engine_.errorCode() == zelto::ZeltoEventDatabaseErrorGeneral) {
+                break;
+            }
             if (engine_.active()) {
                 engine_.stopEngine();
             } else {

@@ -40,6 +40,8 @@ private:
     std::vector<zelto::TestConfig> configs_;
     std::vector<std::unique_ptr<FrameCounter>> views_;
     int exit_code_ = 0;
+    // No tests given: the engine stops once the start's flush has ended.
+    bool stop_after_flush_ = false;
 };
 
 }  // namespace console

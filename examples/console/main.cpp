@@ -4,10 +4,10 @@
 //
 // Opens the engine's database at PATH (a relative one from the current
 // folder; default: zelto-console/engine.db in the user's data folder), starts the engine on the
-// default loop, runs one test series made of the configurations given as JSON (none: start and stop
-// only), prints every event with its name and the result of the series (its
-// JSON, then the speeds in Mbit/s and ms), then stops the engine. The web
-// service and its trust come from the ZELTO_* settings in the environment
+// default loop, runs one test series made of the configurations given as JSON (none: start,
+// send the queued results, stop), prints every event with its name and the result of the series
+// (its JSON, then the speeds in Mbit/s and ms), then stops the engine. The web service and its
+// trust come from the ZELTO_* settings in the environment
 // (./run.sh points them at the local peers). A browsing or streaming test gets
 // views that count the frames they receive (1280x720 RGB24 unless the engine
 // asks for a size).

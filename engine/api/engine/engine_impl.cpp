@@ -39,6 +39,7 @@ Engine::~Engine() {
 
 void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
     if (path.empty() || database_) {
+        storageRefused_ = !database_;
         events_.emit(event::compact_index(zelto::ZeltoEventEngineCriticalErrorDatabaseCreation));
         return;
     }
@@ -62,9 +63,11 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
     if (!opened) {
         logging::loggers::engine_process()->error("engine database {} cannot be opened: {}",
                                                   path.string(), opened.error().message);
+        storageRefused_ = true;
         events_.emit(event::compact_index(zelto::ZeltoEventEngineCriticalErrorDatabaseCreation));
         return;
     }
+    storageRefused_ = false;
     database_.emplace(std::move(*opened));
 }
 
@@ -126,7 +129,11 @@ void Engine::start(const std::string& appVersion, const std::string& appVersionS
         return;
     }
     if (!database_) {
-        events_.emit(event::compact_index(zelto::ZeltoEventEngineCriticalErrorDatabaseCreation));
+        // A refused storage path was reported when it was given.
+        if (!storageRefused_) {
+            events_.emit(
+                event::compact_index(zelto::ZeltoEventEngineCriticalErrorDatabaseCreation));
+        }
         return;
     }
     utils::event_loop::push_event_loop(utils::event_loop::loop_stack(), &loop);

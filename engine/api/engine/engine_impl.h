@@ -98,6 +98,8 @@ private:
     // finds the slot empty.
     std::unique_ptr<core::EngineProcess> process_;
     std::uint16_t errorCode_ = 0;
+    // The last storage path could not be opened (and the host was told).
+    bool storageRefused_ = false;
     core::EngineProcessOptions processOptions_;
     bool loopPushed_ = false;
     utils::async::Task<void> startTask_;

@@ -15,8 +15,6 @@ namespace core {
 
 namespace {
 
-constexpr std::int64_t kRequestTimeoutMs = 10000;
-
 std::shared_ptr<system_probes::SystemProbe> probe_or_machine(
     std::shared_ptr<system_probes::SystemProbe> probe) {
     if (probe) {
@@ -56,7 +54,7 @@ EngineProcess::EngineProcess(EngineData& data, event::EventManager& events,
       events_(events),
       database_(database),
       options_{probe_or_machine(std::move(options.probe)), options.firstNetworkWait,
-               options.scanPeriod},
+               options.scanPeriod, options.requestTimeout},
       localIpFamilies_(detection::network::checkLocalIpFamilies(*options_.probe)),
       // The handler is made at each call: the client, the request and the
       // latch are built after the manager, and the manager calls it only
@@ -69,13 +67,13 @@ EngineProcess::EngineProcess(EngineData& data, event::EventManager& events,
           },
           options_.probe, options_.scanPeriod),
       tokens_(this, database),
-      webService_(data_, events, tokens_, localIpFamilies_, kRequestTimeoutMs,
+      webService_(data_, events, tokens_, localIpFamilies_, options_.requestTimeout.count(),
                   settings::web_service_url(),
                   web_service::infra_check_url(settings::infra_check_url()), this),
       // Each port is given as long as a web-service request, like the
       // IP-family probes.
       netInfo_(this, data_, events, webService_,
-               network::port_probe(data_.network, kRequestTimeoutMs)),
+               network::port_probe(data_.network, options_.requestTimeout.count())),
       resultQueue_(this, webService_, events, database, data_),
       serverPools_(webService_, events, data_, this),
       startLatch_(utils::event_loop::current_event_loop(), this),

@@ -6,7 +6,8 @@
 //                       a change of interface or families restarts the
 //                       family check and the network-information request
 //   token store         the web-service token, kept in the engine database
-//   web-service client  every request of the engine (time-out 10 s)
+//   web-service client  every request of the engine (time-out 10 s unless
+//                       the options say otherwise)
 //   netinfo request     the public addresses of the default interface, and
 //                       per family the ports of its test host that answer
 //   results queue       results that did not reach the web service
@@ -72,6 +73,8 @@ struct EngineProcessOptions {
     std::shared_ptr<system_probes::SystemProbe> probe;
     std::chrono::milliseconds firstNetworkWait{10000};
     std::chrono::milliseconds scanPeriod{1000};
+    // Every web-service request's time-out.
+    std::chrono::milliseconds requestTimeout{10000};
 };
 
 class EngineProcess : public utils::event_loop::AsyncScope {
@@ -103,8 +106,9 @@ public:
     utils::async::Task<State> start();
     utils::async::Task<State> start_sequence();
 
-    // The first half of a stop: cancels hello, detection, the netinfo request
-    // and the start latch, in this order.
+    // The first half of a stop: no web-service request starts any more;
+    // cancels hello, detection, the netinfo request and the start latch, in
+    // this order.
     void cancel_for_stop();
     // Ends the results queue's flushing (after the document in flight), then
     // awaits the kept tasks of hello, detection and the netinfo request.

@@ -45,6 +45,7 @@ utils::async::Task<EngineProcess::State> EngineProcess::start_sequence() {
 }
 
 void EngineProcess::cancel_for_stop() {
+    webService_.stop_requests();
     hello_.cancel(ResumeReason::Interrupted);
     detection_.cancel(ResumeReason::Interrupted);
     netInfo_.cancel(ResumeReason::Interrupted);

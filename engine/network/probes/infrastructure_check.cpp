@@ -21,7 +21,8 @@ const Url& default_infra_check_url() {
 
 utils::async::Task<InfraCheckOutcome> checkInfrastructure(
     InfraCheckOwner& owner, utils::event_loop::AsyncContext& context) {
-    const http::SessionOptions options;
+    http::SessionOptions options;
+    options.transfer_timeout_ms = owner.transfer_timeout_ms;
     const auto response = co_await http::perform(owner.status_url, options, &context);
     if (response && response->status() == 200) {
         auto page = web_service::infra_check::read_response(response->body());

@@ -28,13 +28,17 @@ enum class InfraCheckOutcome : std::int32_t {
 struct InfraCheckOwner {
     zelto::pimpl::InfoInfraCheck* record = nullptr;  // not owned; changed on Down and Alive
     Url status_url;
+    // Bounds the wait for the answer (0: none). A status host that accepts
+    // and never answers would otherwise hold the failed request's caller.
+    std::int64_t transfer_timeout_ms = 0;
 };
 
 // "https://<settings::infra_check_host()>/check.json", built once (while the
 // library loads).
 const Url& default_infra_check_url();
 
-// One GET of the status URL with default session options. Failed logs
+// One GET of the status URL with default session options but the owner's
+// transfer time-out. Failed logs
 // "infra check failed, url: {}" at error level on "web-service".
 utils::async::Task<InfraCheckOutcome> checkInfrastructure(InfraCheckOwner& owner,
                                                           utils::event_loop::AsyncContext& context);

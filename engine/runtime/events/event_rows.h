@@ -119,7 +119,7 @@ inline constexpr std::array event_rows{
     ZELTO_ROW(AppActiveOnForeground, kNotify),
     ZELTO_ROW(AppForceCancelTest, kUserCancel),
     // Database, export and import
-    ZELTO_ROW(DatabaseErrorGeneral, kSilent),
+    ZELTO_ROW(DatabaseErrorGeneral, kCriticalError),
     ZELTO_ROW(DatabaseResultsDeleteFinish, kNotify),
     ZELTO_ROW(DatabaseResultsAllDeleteFinish, kNotify),
     ZELTO_ROW(ExportResultsCount, kNotify),

@@ -7,22 +7,9 @@ namespace web_service {
 
 using network::http::ErrorCode;
 
-std::int32_t http_error_event(ErrorCode code) {
-    switch (code) {
-        case ErrorCode::NoKnownHost:
-            return event::compact_index(zelto::ZeltoEventNetworkWsErrorNoHost);
-        case ErrorCode::Timeout:
-            return event::compact_index(zelto::ZeltoEventNetworkWsErrorTimeout);
-        case ErrorCode::Cancelled:
-            return event::compact_index(zelto::ZeltoEventNetworkWsErrorCancel);
-        case ErrorCode::ConnectionLost:
-            return event::compact_index(zelto::ZeltoEventNetworkWsErrorConnectionLost);
-        default:
-            return event::compact_index(zelto::ZeltoEventNetworkWsErrorSystem);
-    }
-}
+namespace {
 
-std::optional<Error> status_error(std::uint16_t status, std::string_view body) {
+std::optional<Error> status_failure(std::uint16_t status, std::string_view body) {
     switch (status) {
         case 403:
             return Error(error_category::kForbidden,
@@ -42,6 +29,31 @@ std::optional<Error> status_error(std::uint16_t status, std::string_view body) {
                          event::compact_index(zelto::ZeltoEventNetworkWsErrorNoResponse),
                          std::string(network::http::httpReasonPhrase(status)));
     }
+}
+
+}  // namespace
+
+std::int32_t http_error_event(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::NoKnownHost:
+            return event::compact_index(zelto::ZeltoEventNetworkWsErrorNoHost);
+        case ErrorCode::Timeout:
+            return event::compact_index(zelto::ZeltoEventNetworkWsErrorTimeout);
+        case ErrorCode::Cancelled:
+            return event::compact_index(zelto::ZeltoEventNetworkWsErrorCancel);
+        case ErrorCode::ConnectionLost:
+            return event::compact_index(zelto::ZeltoEventNetworkWsErrorConnectionLost);
+        default:
+            return event::compact_index(zelto::ZeltoEventNetworkWsErrorSystem);
+    }
+}
+
+std::optional<Error> status_error(std::uint16_t status, std::string_view body) {
+    std::optional<Error> error = status_failure(status, body);
+    if (error) {
+        error->http_status = status;
+    }
+    return error;
 }
 
 Error transport_error(const network::http::Error& error) {

@@ -8,6 +8,7 @@
 #include "engine/network/socket/address_family.h"
 #include "engine/runtime/async/async_latch.h"
 #include "engine/runtime/event_loop/loop_stack.h"
+#include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/web_service/authentication/authentication_request_builder.h"
 
@@ -29,7 +30,7 @@ WebServiceManager::WebServiceManager(core::EngineData& data, event::EventManager
       tokens_(tokens),
       events_(events),
       client_(this, std::move(override_base_url), request_timeout_ms),
-      infrastructure_{&data.info.infraCheck, std::move(infra_check_url)} {
+      infrastructure_{&data.info.infraCheck, std::move(infra_check_url), request_timeout_ms} {
     client_.restart_ip_family_check(local_families);
 }
 
@@ -91,6 +92,10 @@ Task<Error> WebServiceManager::after_failure(Error error, AsyncContext* context)
     }
     logging::loggers::web_service()->error("response error {}: {}",
                                            error_category_text(error.category), error.message);
+    // A stopping engine waits for nothing more than the request it had sent.
+    if (stopping_) {
+        co_return std::move(error);
+    }
     const network::InfraCheckOutcome outcome =
         co_await network::checkInfrastructure(infrastructure_, context ? *context : *this);
     co_return to_request_result(outcome, std::move(error));
@@ -100,11 +105,19 @@ void WebServiceManager::emit(const Error& error) {
     events_.emit(error.code);
 }
 
+Error WebServiceManager::stopping_error() {
+    return Error(error_category::kCancelled,
+                 event::compact_index(zelto::ZeltoEventNetworkWsErrorCancel), "engine stopping");
+}
+
 void WebServiceManager::start_authentication() {
     tokens_.start([this] { return request_authenticate(); });
 }
 
 Task<AuthenticationOutcome> WebServiceManager::request_authenticate() {
+    if (stopping_) {
+        co_return std::unexpected(AuthenticationStatus::Cancelled);
+    }
     const authentication::Request request = authentication::make_authentication_request(data_);
     auto reply = co_await send(request, this, utils::network::family_any);
     if (reply) {

@@ -21,6 +21,11 @@
 // "netInfo" goes through request_net_info instead: step 1, then the client's
 // call alone, with the repeat of step 3.
 //
+// Once stop_requests was called (the engine is stopping), no call sends
+// anything any more: it ends Cancelled without an event. A call already sent
+// ends at its time-out, and its failure is followed by no infrastructure
+// check, so the stop waits for one request at most.
+//
 // Loop-thread only. Destroying the manager cancels every call waiting under
 // it (its own authentication exchanges, the family check); it stays
 // cancelled, so nothing started afterwards waits.
@@ -102,6 +107,11 @@ public:
         const net_info::Request& request, utils::event_loop::AsyncContext* context,
         std::int32_t family);
 
+    // From now on no request starts and no failure is followed by the
+    // infrastructure check.
+    void stop_requests() { stopping_ = true; }
+    bool stopping() const { return stopping_; }
+
     // Starts the token store with request_authenticate as its exchange.
     void start_authentication();
     // One "authentication" exchange under this manager, built from the engine
@@ -134,12 +144,14 @@ private:
     // Step 2 after a failed call: the error the caller sees.
     utils::async::Task<Error> after_failure(Error error, utils::event_loop::AsyncContext* context);
     void emit(const Error& error);
+    static Error stopping_error();
 
     core::EngineData& data_;
     authentication::TokenProvider& tokens_;
     event::EventManager& events_;
     WebServiceClient client_;
     network::InfraCheckOwner infrastructure_;
+    bool stopping_ = false;
 };
 
 template <ManagedService Request>
@@ -177,6 +189,9 @@ utils::async::Task<WebServiceManager::TokenCall<Reply>> WebServiceManager::with_
         co_return TokenCall<Reply>{
             std::unexpected(authentication_error(token.error(), *infrastructure_.record)), false};
     }
+    if (stopping_) {
+        co_return TokenCall<Reply>{std::unexpected(stopping_error()), false};
+    }
     std::string sent = *token;
     Result<Reply> result = co_await call(std::move(*token));
     if (result || result.error().category != error_category::kForbidden) {
@@ -186,7 +201,7 @@ utils::async::Task<WebServiceManager::TokenCall<Reply>> WebServiceManager::with_
     if (repeat) {
         token = co_await token_for(context);
         // Without a new token the refusal stands.
-        if (token) {
+        if (token && !stopping_) {
             result = co_await call(std::move(*token));
         }
     }

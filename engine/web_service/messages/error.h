@@ -48,6 +48,8 @@ struct Error {
     std::int32_t category = 0;
     std::string message;
     std::int32_t code = 0;
+    // The HTTP status that made the failure; 0 when no answer came.
+    std::uint16_t http_status = 0;
 
     friend bool operator==(const Error&, const Error&) = default;
 };

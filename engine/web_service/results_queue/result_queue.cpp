@@ -36,7 +36,24 @@ bool available(const std::optional<zelto::pimpl::NetworkIp>& record) {
     return record && record->available;
 }
 
+// Statuses that ask the client to come back later rather than refuse the
+// document.
+bool asks_to_retry(std::uint16_t status) {
+    return status == 408 || status == 429;
+}
+
 }  // namespace
+
+bool refused_for_good(const web_service::Error& error) {
+    if (error.category == web_service::error_category::kBadRequest) {
+        return true;
+    }
+    // A refused token (403) is the token's fault, not the document's.
+    return error.category == web_service::error_category::kLogical && error.http_status >= 400 &&
+           error.http_status < 500 && !asks_to_retry(error.http_status);
+}
+
+namespace {}  // namespace
 
 ResultQueue::ResultQueue(utils::event_loop::AsyncContext* parent,
                          web_service::WebServiceManager& manager, event::EventManager& events,
@@ -48,7 +65,7 @@ ResultQueue::~ResultQueue() {
 }
 
 std::optional<std::int64_t> ResultQueue::enqueueResult(
-    const web_service::save_result::Request& document) {
+    const web_service::save_result::Request& document, bool report) {
     auto& log = logging::loggers::result_queue();
     log->info("enqueueing result");
     std::expected<std::int64_t, database::Error> stored;
@@ -59,7 +76,9 @@ std::optional<std::int64_t> ResultQueue::enqueueResult(
     }
     if (!stored) {
         log->error("failed to enqueue result: {}", stored.error().message);
-        events_.emit(kDatabaseError);
+        if (report) {
+            events_.emit(kDatabaseError);
+        }
         return std::nullopt;
     }
     return *stored;
@@ -72,7 +91,14 @@ void ResultQueue::flush(bool force) {
                                                 count.error().message);
         return;
     }
-    if (flushing_ || finishing_ || !sending_allowed(*count, force)) {
+    // The run's own upload has just failed to reach the service: the flush
+    // that closes the run would only send it into the same failure, and hold
+    // a stop asked for meanwhile until its time-out.
+    const bool held = !force && std::exchange(holdNextFlush_, false);
+    if (held) {
+        logging::loggers::result_queue()->info("flush held back: the last upload failed");
+    }
+    if (held || flushing_ || finishing_ || !sending_allowed(*count, force)) {
         events_.emit(kFlushUnnecessary);
         return;
     }
@@ -101,10 +127,8 @@ Task<void> ResultQueue::run_flush(std::int32_t count, bool force) {
             if (step == FlushStep::Stop) {
                 break;
             }
-            if (step == FlushStep::GoOn) {
-                --data_.info.queueSize;
-                events_.emit(kFlushUpdated);
-            }
+            --data_.info.queueSize;
+            events_.emit(kFlushUpdated);
         }
     } catch (const std::exception& error) {
         // Nobody awaits the flush: without this the flag would stay set and
@@ -148,17 +172,18 @@ Task<FlushStep> ResultQueue::sendOldestResult() {
     // event interrupts the test): the row stays for the next flush.
     const auto reply = co_await manager_.request(
         *row->document, this, 0, [this] { return !test_running() && !data_.info.testsActive; });
-    if (reply) {
-        if (reply->saved()) {
-            co_return drop(row->id);
-        }
-        log->error("result {} not accepted, status: {}, message: {}", row->id, reply->status,
-                   reply->message.value_or(""));
-        co_return refused(row->id);
+    if (reply && reply->saved()) {
+        co_return drop(row->id);
     }
-    if (reply.error().category == web_service::error_category::kBadRequest) {
-        log->error("removing result {} rejected by the web service: {}", row->id,
-                   reply.error().message);
+    if (reply) {
+        log->error(
+            "removing result {} refused by the web service, status: {}, message: {} (run {})",
+            row->id, reply->status, reply->message.value_or(""), row->document->scenarioRunId);
+        co_return drop(row->id);
+    }
+    if (refused_for_good(reply.error())) {
+        log->error("removing result {} rejected by the web service: {} (run {})", row->id,
+                   reply.error().message, row->document->scenarioRunId);
         co_return drop(row->id);
     }
     co_return FlushStep::Stop;
@@ -169,30 +194,12 @@ std::expected<void, database::Error> ResultQueue::removeQueuedResult(std::int64_
 }
 
 FlushStep ResultQueue::drop(std::int64_t id) {
-    refusals_.erase(id);
     if (const auto removed = removeQueuedResult(id); !removed) {
         logging::loggers::result_queue()->error("failed removing result {}: {}", id,
                                                 removed.error().message);
         return FlushStep::Stop;
     }
     return FlushStep::GoOn;
-}
-
-FlushStep ResultQueue::refused(std::int64_t id) {
-    auto& log = logging::loggers::result_queue();
-    const auto counted = refusals_.extract(id);
-    const int times = (counted ? counted.mapped() : 0) + 1;
-    if (times >= kMaxRefusals) {
-        log->error("dropping result {}: refused {} times", id, times);
-        return drop(id);
-    }
-    const auto moved = database::requeue_result(database_, id);
-    if (!moved) {
-        log->error("failed moving result {} behind the queue: {}", id, moved.error().message);
-        return FlushStep::Stop;
-    }
-    refusals_[*moved] = times;
-    return FlushStep::Requeued;
 }
 
 std::expected<void, std::string> ResultQueue::storeResult(
@@ -252,10 +259,19 @@ Task<void> ResultQueue::sendResult(zelto::pimpl::TestResult& last_result) {
         co_return;
     }
     logging::loggers::step()->error("failed to save result: {}", reply.error().message);
+    if (refused_for_good(reply.error())) {
+        remove_row();
+        events_.emit(kResultsError);
+        co_return;
+    }
     events_.emit(kResultsError);
-    // Not delivered: the stored row waits for the next flush.
-    if (!live.row) {
-        enqueueResult(live.document);
+    holdNextFlush_ = true;
+    // Not delivered: the stored row waits for the next flush. One that could
+    // not be stored is tried once more; the host already heard of the first
+    // failure.
+    if (!live.row && !enqueueResult(live.document, false)) {
+        log->error("result of run {} given up: neither stored nor delivered",
+                   live.document.scenarioRunId);
     }
 }
 

@@ -7,27 +7,29 @@
 //                 it is built, before anything can end the process, so a
 //                 crash from then on never loses it
 //   sendResult    sends that row at once; accepted ("OK"): the row goes and
-//                 the result is completed; refused (another status): the row
-//                 goes too, a refused document is not queued; not delivered
-//                 (no token, unreachable, HTTP failure): the row stays for
-//                 the next flush
+//                 the result is completed; refused for good (another status,
+//                 or an HTTP 4xx but 403, 408 and 429): the row goes too, a
+//                 refused document is not queued; not delivered (no token,
+//                 no answer, 5xx, a reply cut short): the row stays for the
+//                 next flush
 //   flush         when something is queued, a network family is available
-//                 and (unless forced) no test is running: one flush
+//                 and (unless forced) no test is running and the run's own
+//                 upload did not just fail to be delivered: one flush
 //                 coroutine sends at most the documents counted at its start,
 //                 and stops at the next row once a test runs; its failures
 //                 raise no event while a series runs, so they never interrupt
 //                 a test
-//   a queued row  removed once the service accepted it, rejected it as a bad
-//                 request (category 3), or when it no longer parses (each
-//                 with an error line); refused with another status: moved
-//                 behind the other rows, so it blocks none of them, and
-//                 dropped after kMaxRefusals refusals (counted by this engine:
-//                 the row carries no count); kept, and the flush
-//                 stopped, when the service could not be reached
+//   a queued row  removed once the service accepted it, refused it for good,
+//                 or when it no longer parses (each refusal with an error
+//                 line naming the row and its run); kept, and the flush
+//                 stopped, when it was not delivered. A refusal is final: a
+//                 host running one series per process would otherwise send
+//                 a refused row again at every start
 //   finish        the stop's part: no flush starts any more, and the document
-//                 in flight is waited for (its request has its own time-out),
-//                 so an accepted one is removed rather than sent again by the
-//                 next engine
+//                 in flight is waited for (its request has its own time-out;
+//                 the manager starts no request and no infrastructure check
+//                 once the stop was asked for), so an accepted one is removed
+//                 rather than sent again by the next engine
 //
 // A row is sent by one path at a time: the flush passes over the row that
 // sendResult is sending.
@@ -40,7 +42,8 @@
 // dropped; Info.queueSize counts down), ...QueueFlushStop (however the flush
 // ends; Info.queueFlushing follows Start and Stop), ...QueueFlushUnnecessary;
 // sendResult: ...ResultsReady or ...ResultsError; a failed enqueue:
-// ...DatabaseErrorGeneral.
+// ...DatabaseErrorGeneral (a critical error the host hears of; the result is
+// still uploaded once).
 //
 // Loop-thread only. Requests wait under this object; destroying it cancels
 // them.
@@ -48,7 +51,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -56,6 +58,7 @@
 #include "engine/runtime/async/async_context.h"
 #include "engine/runtime/async/task.h"
 #include "engine/web_service/database/error.h"
+#include "engine/web_service/messages/error.h"
 #include "engine/web_service/requests/save_result_request.h"
 #include "engine/web_service/results_queue/stream_document_values.h"
 
@@ -86,13 +89,14 @@ struct QueuedDocument {
 
 // What the flush does after one queued document.
 enum class FlushStep {
-    GoOn = 0,      // the row was sent or dropped and is gone
-    Stop = 1,      // the row is still queued (or the queue could not be read)
-    Requeued = 2,  // refused: the row went behind the others; the flush goes on
+    GoOn = 0,  // the row was sent or dropped and is gone
+    Stop = 1,  // the row is still queued (or the queue could not be read)
 };
 
-// Refusals after which a queued document is dropped.
-inline constexpr int kMaxRefusals = 3;
+// A failed upload whose document the service will never take: HTTP 400, or
+// another 4xx but a refused token (403) and the two that ask to come back
+// later (408, 429).
+bool refused_for_good(const web_service::Error& error);
 
 class ResultQueue : public utils::event_loop::AsyncScope {
 public:
@@ -101,9 +105,10 @@ public:
     ~ResultQueue() override;
 
     // Stores one document (without token) and gives its row. A failure is
-    // logged and reported with ...DatabaseErrorGeneral; the document then
-    // lives only in memory.
-    std::optional<std::int64_t> enqueueResult(const web_service::save_result::Request& document);
+    // logged and, with `report`, reported with ...DatabaseErrorGeneral; the
+    // document then lives only in memory.
+    std::optional<std::int64_t> enqueueResult(const web_service::save_result::Request& document,
+                                              bool report = true);
 
     // Starts a flush when sending is allowed; `force` sends even while the
     // current test runs. A queue that cannot be counted is logged and ends
@@ -149,8 +154,6 @@ private:
     // Removes a handled row; one whose removal failed stops the flush, so it
     // is not sent a second time by the same flush.
     FlushStep drop(std::int64_t id);
-    // A refused row: behind the others, or dropped once refused too often.
-    FlushStep refused(std::int64_t id);
 
     web_service::WebServiceManager& manager_;
     event::EventManager& events_;
@@ -158,9 +161,10 @@ private:
     EngineData& data_;
     bool flushing_ = false;
     bool finishing_ = false;
+    // The last upload was not delivered: the next unforced flush does not
+    // start.
+    bool holdNextFlush_ = false;
     std::optional<LiveResult> live_;
-    // Refusals of queued rows by this engine, by row id.
-    std::map<std::int64_t, int> refusals_;
     // The flush in force; replacing it releases a finished flush's frame.
     utils::async::Task<void> flush_task_;
 };

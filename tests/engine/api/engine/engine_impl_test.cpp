@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,24 +63,25 @@ protected:
     std::unique_ptr<zelto::pimpl::Engine> engine;
 };
 
-TEST_F(EngineTest, RefusedStoragePathsReportTheDatabaseError) {
-    const std::vector<std::filesystem::path> paths = {
+// The host hears of a refused path once: the start that finds no database
+// says nothing more, but a start without any path given is reported.
+TEST_F(EngineTest, RefusedStoragePathsReportTheDatabaseErrorOnce) {
+    const std::vector<std::optional<std::filesystem::path>> paths = {
         "",
         folder.path() / "missing-folder" / "engine.db",
+        std::nullopt,
     };
     for (const auto& path : paths) {
-        SCOPED_TRACE(path.string());
+        SCOPED_TRACE(path ? path->string() : "no path given");
         engine = fresh_engine();
         host.codes.clear();
 
-        engine->setPersistentStoragePath(path);
-        EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
-        EXPECT_EQ(engine->errorCode(), zelto::ZeltoEventEngineCriticalErrorDatabaseCreation);
-
-        // Nothing to start on.
-        host.codes.clear();
+        if (path) {
+            engine->setPersistentStoragePath(*path);
+        }
         start();
         EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
+        EXPECT_EQ(engine->errorCode(), zelto::ZeltoEventEngineCriticalErrorDatabaseCreation);
         EXPECT_TRUE(engine->idle());
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing-folder"));

@@ -1,10 +1,17 @@
 // Result delivery through the engine against the local web service: what a
-// host's start, series and stop do to the queued results, and a series on a
-// stored token the service refuses.
+// host's start, series and stop do to the queued results, a stop against a
+// service that stopped answering, a result the storage cannot take, and a
+// series on a stored token the service refuses.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,11 +114,10 @@ TEST_F(ResultDeliveryTest, TheStartFlushFailingDoesNotInterruptATestStartedOnThe
     EXPECT_EQ(engine->data().lastResult->interruptEvent, zelto::ZeltoEventNone);
 }
 
-// A host that stops the engine when its series ends (30300) stops it while the
-// series' flush uploads a queued result. The stop lets that upload end and
-// removes the accepted row: cut off, the row would stay although the service
-// stored the result, and the next start would send it again.
-TEST_F(ResultDeliveryTest, AStopAfterTheSeriesLetsTheFlushFinishSoTheNextStartSendsNothingAgain) {
+// A host that stops the engine when its series ends (30300) stops it as the
+// series' flush sets out to upload the run's failed result: the stop sends
+// nothing new, and the next start delivers the row once.
+TEST_F(ResultDeliveryTest, AStopAfterTheSeriesKeepsTheRowSoTheNextStartSendsItOnce) {
     // The run's own upload fails, so its result waits in the queue for the
     // flush at the end of the series, which the service answers slowly.
     peer.script("saveResult", {.status = 503});
@@ -127,10 +133,13 @@ TEST_F(ResultDeliveryTest, AStopAfterTheSeriesLetsTheFlushFinishSoTheNextStartSe
     engine->start_tests({quick_runs(0)}, "", false);
     ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStop));
 
-    EXPECT_EQ(queued(), 0);
+    // The flush started at the end of the series had sent nothing yet when
+    // the stop came: its row waits for the next start.
+    EXPECT_EQ(queued(), 1);
     host.on_event = nullptr;
     engine->start("3.1.0", "3.1", loop.delegate());
     ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart, 2));
+    ASSERT_TRUE(loop.run_until([&] { return queued() == 0; }, 30s));
     engine->stop();
     ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStop, 2));
 
@@ -174,6 +183,120 @@ TEST_F(ResultDeliveryTest, OnARefusedStoredTokenTheSeriesAuthenticatesOnceAndIsA
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.begin()->second.deliveries, 1u);
     EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
+}
+
+// A web service that stops answering: the run's upload has failed, and a stop
+// asked for when the series ends starts no request (no flush, no
+// infrastructure check) and ends within one request's time-out.
+TEST_F(ResultDeliveryTest, AStopAfterAFailedSendStartsNoRequestAndEndsWithinTheTimeOut) {
+    auto options = engine_test::wired_options();
+    options.requestTimeout = 500ms;
+    engine->set_process_options(options);
+    peer.script("saveResult", {.status = 503});
+    peer.set_default("saveResult", {.body = peer.default_body("saveResult"), .delay = 60s});
+    std::size_t requests_at_stop = 0;
+    host.on_event = [&](EventType code) {
+        if (code == zelto::ZeltoEventTestNoMoreTests) {
+            requests_at_stop = peer.requests().size();
+            engine->stop();
+        }
+    };
+    engine->setPersistentStoragePath(database_path());
+    engine->start("3.1.0", "3.1", loop.delegate());
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+    engine->start_tests({quick_runs(0)}, "", false);
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventTestNoMoreTests));
+
+    // The bound: one saveResult time-out (the request's and its allowance).
+    ASSERT_TRUE(loop.run_until([&] { return host.count(zelto::ZeltoEventEngineStop) == 1; },
+                               options.requestTimeout + 10s));
+    EXPECT_EQ(peer.requests().size(), requests_at_stop);
+    EXPECT_EQ(queued(), 1);
+}
+
+// A small tmpfs mounted for the test, when the process may mount.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::filesystem::path where) : path_(std::move(where)) {
+        std::filesystem::create_directories(path_);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=1m") == 0;
+        if (!mounted_) {
+            error_ = std::strerror(errno);
+        }
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(path_.c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& error() const { return error_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Writes a filler file until no more than `left` bytes are free.
+    void fill_leaving(std::uintmax_t left) {
+        std::ofstream filler(path_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (std::filesystem::space(path_).available > left && filler.write(block.data(), 4096)) {
+            filler.flush();
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+class FullDiskTest : public ResultDeliveryTest {
+protected:
+    // Runs one series on the database at `path`, `fill` making its disk full
+    // once the engine has started; the host must hear of the lost row with
+    // its code, and the result must still be uploaded once.
+    void expect_reported_and_sent(const std::filesystem::path& path,
+                                  const std::function<void()>& fill) {
+        engine->setPersistentStoragePath(path);
+        engine->start("3.1.0", "3.1", loop.delegate());
+        ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+        fill();
+        std::uint16_t code_heard = 0;
+        host.on_event = [&](EventType code) {
+            if (code == zelto::ZeltoEventEngineCriticalError) {
+                code_heard = engine->errorCode();
+            }
+        };
+        engine->start_tests({quick_runs(0)}, "", false);
+        ASSERT_TRUE(wait_for(zelto::ZeltoEventTestNoMoreTests));
+
+        EXPECT_EQ(host.count(zelto::ZeltoEventEngineCriticalError), 1);
+        EXPECT_EQ(code_heard, zelto::ZeltoEventDatabaseErrorGeneral);
+        EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
+        EXPECT_EQ(host.count(zelto::ZeltoEventTestResultsReady), 1);
+    }
+};
+
+TEST_F(FullDiskTest, AResultThatCannotBeStoredOnAFullDiskIsReportedAndStillSent) {
+    SmallDisk disk(folder.path() / "disk");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.error()
+                     << "); the injected form of this test still runs";
+    }
+    expect_reported_and_sent(disk.path() / "engine.db", [&] { disk.fill_leaving(8 * 1024); });
+}
+
+// The same without a mount: the storage file refuses new rows as a full disk
+// would.
+TEST_F(FullDiskTest, AResultThatCannotBeStoredIsReportedAndStillSent) {
+    expect_reported_and_sent(database_path(), [&] {
+        auto database = database::initDatabase(database_path());
+        ASSERT_TRUE(database) << database.error().message;
+        (*database).connection().exec(
+            "CREATE TRIGGER disk_full BEFORE INSERT ON results BEGIN "
+            "SELECT RAISE(FAIL, 'database or disk is full'); END");
+    });
 }
 
 }  // namespace

@@ -231,15 +231,20 @@ TEST_F(ResultLedgerTest, EveryResultIsAcceptedOnceWhereverTheEngineIsKilled) {
                 peer.script("saveResult", {.body = peer.default_body("saveResult")});
             }
             peer.script("saveResult", {.status = 503});
-            // Stopped at 30300, killed while the flush at the series' end
-            // uploads that result.
-            kill_at = name == "results error" ? 0 : left + 2;
         }
+        // Stopped at 30300 right after its upload failed: the series' end
+        // sends nothing more, the stop keeps the row, and the child ends by
+        // itself.
+        const bool ends_by_itself = name == "stop after the series";
 
         const std::optional<int> status = run_child(point, kill_at);
 
         ASSERT_TRUE(status) << children_output();
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << children_output();
+        if (ends_by_itself) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << children_output();
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << children_output();
+        }
     }
     restart_healthy();
 
@@ -256,7 +261,7 @@ TEST_F(ResultLedgerTest, EveryResultIsAcceptedOnceWhereverTheEngineIsKilled) {
     EXPECT_EQ(deliveries, (std::map<std::string, std::size_t>{{"result built", 1},
                                                               {"first upload", 2},
                                                               {"results error", 2},
-                                                              {"stop after the series", 2}}))
+                                                              {"stop after the series", 1}}))
         << children_output();
     EXPECT_EQ(stored.size(), 4u);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,8 +45,8 @@ TEST(DefaultInfraCheckUrl, IsTheStatusPageOfTheStatusHost) {
 
 class InfrastructureCheckTest : public testing::Test {
 protected:
-    InfraCheckOutcome run_check(const std::string& status_url) {
-        network::InfraCheckOwner owner{&record, *network::Url::parse(status_url)};
+    InfraCheckOutcome run_check(const std::string& status_url, std::int64_t timeout_ms = 0) {
+        network::InfraCheckOwner owner{&record, *network::Url::parse(status_url), timeout_ms};
         std::optional<InfraCheckOutcome> outcome;
         auto run = [&]() -> Task<void> {
             outcome = co_await network::checkInfrastructure(owner, context);
@@ -138,6 +139,18 @@ TEST_F(InfrastructureCheckTest, CancellingTheCallerIsCancelledWithoutALine) {
     EXPECT_EQ(*outcome, InfraCheckOutcome::Cancelled);
     EXPECT_TRUE(record.alive);
     EXPECT_TRUE(error_lines().empty());
+}
+
+// A status host that takes the request and never answers must not hold the
+// failed request's caller: the owner's time-out ends the check.
+TEST_F(InfrastructureCheckTest, AStatusHostThatNeverAnswersFailsAtTheTimeOut) {
+    Reply stall;
+    stall.stall = true;
+    peer.enqueue(stall);
+    const std::string url = peer.url("/check.json");
+
+    EXPECT_EQ(run_check(url, 200), InfraCheckOutcome::Failed);
+    EXPECT_EQ(error_lines(), std::vector<std::string>{"infra check failed, url: " + url});
 }
 
 }  // namespace

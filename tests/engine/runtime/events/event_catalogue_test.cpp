@@ -89,7 +89,7 @@ const Family kFamilies[] = {
     {"Application", 2, "8 for 21000; 9 for 21010; 10 for 21100",
      "21000 AppQuit; 21010 AppActiveOnBackground; 21020 AppActiveOnForeground; 21100 "
      "AppForceCancelTest"},
-    {"Database, export and import", 2, "11 for 22000",
+    {"Database, export and import", 2, "4 for 22000",
      "22000 DatabaseErrorGeneral; 22100 DatabaseResultsDeleteFinish; 22110 "
      "DatabaseResultsAllDeleteFinish; 22200 ExportResultsCount; 22210 ExportResultsCountReady; "
      "22220 ExportResultsCountError; 22250 ExportResultsIds; 22260 ExportResultsIdsReady; 22270 "

@@ -31,7 +31,6 @@ TEST(EventLookupTest, NamesOfPublicIdsAndInvalidEventForTheRest) {
         {99999, "invalid event"},
         // Rows that exist but are not public.
         {20120, "invalid event"},
-        {22000, "invalid event"},
         {26510, "invalid event"},
         {32200, "invalid event"},
         {3223, "invalid event"},

@@ -185,9 +185,10 @@ TEST_F(PipelineTest, AStatusPageReportingAliveLeavesTheExchangesOwnError) {
     const auto result = hello();
     ASSERT_TRUE(result);
     ASSERT_FALSE(*result);
-    EXPECT_EQ(result->error(),
-              Error(4, event::compact_index(zelto::ZeltoEventNetworkWsErrorNoResponse),
-                    "Internal Server Error"));
+    Error expected(4, event::compact_index(zelto::ZeltoEventNetworkWsErrorNoResponse),
+                   "Internal Server Error");
+    expected.http_status = 500;
+    EXPECT_EQ(result->error(), expected);
     EXPECT_EQ(infra_checks(), 1u);
     EXPECT_TRUE(data.info.infraCheck.alive);
     EXPECT_EQ(recorder.ids, std::vector<int>{event_id(zelto::ZeltoEventNetworkWsErrorNoResponse)});
@@ -212,6 +213,29 @@ TEST_F(PipelineTest, ATimeoutIsReportedAsSuchUnlessTheInfrastructureIsDown) {
     EXPECT_EQ(result->error().code, event::compact_index(zelto::ZeltoEventNetworkWsErrorInfraDown));
     EXPECT_EQ(recorder.ids, (std::vector<int>{event_id(zelto::ZeltoEventNetworkWsErrorTimeout),
                                               event_id(zelto::ZeltoEventNetworkWsErrorInfraDown)}));
+}
+
+// A stopping engine waits for the call it had sent, up to its time-out, and
+// for nothing after it: no infrastructure check, no new call.
+TEST_F(PipelineTest, OnceStoppingACallSentEndsAtItsTimeOutAndNothingMoreIsSent) {
+    make_manager(2, std::nullopt, 300);
+    peer.set_default("hello", {.delay = std::chrono::seconds(30)});
+    const auto request = hello_request();
+    std::optional<web_service::Result<web_service::hello::Response>> sent;
+    auto keeper = web_service_test::keep_result(manager->request(request, &caller), sent);
+    ASSERT_TRUE(loop.run_until([&] { return peer.requests_of("hello").size() == 1; }));
+
+    manager->stop_requests();
+    ASSERT_TRUE(loop.run_until([&] { return sent.has_value(); }));
+    ASSERT_FALSE(*sent);
+    EXPECT_EQ(sent->error().code, event::compact_index(zelto::ZeltoEventNetworkWsErrorTimeout));
+
+    const auto after = hello();
+    ASSERT_TRUE(after);
+    ASSERT_FALSE(*after);
+    EXPECT_EQ(after->error().category, web_service::error_category::kCancelled);
+    EXPECT_EQ(peer.requests_of("hello").size(), 1u);
+    EXPECT_EQ(infra_checks(), 0u);
 }
 
 TEST_F(PipelineTest, CancellingTheCallerEndsTheCallWithoutLogOrCheck) {

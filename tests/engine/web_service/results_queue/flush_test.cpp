@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "queue_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -42,39 +43,63 @@ TEST_F(FlushTest, AFlushSendsOldestFirstWithTokenAndEmptiesTheQueue) {
                                                     {kStop, false, 0}}));
 }
 
-// A refused row must not keep the rows behind it from being sent: it goes to
-// the end of the queue, and after its third refusal it is dropped.
-TEST_F(FlushTest, ARefusedRowGoesBehindTheOthersAndIsDroppedAtItsThirdRefusal) {
-    for (const char* run : {"run-1", "run-2", "run-3"}) {
-        push(document(run));
+// A reply that refuses the document for good removes its row at once, named
+// in the log; one that did not deliver it keeps the row and ends the flush.
+TEST_F(FlushTest, ARefusedRowIsDroppedAtOnceAnUndeliveredOneIsKept) {
+    struct Case {
+        const char* name;
+        WebServiceReply reply;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"status not OK",
+         {.body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "try later"}}},
+         true},
+        {"not found", {.status = 404}, true},
+        {"gone", {.status = 410}, true},
+        {"server error", {.status = 500}, false},
+        {"unavailable", {.status = 503}, false},
+        {"too many requests", {.status = 429}, false},
+        {"no answer", {.drop = true}, false},
+        {"cut short", {.raw_body = std::string("{\"Sta")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*database).connection().exec("DELETE FROM results");
+        zelto_test::LogCapture::clear();
+        flush_events.seen.clear();
+        push(document("run-1"));
+        push(document("run-2"));
+        peer.script("saveResult", c.reply);
+
+        ASSERT_TRUE(run_flush());
+
+        if (c.dropped) {
+            EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{}));
+            const auto errors = log_lines("result-queue", "error");
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_TRUE(errors[0].ends_with("(run run-1)")) << errors[0];
+        } else {
+            EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-1", "run-2"}));
+            EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kStart, true, 2}, {kStop, false, 2}}));
+        }
     }
-    const WebServiceReply refusal{
-        .body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "try later"}}};
-    peer.script("saveResult", {.body = peer.default_body("saveResult")});
-    peer.script("saveResult", refusal);
+}
 
-    ASSERT_TRUE(run_flush());
+// A host that runs one series per process builds a new queue each time: a
+// refused row must not come back at the next start.
+TEST_F(FlushTest, ARowRefusedOnceIsPostedOnceOverTwoEngineRuns) {
+    push(document("refused"));
+    peer.set_default("saveResult",
+                     {.body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "no"}}});
 
-    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1", "run-2", "run-3"}));
-    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-2"}));
-    // The refused row is still queued: it does not count down.
-    EXPECT_EQ(flush_events.seen,
-              (std::vector<Seen>{
-                  {kStart, true, 3}, {kUpdated, true, 2}, {kUpdated, true, 1}, {kStop, false, 1}}));
-    EXPECT_EQ(
-        log_lines("result-queue", "error"),
-        (std::vector<std::string>{"result 2 not accepted, status: ERROR, message: try later"}));
+    for (int run = 0; run < 2; ++run) {
+        queue = std::make_unique<core::ResultQueue>(&root, *manager, events, *database, data);
+        run_flush(false);
+    }
 
-    peer.set_default("saveResult", refusal);
-    ASSERT_TRUE(run_flush());
-    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-2"}));
-    ASSERT_TRUE(run_flush());
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"refused"}));
     EXPECT_EQ(queued(), 0);
-    EXPECT_EQ(sent_run_ids(),
-              (std::vector<std::string>{"run-1", "run-2", "run-3", "run-2", "run-2"}));
-    const auto errors = log_lines("result-queue", "error");
-    ASSERT_FALSE(errors.empty());
-    EXPECT_TRUE(errors.back().starts_with("dropping result 5: refused 3 times")) << errors.back();
 }
 
 TEST_F(FlushTest, AnUnreachableServiceStopsTheFlushAndKeepsEveryRow) {

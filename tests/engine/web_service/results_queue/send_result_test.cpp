@@ -117,7 +117,8 @@ TEST_F(SendResultTest, AnUndeliveredResultIsQueuedForTheNextFlushARefusedOneIsNo
     const Case cases[] = {
         {"unreachable", {.drop = true}, "failed to save result: ", true},
         {"server error", {.status = 503}, "failed to save result: Service Unavailable", true},
-        {"bad request", {.status = 400}, "failed to save result: ", true},
+        {"bad request", {.status = 400}, "failed to save result: ", false},
+        {"not found", {.status = 404}, "failed to save result: Not Found", false},
         {"refused",
          {.body = {{"Status", "ERROR"}, {"GlobalStatus", "Error"}, {"Message", "duplicate"}}},
          "saveResult error, status: ERROR, message: duplicate",
@@ -154,6 +155,10 @@ TEST_F(SendResultTest, AnUndeliveredResultIsQueuedForTheNextFlushARefusedOneIsNo
 
         peer.set_default("saveResult", {.body = peer.default_body("saveResult")});
         const std::size_t sent_before = peer.requests_of("saveResult").size();
+        // The flush that closes the run would meet the same failure: held
+        // back; the next one sends the row.
+        ASSERT_TRUE(run_flush(false));
+        EXPECT_EQ(peer.requests_of("saveResult").size(), sent_before);
         ASSERT_TRUE(run_flush(false));
         const auto sent = peer.requests_of("saveResult");
         ASSERT_EQ(sent.size(), sent_before + 1);

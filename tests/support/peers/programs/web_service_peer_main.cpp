@@ -122,6 +122,10 @@ void log_request(const WebServiceRequest& request) {
     if (!request.envelope_error.empty()) {
         std::cout << " (" << request.envelope_error << ')';
     }
+    // Tells the results apart in a delivery ledger.
+    if (request.service == "saveResult" && request.body.is_object()) {
+        std::cout << " run " << request.body.value("scenarioRunId", std::string("?"));
+    }
     std::cout << std::endl;
 }
 

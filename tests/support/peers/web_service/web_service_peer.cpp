@@ -334,6 +334,9 @@ Reply WebServicePeer::State::handle(const RecordedRequest& in) {
     } else if (request.service == kInfraCheck) {
         std::lock_guard lock(mutex);
         reply = infra_check;
+    } else if (path == kServicePrefix && in.method == "GET") {
+        // The engine's address-family check: any answer on the base address.
+        reply = WebServiceReply{.raw_body = std::string()};
     } else if (sealed) {
         reply = answer_service(request, in);
     } else if (path == kStartPath) {

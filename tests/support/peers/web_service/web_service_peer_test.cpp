@@ -151,6 +151,7 @@ TEST_F(WebServicePeerTest, RoutesAndOpensBeforeAnswering) {
          true},
         {"start page", "/", "GET", "", 200, "", false},
         {"start page, not a GET", "/", "POST", "", 405, "", false},
+        {"family check on the base address", "/ruvoV2/", "GET", "", 200, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
