@@ -13,6 +13,7 @@
 #include "app/stores/built_in_settings.h"
 #include "app/stores/settings_database.h"
 #include "app/web_service/models.h"
+#include "app/web_service/program_trust.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
@@ -129,6 +130,7 @@ void GDPRask::showPage(const QString& address, const QString& titleKey, const QS
     f.ZONE_webview->show();
     if (!webView && webLayout) {
         webView = new QWebEngineView(this);
+        app::applyProgramTrust(webView->page());
         webLayout->addWidget(webView);
     }
     if (webView) {

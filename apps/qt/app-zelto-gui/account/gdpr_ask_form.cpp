@@ -6,34 +6,19 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "shell/design_font.h"
 #include "shell/form_child.h"
 
 namespace {
 
-// The form's placeholder face at `points`: the pop-up gives every text its own
-// face at that size as pixels.
-QFont consentFormFont(int points) {
-    QFont font(QStringLiteral("Webdings"));
-    font.setPointSize(points);
-    return font;
-}
-
 QLabel* consentLabel(QWidget* parent, const char* name, QRect geometry, int points,
                      Qt::Alignment alignment) {
-    auto* label = shell::formChild<QLabel>(parent, name, geometry);
-    label->setFont(consentFormFont(points));
-    label->setAlignment(alignment);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setText(QStringLiteral("..."));
-    return label;
+    return shell::formLabel(parent, name, geometry, shell::designFont(points),
+                            {.format = Qt::AutoText, .alignment = alignment, .interactive = false});
 }
 
 QPushButton* consentButton(QWidget* parent, const char* name, QRect geometry, int points) {
-    auto* button = shell::formChild<QPushButton>(parent, name, geometry);
-    button->setFont(consentFormFont(points));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setText(QStringLiteral("..."));
-    return button;
+    return shell::formButton(parent, name, geometry, shell::designFont(points));
 }
 
 // The privacy and terms buttons: links, 30 to 100 high.
@@ -61,9 +46,7 @@ void Ui_GDPRask::setupUi(QWidget* popup) {
     popup->setWindowTitle(QStringLiteral("Form"));
     popup->setAutoFillBackground(true);
     // The placeholder family; every text gets its own face from the pop-up.
-    QFont formFont = popup->font();
-    formFont.setFamily(QStringLiteral("Webdings"));
-    popup->setFont(formFont);
+    shell::setDesignFamily(popup);
 
     // Created bottom to top, as they stack.
     ZONE_background = shell::formChild<QWidget>(popup, "ZONE_background", {0, 0, 1000, 680});

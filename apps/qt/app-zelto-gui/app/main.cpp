@@ -12,6 +12,7 @@
 #include "app/startup/engine_log_capture.h"
 #include "app/startup/process_setup.h"
 #include "app/startup/single_instance.h"
+#include "app/web_service/program_trust.h"
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     app::Application application(argc, argv);
     // The loop ends only when asked to: by the engine's stop, or the update.
     QApplication::setQuitOnLastWindowClosed(false);
+    app::trustProgramCertificates();
 
     if (app::notifyRunningInstance()) {
         return 0;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "shell/design_font.h"
 #include "shell/gauges/curve_progress_bar.h"
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/loader.h"
@@ -28,20 +29,6 @@ constexpr Qt::Alignment kBrowseLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kBrowseRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kBrowseCentre = Qt::AlignCenter;
 
-// The design font: the family alone, or with a point size (the page's pixel
-// size later).
-QFont browseFont(int pointSize = 0, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Webdings")});
-    if (pointSize > 0) {
-        font.setPointSize(pointSize);
-    }
-    if (bold) {
-        font.setBold(true);
-    }
-    return font;
-}
-
 // A named child at its place, with the design font; named before anything
 // else, since the drawing views name their scenes after their parent.
 template <typename Widget>
@@ -49,7 +36,7 @@ Widget* browseChild(QWidget* parent, const QString& name, QRect geometry, int po
     auto* widget = new Widget(parent);
     widget->setObjectName(name);
     widget->setGeometry(geometry);
-    widget->setFont(browseFont(pointSize));
+    widget->setFont(shell::designFont(pointSize));
     return widget;
 }
 
@@ -123,7 +110,7 @@ BrowseCard buildBrowseCard(QWidget* strip, int n) {
         browseLabel(zone, browseCardName("TXT_resultsWeightUnit_", n), {170, 73, 20, 20}, 10);
     card.perfValue = browseLabel(zone, browseCardName("TXT_resultsPerfValue_", n),
                                  {20, 90, 161, 31}, 25, kBrowseRight);
-    card.perfValue->setFont(browseFont(25, true));
+    card.perfValue->setFont(shell::designFont(25, {.bold = true}));
     // The picture lies under the title, although created after it.
     browseStack({card.background, card.title, card.logo, card.durationTitle, card.weightTitle,
                  card.perfTitle, card.durationValue, card.durationUnit, card.weightValue,
@@ -144,7 +131,7 @@ void BrowseTest::setupUi(QWidget* page) {
         page->setObjectName(QStringLiteral("BrowseTest"));
     }
     page->resize(1000, 550);
-    page->setFont(browseFont());
+    page->setFont(shell::designFont());
     page->setWindowTitle(QStringLiteral("Form"));
 
     ZONE_results = browseChild<QWidget>(page, "ZONE_results", {0, 410, 1000, 140});

@@ -10,6 +10,7 @@
 
 #include "shell/charts/chart_latency.h"
 #include "shell/charts/chart_rate_flow.h"
+#include "shell/design_font.h"
 #include "shell/form_child.h"
 #include "shell/gauges/gradient_gauge.h"
 #include "shell/gauges/unit_gauge.h"
@@ -22,41 +23,13 @@ namespace Ui {
 // Named: a unity batch shares the anonymous namespace with the other forms.
 namespace speed_form {
 
-enum FontFlag { BoldOff = 1, Bold = 2, KerningOff = 4, StrikeOutOff = 8 };
-
-// The design font: the family the page replaces, a point size that becomes
-// the pixel size of the page's own face (0: none).
-QFont designFont(int pointSize = 0, int flags = 0) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Webdings")});
-    if (pointSize > 0) {
-        font.setPointSize(pointSize);
-    }
-    if (flags & (BoldOff | Bold)) {
-        font.setBold((flags & Bold) != 0);
-    }
-    if (flags & KerningOff) {
-        font.setKerning(false);
-    }
-    if (flags & StrikeOutOff) {
-        font.setStrikeOut(false);
-    }
-    return font;
-}
-
-void clearHelpTexts(QWidget* widget) {
-    widget->setToolTip(QString());
-    widget->setStatusTip(QString());
-    widget->setWhatsThis(QString());
-    widget->setAccessibleName(QString());
-    widget->setAccessibleDescription(QString());
-}
+using shell::clearHelpTexts;
+using shell::designFont;
 
 template <typename Widget>
 Widget* child(QWidget* parent, const char* name, QRect geometry, const QFont& font,
               bool helpTexts = true) {
-    auto* widget = shell::formChild<Widget>(parent, name, geometry);
-    widget->setFont(font);
+    auto* widget = shell::formChild<Widget>(parent, name, geometry, font);
     if (helpTexts) {
         clearHelpTexts(widget);
     }
@@ -136,7 +109,7 @@ void PageSpeedTest::setupUi(QWidget* page) {
     // Charts and the server's description.
     ZONE_graphs = child<QWidget>(ZONE_test, "ZONE_graphs", {340, 10, 660, 411}, base);
     ZONE_graphs->setAutoFillBackground(false);
-    const QFont baseNoKerning = designFont(0, KerningOff);
+    const QFont baseNoKerning = designFont(0, {.kerning = false});
     GRAPH_ZWRT = drawing(ZONE_graphs, "GRAPH_ZWRT", {0, 20, 664, 283}, baseNoKerning);
     GRAPH_latency = child<ChartLatency>(ZONE_graphs, "GRAPH_latency", {150, 79, 490, 201}, base);
     GRAPH_curve = child<ChartRateFlow>(ZONE_graphs, "GRAPH_curve", {150, 79, 490, 201}, base);
@@ -169,13 +142,14 @@ void PageSpeedTest::setupUi(QWidget* page) {
     LOGO_current =
         label(ZONE_graphs, "LOGO_current", {126, 24, 50, 50}, designFont(40),
               {.text = QStringLiteral("&#xe051;"), .format = Qt::RichText, .alignment = kCentre});
-    TXT_current = label(ZONE_graphs, "TXT_current", {180, 30, 451, 41}, designFont(20, BoldOff));
+    TXT_current =
+        label(ZONE_graphs, "TXT_current", {180, 30, 451, 41}, designFont(20, {.bold = false}));
     TXT_serverDescName = label(ZONE_graphs, "TXT_serverDescName", {170, 350, 391, 21},
                                designFont(14), {.alignment = kLeftTop, .wordWrap = true});
     TXT_serverDescCountry = label(ZONE_graphs, "TXT_serverDescCountry", {170, 377, 31, 21},
                                   designFont(14), {.alignment = kLeftTop, .wordWrap = true});
     LOGO_IPv6_Server = label(ZONE_graphs, "LOGO_IPv6_Server", {220, 370, 51, 32},
-                             designFont(40, BoldOff | KerningOff),
+                             designFont(40, {.bold = false, .kerning = false}),
                              {.text = QStringLiteral("."),
                               .alignment = kCentre,
                               .noInteraction = true,
@@ -206,9 +180,10 @@ void PageSpeedTest::setupUi(QWidget* page) {
     GRAPH_resultsLat = drawing(zone, "GRAPH_resultsLat", {0, 0, 277, 126}, baseNoKerning);
     LOGO_resultsLat = icon(zone, "LOGO_resultsLat", u'\ue06f');
     TXT_resultsLatTitle =
-        label(zone, "TXT_resultsLatTitle", {50, 20, 211, 20}, designFont(16, BoldOff));
+        label(zone, "TXT_resultsLatTitle", {50, 20, 211, 20}, designFont(16, {.bold = false}));
     TXT_resultsLatJitter = label(zone, "TXT_resultsLatJitter", {170, 64, 101, 20}, designFont(15));
-    TXT_resultsLatMin = label(zone, "TXT_resultsLatMin", mainRect, designFont(30, Bold), valueLook);
+    TXT_resultsLatMin =
+        label(zone, "TXT_resultsLatMin", mainRect, designFont(30, {.bold = true}), valueLook);
     TXT_resultsLatJitterTitle =
         label(zone, "TXT_resultsLatJitterTitle", {50, 64, 110, 20}, designFont(14));
     TXT_resultsLatMinUnit =
@@ -228,8 +203,9 @@ void PageSpeedTest::setupUi(QWidget* page) {
     GRAPH_resultsUp = drawing(zone, "GRAPH_resultsUp", {0, 0, 277, 126}, baseNoKerning);
     TXT_resultsUpAvg = label(zone, "TXT_resultsUpAvg", secondRect, designFont(15));
     TXT_resultsUpTitle =
-        label(zone, "TXT_resultsUpTitle", {50, 20, 211, 20}, designFont(16, BoldOff));
-    TXT_resultsUpPeak = label(zone, "TXT_resultsUpPeak", mainRect, designFont(30, Bold), valueLook);
+        label(zone, "TXT_resultsUpTitle", {50, 20, 211, 20}, designFont(16, {.bold = false}));
+    TXT_resultsUpPeak =
+        label(zone, "TXT_resultsUpPeak", mainRect, designFont(30, {.bold = true}), valueLook);
     LOGO_resultsUp = icon(zone, "LOGO_resultsUp", u'\ue06d');
     TXT_resultsUpAvgTitle = label(zone, "TXT_resultsUpAvgTitle", {50, 45, 110, 20}, designFont(14));
     TXT_resultsUpPeakUnit =
@@ -244,9 +220,9 @@ void PageSpeedTest::setupUi(QWidget* page) {
     TXT_resultsDownAvg = label(zone, "TXT_resultsDownAvg", secondRect, designFont(15));
     LOGO_resultsDown = icon(zone, "LOGO_resultsDown", u'\ue070');
     TXT_resultsDownTitle =
-        label(zone, "TXT_resultsDownTitle", {50, 21, 220, 20}, designFont(16, BoldOff));
+        label(zone, "TXT_resultsDownTitle", {50, 21, 220, 20}, designFont(16, {.bold = false}));
     TXT_resultsDownPeak =
-        label(zone, "TXT_resultsDownPeak", mainRect, designFont(30, Bold), valueLook);
+        label(zone, "TXT_resultsDownPeak", mainRect, designFont(30, {.bold = true}), valueLook);
     TXT_resultsDownAvgTitle =
         label(zone, "TXT_resultsDownAvgTitle", {50, 45, 110, 20}, designFont(14));
     TXT_resultsDownPeakUnit =
@@ -263,7 +239,7 @@ void PageSpeedTest::setupUi(QWidget* page) {
     TXT_gaugeResult = label(ZONE_gauge, "TXT_gaugeResult", {110, 131, 181, 120}, designFont(45),
                             {.alignment = kCentre, .noInteraction = true});
     TXT_gaugeProgress = label(ZONE_gauge, "TXT_gaugeProgress", {110, 332, 181, 60},
-                              designFont(34, BoldOff | StrikeOutOff | KerningOff),
+                              designFont(34, {.bold = false, .kerning = false, .strikeOut = false}),
                               {.alignment = kCentre, .noInteraction = true});
     GRAPH_gradient = child<GradientGauge>(ZONE_gauge, "GRAPH_gradient", {30, 59, 342, 342}, base);
     TXT_gaugeResultUnit = label(ZONE_gauge, "TXT_gaugeResultUnit", {110, 200, 181, 51},
@@ -274,7 +250,7 @@ void PageSpeedTest::setupUi(QWidget* page) {
         child<WaitingGauge>(ZONE_gauge, "GRAPH_waiting", {107, 136, 188, 188}, base, false);
     GRAPH_waiting->setAutoFillBackground(false);
     TXT_gaugePhase =
-        label(ZONE_gauge, "TXT_gaugePhase", {110, 249, 181, 51}, designFont(12, BoldOff),
+        label(ZONE_gauge, "TXT_gaugePhase", {110, 249, 181, 51}, designFont(12, {.bold = false}),
               {.alignment = kCentreTop, .wordWrap = true, .noInteraction = true});
     LOGO_gaugePhase = label(ZONE_gauge, "LOGO_gaugePhase", {110, 261, 181, 51}, designFont(45),
                             {.format = Qt::RichText, .alignment = kCentre, .noInteraction = true});
@@ -291,7 +267,7 @@ void PageSpeedTest::setupUi(QWidget* page) {
     TXT_homePageTitle = label(ZONE_homePage, "TXT_homePageTitle", {540, 60, 441, 31},
                               designFont(20), {.alignment = kLeftTop});
     BUTTON_launch = button(ZONE_homePage, "BUTTON_launch", {125, 144, 172, 172},
-                           designFont(25, BoldOff), QStringLiteral("."));
+                           designFont(25, {.bold = false}), QStringLiteral("."));
     QSizePolicy launchPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     launchPolicy.setHorizontalStretch(0);
     launchPolicy.setVerticalStretch(0);

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <initializer_list>
 
+#include "shell/design_font.h"
 #include "shell/form_child.h"
 #include "shell/gauges/curve_progress_bar.h"
 #include "shell/gauges/waiting_gauge.h"
@@ -25,15 +26,10 @@ namespace {
 using shell::formChild;
 
 // The form's placeholder family; the page replaces it with the program's
-// fonts, keeping the point size as the pixel size.
+// fonts, keeping the point size as the pixel size. The form always says
+// whether a face is bold.
 QFont formFont(int pointSize = 0, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Webdings")});
-    if (pointSize > 0) {
-        font.setPointSize(pointSize);
-    }
-    font.setBold(bold);
-    return font;
+    return shell::designFont(pointSize, {.bold = bold});
 }
 
 // A graphics view that takes no interaction and no drops.

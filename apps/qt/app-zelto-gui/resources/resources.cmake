@@ -71,7 +71,8 @@ foreach(font IN ITEMS RobotoTTF/Roboto-Regular.ttf RobotoCondensed-Regular.ttf)
 endforeach()
 
 # The SVG pictures, as drawn.
-foreach(picture IN ITEMS loader toolTip placemark gauge ZWL ZWRT ZWRB ZRx3 ZRx5 line)
+foreach(picture IN ITEMS loader toolTip placemark gauge ZWL ZWRT ZWRB ZRx3 ZRx5 line
+                        ZLRx5 ZLSRx5 ZSR)
   add_custom_command(
     OUTPUT ${zelto_staged_dir}/${picture}.svg
     COMMAND ${CMAKE_COMMAND} -E copy ${zelto_resources_dir}/pictures/${picture}.svg
@@ -79,6 +80,19 @@ foreach(picture IN ITEMS loader toolTip placemark gauge ZWL ZWRT ZWRB ZRx3 ZRx5 
     DEPENDS ${zelto_resources_dir}/pictures/${picture}.svg
     VERBATIM)
   list(APPEND zelto_staged_files ${zelto_staged_dir}/${picture}.svg)
+endforeach()
+
+# The globe's world picture (made once by 3D/make_world_texture.sh) and its
+# shaders, as committed.
+foreach(file IN ITEMS _zeltoWorldBig.png texturedWithOwnShadowShader.vs
+                      texturedWithOwnShadowShader.fs coloredShader.vs coloredShader.fs
+                      shadowRotatedScaledShader.vs shadowRotatedScaledShader.fs)
+  add_custom_command(
+    OUTPUT ${zelto_staged_dir}/3D/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${zelto_resources_dir}/3D/${file} ${zelto_staged_dir}/3D/${file}
+    DEPENDS ${zelto_resources_dir}/3D/${file}
+    VERBATIM)
+  list(APPEND zelto_staged_files ${zelto_staged_dir}/3D/${file})
 endforeach()
 
 # The PNG pictures: name, width, height. A sanitizer build's rasteriser is
@@ -97,7 +111,13 @@ set(zelto_rasters
   "server_ios 54 56"
   "server_ips 54 56"
   "server_os 54 56"
-  "server_ps 54 56")
+  "server_ps 54 56"
+  "placemark 25 35"
+  "tweeter 70 70"
+  "facebook 70 70"
+  "yt 70 70"
+  "ipv4 10 27"
+  "ipv6 10 27")
 foreach(raster IN LISTS zelto_rasters)
   separate_arguments(raster)
   list(GET raster 0 picture)

@@ -1,15 +1,22 @@
-// Compare: the result beside the local and national figures, opened by the
-// result page's compare tab. For now it keeps what the page hands it; the
-// view itself comes with the comparison work.
+// Compare: the comparison tab of the result page. It sets the user's result
+// beside the statistics the web service returned with it: the providers of
+// the local area and of the whole country, five rows each with a bar, a
+// figure and a name, the tests behind each area and their last update, each
+// area's record, and for browsing and streaming a legend of the rate ranges.
+// Filled once; it keeps nothing of the records it was given.
 #pragma once
 
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/api/test_result/test_result.h"
-#include "shell/call_record.h"
+#include "results/compare_form.h"
+
+class QLabel;
 
 namespace app {
 class MainWindow;
@@ -20,13 +27,31 @@ class Compare : public QWidget {
 
 public:
     Compare(QWidget* parent, app::MainWindow* mainWindow);
+    ~Compare() override;
 
     // The test type (10, 20, 30, 40), the local and national statistics and
-    // records, and the result's own value as the page words it.
+    // records, and the result's own value as the page words it (empty: no
+    // "your test" line).
     void fill(int testType, const std::vector<zelto::TestResultStat>& localStats,
               const std::vector<zelto::TestResultStat>& countryStats,
               const std::optional<zelto::TestResultRecord>& countryRecord,
               const std::optional<zelto::TestResultRecord>& localRecord, const QString& valueText);
+    // The titles, medals, unit and range legend of `testType`.
+    void prepareTexts(int testType);
+    // Both areas hidden, a centred message in their place.
+    void showNotEnoughData();
 
-    CallRecord record;
+    const Ui::Compare& form() const { return *ui; }
+    // The unit written after every figure.
+    QString unitText;
+
+private:
+    QString translate(const char* key) const;
+    void fillRows(int testType, const std::vector<zelto::TestResultStat>& rows,
+                  const std::array<Ui::Compare::Row, 5>& widgets, float scale);
+    void showDescription(QLabel* label, quint32 tests, quint64 lastUpdate);
+    void showRecord(QLabel* label, int testType, const zelto::TestResultRecord& record);
+
+    std::unique_ptr<Ui::Compare> ui;
+    app::MainWindow* mainWindow;
 };

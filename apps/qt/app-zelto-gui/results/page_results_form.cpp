@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <initializer_list>
 
+#include "shell/design_font.h"
 #include "shell/form_child.h"
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/hover_sensitive_button.h"
@@ -20,48 +21,29 @@ namespace Ui {
 // Named: a unity batch shares the anonymous namespace with the other forms.
 namespace results_form {
 
-enum FontFlag { Bold = 1, KerningOff = 2 };
+using shell::designFont;
+using shell::FontLook;
+using shell::LabelLook;
 
-// The design font: the family the page replaces, a point size that becomes
-// the pixel size of the page's own face (0: none).
-QFont designFont(int pointSize = 0, int flags = 0) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Webdings")});
-    if (pointSize > 0) {
-        font.setPointSize(pointSize);
+// A widget without a point size or a look of its own keeps the page's font.
+void applyFace(QWidget* widget, int pointSize, const FontLook& face) {
+    if (pointSize > 0 || face.bold || face.kerning || face.strikeOut) {
+        widget->setFont(designFont(pointSize, face));
     }
-    if (flags & Bold) {
-        font.setBold(true);
-    }
-    if (flags & KerningOff) {
-        font.setKerning(false);
-    }
-    return font;
 }
 
 template <typename Widget>
-Widget* child(QWidget* parent, const char* name, QRect geometry, int pointSize = 0, int flags = 0) {
+Widget* child(QWidget* parent, const char* name, QRect geometry, int pointSize = 0,
+              const FontLook& face = {}) {
     auto* widget = shell::formChild<Widget>(parent, name, geometry);
-    if (pointSize > 0 || flags != 0) {
-        widget->setFont(designFont(pointSize, flags));
-    }
+    applyFace(widget, pointSize, face);
     return widget;
 }
 
-struct LabelLook {
-    QString text = QStringLiteral("...");
-    Qt::TextFormat format = Qt::PlainText;
-    Qt::Alignment alignment = {};
-    bool wordWrap = false;
-};
-
 QLabel* label(QWidget* parent, const char* name, QRect geometry, int pointSize,
-              const LabelLook& look = {}, int flags = 0) {
-    auto* widget = child<QLabel>(parent, name, geometry, pointSize, flags);
-    widget->setTextFormat(look.format);
-    widget->setText(look.text);
-    widget->setAlignment(look.alignment);
-    widget->setWordWrap(look.wordWrap);
+              const LabelLook& look = {}, const FontLook& face = {}) {
+    QLabel* widget = shell::formLabel(parent, name, geometry, look);
+    applyFace(widget, pointSize, face);
     return widget;
 }
 
@@ -153,8 +135,8 @@ void PageResults::setupUi(QWidget* page) {
     LINE_result_ZWRT->setFrameShape(QFrame::HLine);
     LINE_result_ZWRT->setFrameShadow(QFrame::Plain);
     LINE_result_ZWRT->setLineWidth(3);
-    BUTTON_result_restart =
-        child<QPushButton>(ZONE_all, "BUTTON_result_restart", {125, 143, 172, 172}, 20, Bold);
+    BUTTON_result_restart = child<QPushButton>(ZONE_all, "BUTTON_result_restart",
+                                               {125, 143, 172, 172}, 20, {.bold = true});
     BUTTON_result_restart->setCursor(Qt::PointingHandCursor);
     BUTTON_result_restart->setText(QStringLiteral("."));
 
@@ -180,16 +162,16 @@ void PageResults::setupUi(QWidget* page) {
     ZONE_result_full = child<QWidget>(ZONE_all, "ZONE_result_full", {340, 32, 660, 280});
     QWidget* full = ZONE_result_full;
     TXT_result_full_score = label(full, "TXT_result_full_score", {167, 75, 161, 71}, 32,
-                                  {.alignment = Qt::AlignCenter}, Bold | KerningOff);
+                                  {.alignment = Qt::AlignCenter}, {.bold = true, .kerning = false});
     LOGO_result_full =
         label(full, "LOGO_result_full", {60, 10, 371, 261}, 250,
               {.text = "&#xe00e;", .format = Qt::RichText, .alignment = Qt::AlignCenter});
     TXT_result_full_explain = label(full, "TXT_result_full_explain", {379, 10, 261, 251}, 15,
                                     {.alignment = kLeft, .wordWrap = true});
     TXT_result_full_title = label(full, "TXT_result_full_title", {166, 41, 161, 71}, 17,
-                                  {.alignment = Qt::AlignCenter}, KerningOff);
+                                  {.alignment = Qt::AlignCenter}, {.kerning = false});
     TXT_result_full_unit = label(full, "TXT_result_full_unit", {165, 95, 161, 71}, 17,
-                                 {.alignment = Qt::AlignCenter}, KerningOff);
+                                 {.alignment = Qt::AlignCenter}, {.kerning = false});
     raiseInOrder({LOGO_result_full, TXT_result_full_explain, TXT_result_full_score,
                   TXT_result_full_title, TXT_result_full_unit});
 
@@ -241,9 +223,10 @@ void PageResults::setupUi(QWidget* page) {
     FLAG_server->setIndent(0);
     FLAG_server->setTextInteractionFlags(Qt::NoTextInteraction);
     TXT_serverDescAdd = label(server, "TXT_serverDescAdd", {170, 17, 391, 21}, 14, wrapped);
-    LOGO_IPv6_Server = label(
-        server, "LOGO_IPv6_Server", {220, 62, 50, 32}, 40,
-        {.text = "&#xe04c;", .format = Qt::RichText, .alignment = Qt::AlignCenter}, KerningOff);
+    LOGO_IPv6_Server =
+        label(server, "LOGO_IPv6_Server", {220, 62, 50, 32}, 40,
+              {.text = "&#xe04c;", .format = Qt::RichText, .alignment = Qt::AlignCenter},
+              {.kerning = false});
     LOGO_IPv6_Server->setMouseTracking(true);
     // The glyph spreads beyond the label.
     LOGO_IPv6_Server->setMargin(-26);

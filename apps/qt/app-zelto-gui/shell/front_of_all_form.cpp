@@ -2,6 +2,8 @@
 
 #include <QPixmap>
 
+#include "shell/design_font.h"
+#include "shell/form_child.h"
 #include "shell/loader.h"
 #include "shell/progress_bar.h"
 #include "shell/style/app_fonts.h"
@@ -11,23 +13,17 @@
 namespace shell {
 namespace {
 
-template <typename Widget>
-Widget* make(QWidget* parent, const char* name, QRect geometry) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
+using shell::formChild;
 
 QPushButton* pointingButton(QWidget* parent, const char* name, QRect geometry) {
-    auto* button = make<QPushButton>(parent, name, geometry);
+    auto* button = formChild<QPushButton>(parent, name, geometry);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
 // The glyph and the product picture: one fixed square.
 QLabel* square(QWidget* parent, const char* name) {
-    auto* label = make<QLabel>(parent, name, {427, 210, 146, 146});
+    auto* label = formChild<QLabel>(parent, name, {427, 210, 146, 146});
     label->setFixedSize(146, 146);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -41,15 +37,13 @@ FrontOfAllForm setUpFrontOfAllForm(QWidget* container) {
     }
     container->resize(1000, 680);
     // The form's placeholder family; every text gets its own font below.
-    QFont formFont = container->font();
-    formFont.setFamily("Webdings");
-    container->setFont(formFont);
+    shell::setDesignFamily(container);
 
     FrontOfAllForm form;
-    form.alpha = make<QWidget>(container, "ZONE_alpha", {0, 50, 1000, 580});
-    form.background = make<QFrame>(container, "ZONE_background", {0, 0, 1000, 680});
-    form.encapsuler = make<QWidget>(container, "ZONE_encapsuler", {0, 0, 1000, 680});
-    form.zone = make<QWidget>(container, "ZONE_frontOfAll", {0, 0, 1000, 680});
+    form.alpha = formChild<QWidget>(container, "ZONE_alpha", {0, 50, 1000, 580});
+    form.background = formChild<QFrame>(container, "ZONE_background", {0, 0, 1000, 680});
+    form.encapsuler = formChild<QWidget>(container, "ZONE_encapsuler", {0, 0, 1000, 680});
+    form.zone = formChild<QWidget>(container, "ZONE_frontOfAll", {0, 0, 1000, 680});
 
     QWidget* zone = form.zone;
     form.noInteract = pointingButton(zone, "BUTTON_noInteract", {0, 50, 1000, 580});
@@ -57,7 +51,7 @@ FrontOfAllForm setUpFrontOfAllForm(QWidget* container) {
     form.cross->setFixedSize(30, 30);
     form.cross->setText(QString(QChar(0xE039)));
 
-    form.loader = make<Loader>(zone, "LOADER_frontOfAll", {0, 270, 1000, 80});
+    form.loader = formChild<Loader>(zone, "LOADER_frontOfAll", {0, 270, 1000, 80});
     form.loader->setInteractive(false);
     form.loader->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     form.loader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -70,17 +64,17 @@ FrontOfAllForm setUpFrontOfAllForm(QWidget* container) {
     form.picture->setPixmap(QPixmap(":/src/logoZelto.png"));
     form.picture->setScaledContents(true);
 
-    form.message = make<QLabel>(zone, "TXT_frontOfAll", {205, 370, 591, 71});
+    form.message = formChild<QLabel>(zone, "TXT_frontOfAll", {205, 370, 591, 71});
     form.message->setTextFormat(Qt::RichText);
     form.message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     form.message->setWordWrap(true);
     form.message->setText("...<br>...");
 
-    form.percentage = make<QLabel>(zone, "TXT_frontOfAll_pourc", {271, 405, 461, 20});
+    form.percentage = formChild<QLabel>(zone, "TXT_frontOfAll_pourc", {271, 405, 461, 20});
     form.percentage->setAlignment(Qt::AlignCenter);
     form.percentage->setText("...");
 
-    form.bar = make<ProgressBar>(zone, "HLOADER_frontOfAll", {50, 400, 901, 5});
+    form.bar = formChild<ProgressBar>(zone, "HLOADER_frontOfAll", {50, 400, 901, 5});
     form.bar->setFrameShape(QFrame::NoFrame);
 
     form.action = pointingButton(zone, "BUTTON_continue", {310, 440, 381, 51});

@@ -65,6 +65,16 @@ int main(int argc, char** argv) {
     shots::addStreamPageShots(list);
     shots::addSpeedPageShots(list);
     shots::addResultsPageShots(list);
+    shots::addHistoryShots(list);
+    shots::addSummaryShots(list);
+    shots::addHardwareInfosShots(list);
+    shots::addAccountShots(list);
+    shots::addServersListShots(list);
+    shots::addGlobeShots(list);
+    shots::addResultsViewsShots(list);
+    shots::addAnalysisShots(list);
+    shots::addLocationShots(list);
+    shots::addInfoPagesShots(list);
 
     QFile indexFile(folder.filePath(QStringLiteral("shots.tsv")));
     if (!indexFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {

@@ -19,9 +19,13 @@ namespace shots {
 namespace {
 
 // An engine that never starts: the start-up chain waits for ever, so the
-// window stays as the shot leaves it.
+// window stays as the shot leaves it. It serves a recorded last result and
+// current test, if any.
 class IdleEngine final : public app::EngineAccess {
 public:
+    IdleEngine(std::optional<zelto::TestResult> lastResult, std::optional<zelto::Test> test)
+        : lastResult_(std::move(lastResult)), test_(std::move(test)) {}
+
     void setPersistentStoragePath(const std::filesystem::path&) override {}
     void setUser(const std::string&, const std::string&) override {}
     void setDelegate(zelto::Delegate*) override {}
@@ -36,19 +40,29 @@ public:
     zelto::Device device() const override { return {}; }
     zelto::Network network() const override { return {}; }
     std::optional<zelto::Location> location() const override { return std::nullopt; }
-    std::optional<zelto::Test> test() const override { return std::nullopt; }
-    std::optional<zelto::TestResult> lastResult() const override { return std::nullopt; }
+    std::optional<zelto::Test> test() const override { return test_; }
+    std::optional<zelto::TestResult> lastResult() const override { return lastResult_; }
+
+private:
+    std::optional<zelto::TestResult> lastResult_;
+    std::optional<zelto::Test> test_;
 };
 
 }  // namespace
 
 std::unique_ptr<app::MainWindow> mainWindow() {
+    return mainWindow(std::nullopt, std::nullopt);
+}
+
+std::unique_ptr<app::MainWindow> mainWindow(std::optional<zelto::TestResult> lastResult,
+                                            std::optional<zelto::Test> test) {
     // The window's settings and history go to a folder removed at exit.
     static QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     const app::AppPaths& paths = app::AppPaths::instance();
-    return std::make_unique<app::MainWindow>(0, paths.dataDir(), paths.tempDir(),
-                                             std::make_unique<IdleEngine>());
+    return std::make_unique<app::MainWindow>(
+        0, paths.dataDir(), paths.tempDir(),
+        std::make_unique<IdleEngine>(std::move(lastResult), std::move(test)));
 }
 
 FrontOfAll& overlay() {

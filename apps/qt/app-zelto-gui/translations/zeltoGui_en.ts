@@ -20,8 +20,56 @@
             <translation>Automatic</translation>
         </message>
         <message>
+            <source>Avg</source>
+            <translation>Avg</translation>
+        </message>
+        <message>
             <source>BAnalyse</source>
             <translation>Analyse</translation>
+        </message>
+        <message>
+            <source>BCoosTooltipModify</source>
+            <translation>Change my location</translation>
+        </message>
+        <message>
+            <source>BrowsePerfTitle</source>
+            <translation>Performance of each web page</translation>
+        </message>
+        <message>
+            <source>BrowseTitle</source>
+            <translation>Browsing</translation>
+        </message>
+        <message>
+            <source>CoosTooltipContentGeoip</source>
+            <translation>Your location is estimated automatically from your IP address. It is attached to your measurements to place them on the map.</translation>
+        </message>
+        <message>
+            <source>CoosTooltipContentGPS</source>
+            <translation>Your location comes from your device&apos;s positioning. It is attached to your measurements.</translation>
+        </message>
+        <message>
+            <source>CoosTooltipContentUser</source>
+            <translation>You placed your location on the map yourself. It is attached to your measurements instead of the one estimated from your IP address.</translation>
+        </message>
+        <message>
+            <source>CoosTooltipTitle</source>
+            <translation>Location of your measurements</translation>
+        </message>
+        <message>
+            <source>GeoModeTitle</source>
+            <translation>Location mode</translation>
+        </message>
+        <message>
+            <source>ManualDescription</source>
+            <translation>Double-click on the map or drag the marker to place your location.</translation>
+        </message>
+        <message>
+            <source>StreamPerfTitle</source>
+            <translation>Performance of each resolution</translation>
+        </message>
+        <message>
+            <source>StreamTitle</source>
+            <translation>Streaming</translation>
         </message>
         <message>
             <source>BCompare</source>
@@ -128,12 +176,36 @@
             <translation>Message sent.</translation>
         </message>
         <message>
+            <source>ContactTitle</source>
+            <translation>How can we help you?</translation>
+        </message>
+        <message>
+            <source>ContactSubTitle</source>
+            <translation>Write to our support team</translation>
+        </message>
+        <message>
+            <source>ContactCheckValid</source>
+            <translation>Check that your e-mail address is right: our answer goes there.</translation>
+        </message>
+        <message>
+            <source>Message</source>
+            <translation>Message</translation>
+        </message>
+        <message>
+            <source>BSend</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>TitleContract</source>
+            <translation>Licence agreement</translation>
+        </message>
+        <message>
             <source>Continue</source>
             <translation>Continue</translation>
         </message>
         <message>
             <source>CreateMineTitle</source>
-            <translation>Create your account:</translation>
+            <translation>Create your account</translation>
         </message>
         <message>
             <source>DataReception</source>
@@ -160,6 +232,10 @@
             <translation>Your score sums up the speed, browsing and streaming results of this test: the higher, the better your connection serves you.</translation>
         </message>
         <message>
+            <source>ExplainRating</source>
+            <translation>Rated on a scale of 0 to 100 %</translation>
+        </message>
+        <message>
             <source>na</source>
             <translation>n/a</translation>
         </message>
@@ -174,6 +250,10 @@
         <message>
             <source>Jitter</source>
             <translation>jitter</translation>
+        </message>
+        <message>
+            <source>Jit</source>
+            <translation>Jitter</translation>
         </message>
         <message>
             <source>Score</source>
@@ -206,6 +286,46 @@
         <message>
             <source>AutomaticServerSelection</source>
             <translation>Server chosen automatically</translation>
+        </message>
+        <message>
+            <source>FilterTitle</source>
+            <translation>Filter</translation>
+        </message>
+        <message>
+            <source>ServerTypeOs</source>
+            <translation>Operator</translation>
+        </message>
+        <message>
+            <source>ServerTypePs</source>
+            <translation>Partner</translation>
+        </message>
+        <message>
+            <source>ServerTypeCs</source>
+            <translation>Community</translation>
+        </message>
+        <message>
+            <source>ServerTypeIos</source>
+            <translation>Operator, on-net</translation>
+        </message>
+        <message>
+            <source>ServerTypeIps</source>
+            <translation>Partner, on-net</translation>
+        </message>
+        <message>
+            <source>pleaseWait</source>
+            <translation>Please wait...</translation>
+        </message>
+        <message>
+            <source>SelectServerPoolContent</source>
+            <translation>Pick the server your speed test measures against, in the list or on the globe. Hover a server to find it on the globe; hover a pin to see the servers it holds.</translation>
+        </message>
+        <message>
+            <source>WannaHostServer</source>
+            <translation>Would you like to host a measurement server?</translation>
+        </message>
+        <message>
+            <source>ButtonHostServer</source>
+            <translation>Host a server</translation>
         </message>
         <message>
             <source>Latency</source>
@@ -400,6 +520,10 @@
             <translation>Streaming</translation>
         </message>
         <message>
+            <source>Test</source>
+            <translation>Test</translation>
+        </message>
+        <message>
             <source>StreamingTest</source>
             <translation>Streaming test</translation>
         </message>
@@ -456,6 +580,10 @@
             <translation>The new version is ready. Install it now?</translation>
         </message>
         <message>
+            <source>Validate</source>
+            <translation>Validate</translation>
+        </message>
+        <message>
             <source>Waiting</source>
             <translation>Please wait…</translation>
         </message>
@@ -470,6 +598,381 @@
         <message>
             <source>YourScore</source>
             <translation>Your score</translation>
+        </message>
+        <message>
+            <source>ArchTitle</source>
+            <translation>Architecture</translation>
+        </message>
+        <message>
+            <source>AsnTitle</source>
+            <translation>AS number</translation>
+        </message>
+        <message>
+            <source>GatewayTitle</source>
+            <translation>Gateway</translation>
+        </message>
+        <message>
+            <source>InterfaceTitle</source>
+            <translation>Interface</translation>
+        </message>
+        <message>
+            <source>IpLocalTitle</source>
+            <translation>Local address</translation>
+        </message>
+        <message>
+            <source>IspTitle</source>
+            <translation>Provider</translation>
+        </message>
+        <message>
+            <source>IsAESTitle</source>
+            <translation>AES support</translation>
+        </message>
+        <message>
+            <source>KernelTitle</source>
+            <translation>Kernel</translation>
+        </message>
+        <message>
+            <source>NetworkTitle</source>
+            <translation>My network</translation>
+        </message>
+        <message>
+            <source>NotAvailable</source>
+            <translation>Not available</translation>
+        </message>
+        <message>
+            <source>OsTitle</source>
+            <translation>System</translation>
+        </message>
+        <message>
+            <source>ProcessorTitle</source>
+            <translation>Processor</translation>
+        </message>
+        <message>
+            <source>PublicAddressTitle</source>
+            <translation>Public address</translation>
+        </message>
+        <message>
+            <source>PublicReverseTitle</source>
+            <translation>Reverse name</translation>
+        </message>
+        <message>
+            <source>RamTitle</source>
+            <translation>Memory</translation>
+        </message>
+        <message>
+            <source>SystemTitle</source>
+            <translation>My computer</translation>
+        </message>
+        <message>
+            <source>TrademarkTitle</source>
+            <translation>Model</translation>
+        </message>
+        <message>
+            <source>TypeTitle</source>
+            <translation>Connection</translation>
+        </message>
+        <message>
+            <source>CompareNotEnoughData</source>
+            <translation>Not enough data to compare yet</translation>
+        </message>
+        <message>
+            <source>DateFormat</source>
+            <translation>MM/dd/yyyy</translation>
+        </message>
+        <message>
+            <source>DescLocal</source>
+            <translation>In your area</translation>
+        </message>
+        <message>
+            <source>DescNational</source>
+            <translation>In your country</translation>
+        </message>
+        <message>
+            <source>ExplainBrowseResultsPercentRange</source>
+            <translation>From %1 to %2</translation>
+        </message>
+        <message>
+            <source>ExplainBrowseResultsRangeAverage</source>
+            <translation>pages load correctly</translation>
+        </message>
+        <message>
+            <source>ExplainBrowseResultsRangeGreat</source>
+            <translation>pages load quickly</translation>
+        </message>
+        <message>
+            <source>ExplainBrowseResultsRangePoor</source>
+            <translation>pages load slowly</translation>
+        </message>
+        <message>
+            <source>ExplainStreamResultsPercentRange</source>
+            <translation>From %1 to %2</translation>
+        </message>
+        <message>
+            <source>ExplainStreamResultsRangeAverage</source>
+            <translation>videos play correctly</translation>
+        </message>
+        <message>
+            <source>ExplainStreamResultsRangeGreat</source>
+            <translation>videos play smoothly</translation>
+        </message>
+        <message>
+            <source>ExplainStreamResultsRangePoor</source>
+            <translation>videos stall or start slowly</translation>
+        </message>
+        <message>
+            <source>Record</source>
+            <translation>Record</translation>
+        </message>
+        <message>
+            <source>YourTest</source>
+            <translation>Your test</translation>
+        </message>
+        <message>
+            <source>Address</source>
+            <translation>Address</translation>
+        </message>
+        <message>
+            <source>Browse</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>BrowseTestLabelBrowsedUrls</source>
+            <translation>Pages</translation>
+        </message>
+        <message>
+            <source>BRemove</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>Coos</source>
+            <translation>Coordinates</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Date</translation>
+        </message>
+        <message>
+            <source>Ethernet</source>
+            <translation>Ethernet</translation>
+        </message>
+        <message>
+            <source>HistoriesDeleteConfirm</source>
+            <translation>Delete these results from your history?</translation>
+        </message>
+        <message>
+            <source>HistoryDeleteConfirm</source>
+            <translation>Delete this result from your history?</translation>
+        </message>
+        <message>
+            <source>Isp</source>
+            <translation>Provider</translation>
+        </message>
+        <message>
+            <source>LoadingTimeAbb</source>
+            <translation>Buffering</translation>
+        </message>
+        <message>
+            <source>Min</source>
+            <translation>Min</translation>
+        </message>
+        <message>
+            <source>Mobile</source>
+            <translation>Mobile</translation>
+        </message>
+        <message>
+            <source>No</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Peak</source>
+            <translation>Peak</translation>
+        </message>
+        <message>
+            <source>PreLoadingTimeAbb</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Server</source>
+            <translation>Server:</translation>
+        </message>
+        <message>
+            <source>skip_button</source>
+            <translation>Skip</translation>
+        </message>
+        <message>
+            <source>Stream</source>
+            <translation>Stream</translation>
+        </message>
+        <message>
+            <source>StreamTestLabelQuality</source>
+            <translation>Quality</translation>
+        </message>
+        <message>
+            <source>Techno</source>
+            <translation>Technology:</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>Unknown</translation>
+        </message>
+        <message>
+            <source>Wifi</source>
+            <translation>Wi-Fi</translation>
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>BConnectMe</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>Login or e-mail address</translation>
+        </message>
+        <message>
+            <source>PassWord</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>WhyRegisteringHtml</source>
+            <translation>&lt;ul&gt;&lt;li&gt;Find your results on every device&lt;/li&gt;&lt;li&gt;Compare your connection over time&lt;/li&gt;&lt;li&gt;Keep your history when you change computer&lt;/li&gt;&lt;li&gt;Hear about new tests first&lt;/li&gt;&lt;/ul&gt;</translation>
+        </message>
+        <message>
+            <source>DontHaveAny</source>
+            <translation>No account yet?</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>User name</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>E-mail address</translation>
+        </message>
+        <message>
+            <source>Confirm</source>
+            <translation>Confirm the password</translation>
+        </message>
+        <message>
+            <source>TimeZone</source>
+            <translation>Time zone</translation>
+        </message>
+        <message>
+            <source>StayInformed</source>
+            <translation>Keep me informed</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterError</source>
+            <translation>Your account could not be created. Please try again later.</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterClosed</source>
+            <translation>Account creation is closed for now.</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterErrorUsername</source>
+            <translation>1 to 15 letters, digits or underscores</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterUsernameAlreadyExist</source>
+            <translation>This user name is taken</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterErrorEmail</source>
+            <translation>This e-mail address is not valid</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterErrorEmailAlreadyExist</source>
+            <translation>This e-mail address already has an account</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterErrorPassword</source>
+            <translation>At least 8 characters and 3 of: a-z, A-Z, 0-9, signs</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterErrorPasswordWeak</source>
+            <translation>This password is too weak</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterErrorPasswordVerify</source>
+            <translation>The two passwords differ</translation>
+        </message>
+        <message>
+            <source>WebServiceRegisterErrorTimezone</source>
+            <translation>This time zone is not known</translation>
+        </message>
+        <message>
+            <source>SynchronizeYour</source>
+            <translation>Synchronise my history</translation>
+        </message>
+        <message>
+            <source>SettingsYour</source>
+            <translation>My settings</translation>
+        </message>
+        <message>
+            <source>TipContent</source>
+            <translation>Sign in on each of your computers to see all your tests in one history.</translation>
+        </message>
+        <message>
+            <source>TipTitle</source>
+            <translation>Tip</translation>
+        </message>
+        <message>
+            <source>StatsDevice</source>
+            <translation>On this computer</translation>
+        </message>
+        <message>
+            <source>GlobalTests</source>
+            <translation>Tests</translation>
+        </message>
+        <message>
+            <source>Automatic</source>
+            <translation>Automatic</translation>
+        </message>
+        <message>
+            <source>LangChoiceAvailable</source>
+            <translation>Language</translation>
+        </message>
+        <message>
+            <source>UnityChoice</source>
+            <translation>Display unit</translation>
+        </message>
+        <message>
+            <source>StartChoice</source>
+            <translation>Default test</translation>
+        </message>
+        <message>
+            <source>MbpsDesc</source>
+            <translation>Mbps (megabits per second)</translation>
+        </message>
+        <message>
+            <source>kbpsDesc</source>
+            <translation>kbps (kilobits per second)</translation>
+        </message>
+        <message>
+            <source>kiopsDesc</source>
+            <translation>KiB/s (kibibytes per second)</translation>
+        </message>
+        <message>
+            <source>MiopsDesc</source>
+            <translation>MiB/s (mebibytes per second)</translation>
+        </message>
+        <message>
+            <source>Protocol</source>
+            <translation>Protocol</translation>
+        </message>
+    </context>
+    <context>
+        <name>CellHistory</name>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
         </message>
     </context>
     <context>

@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "support/peers/app_service/site_pages.h"
 #include "support/peers/loopback_client.h"
 #include "support/peers/web_service/envelope.h"
 
@@ -343,6 +344,13 @@ Reply AppServicePeer::State::handle(const RecordedRequest& in) {
         Reply reply = Reply::ok(installer);
         reply.headers = {{"Content-Type", "application/octet-stream"}};
         return reply;
+    }
+    if (in.method == "GET") {
+        if (auto page = site_page(in.target)) {
+            Reply reply = Reply::ok(std::move(*page));
+            reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+            return reply;
+        }
     }
     const bool program =
         target.starts_with(kProgramServicePrefix) && in.body.starts_with("{\"keyId\"");

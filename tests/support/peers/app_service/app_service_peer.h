@@ -8,6 +8,8 @@
 //        (exactly these members in this order, compact; same key as the
 //        engine's envelope)       -> the program's seven services, below
 //   GET  /download/zelto-setup    -> the installer (installer_bytes())
+//   GET  /pp, /eula, /aboutIos     -> the maker's site pages (site_pages.h),
+//                                    site_url() is their origin
 //   anything else                 -> passed to the engine's web service as it
 //                                    came, and its answer passed back
 //

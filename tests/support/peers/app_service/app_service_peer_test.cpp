@@ -188,4 +188,26 @@ TEST(AppServicePeer, ServesTheInstallerAndTheConnectivityHost) {
     EXPECT_FALSE(connects(AppServicePeer::closed_port()));
 }
 
+TEST(AppServicePeer, ServesTheSitePagesWithTheLanguageAskedAsPlainLetters) {
+    AppServicePeer peer;
+    const struct {
+        std::string target;
+        int status;
+        std::string contains;
+    } cases[] = {
+        {"/pp?lang=fr&nobg=true&style=light", 200, "<title>Privacy policy</title>"},
+        {"/eula?nobg=true&style=light&lang=de", 200, "Language: de"},
+        {"/aboutIos?lang=en", 200, "<title>About</title>"},
+        {"/pp?lang=<script>", 200, "Language: script<"},
+        {"/pp/other", 404, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto answer = https::exchange(peer.port(), false, peer.ca_pem_path(),
+                                            https::request_text(c.target, "", "127.0.0.1", "GET"));
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_NE(answer.body.find(c.contains), std::string::npos) << answer.body;
+    }
+}
+
 }  // namespace

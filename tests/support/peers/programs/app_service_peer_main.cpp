@@ -10,6 +10,7 @@
 //   export ZELTO_WEB_SERVICE_URL='https://127.0.0.1:<port>/ruvoV2'
 //   export ZELTO_INFRA_CHECK_URL='https://127.0.0.1:<port>/check.json'
 //   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
+//   export ZELTO_SITE_URL='https://127.0.0.1:<port>'   (the site pages)
 //   export ZELTO_CONNECTIVITY_HOST='127.0.0.1'
 //   export ZELTO_CONNECTIVITY_PORT='<port>'   (a closed one with --no-network)
 //
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         out << "export ZELTO_WEB_SERVICE_URL='" << peer.base_url() << "'\n"
             << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
             << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n"
+            << "export ZELTO_SITE_URL='https://127.0.0.1:" << peer.port() << "'\n"
             << "export ZELTO_CONNECTIVITY_HOST='127.0.0.1'\n"
             << "export ZELTO_CONNECTIVITY_PORT='" << connectivity << "'\n";
         if (!zelto_test::peers::program::write_env_file(*arguments->env_file,

@@ -286,13 +286,14 @@ void ApplicationController::runPendingAction() {
             break;
         case Delete_Ids: {
             HistoryDatabase* history = mainWindow->historyDatabase();
+            deletedResultIds.clear();
             if (pendingResultIds.empty()) {
                 if (history != nullptr) {
                     history->clear();
                 }
             } else {
                 if (history != nullptr) {
-                    history->removeResults(pendingResultIds);
+                    deletedResultIds = history->removeResults(pendingResultIds);
                 }
                 if (!storedValue("Identity").isEmpty() && !storedValue("Credential").isEmpty()) {
                     webServices->requestSynchronizeHistory("delete", toIdList(pendingResultIds));

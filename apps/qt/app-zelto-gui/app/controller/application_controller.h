@@ -179,6 +179,9 @@ public:
     bool streamDisabled = false;
     AppType pendingAction = Test;
     std::vector<std::uint64_t> pendingResultIds;
+    // The ids of pendingResultIds that the last Delete_Ids removed from the
+    // history database.
+    std::vector<std::uint64_t> deletedResultIds;
     bool poolAutomatic = true;
     bool updateDownloading = false;
     std::optional<zelto::InfoPool> chosenPool;

@@ -3,9 +3,10 @@
 // with the crash-reporting user, and the ends of the account requests.
 #include <QColor>
 
-#include "account/page_account.h"
 #include "account/hardware_infos.h"
-#include "account/location_pages.h"
+#include "account/location/coos_tooltip.h"
+#include "account/location/page_coos_choice.h"
+#include "account/page_account.h"
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
 #include "app/crash/crash_reporting.h"

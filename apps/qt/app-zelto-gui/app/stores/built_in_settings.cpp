@@ -14,11 +14,19 @@
 #define ZELTO_BUILT_IN_CRASH_DSN ""
 #define ZELTO_BUILT_IN_HIDDEN_KEYS ""
 #define ZELTO_BUILT_IN_SITE_URL ""
+#define ZELTO_BUILT_IN_MAP_TILE_URL ""
+#define ZELTO_BUILT_IN_MAP_ATTRIBUTION ""
 #define ZELTO_BUILT_IN_WEB_SERVICE_HOST ""
 #define ZELTO_BUILT_IN_WEB_SERVICE_HOST_IPV4 ""
 #define ZELTO_BUILT_IN_WEB_SERVICE_HOST_IPV6 ""
 #define ZELTO_BUILT_IN_WEB_SERVICE_URL ""
 #define ZELTO_BUILT_IN_EXTRA_CA_FILE ""
+#define ZELTO_BUILT_IN_SHARE_DIALOG_URL ""
+#define ZELTO_BUILT_IN_SHARE_APP_ID ""
+#define ZELTO_BUILT_IN_SHARE_CLOSE_URL ""
+#define ZELTO_BUILT_IN_SOCIAL_FB_URL ""
+#define ZELTO_BUILT_IN_SOCIAL_TW_URL ""
+#define ZELTO_BUILT_IN_SOCIAL_YT_URL ""
 #endif
 
 namespace app::built_in {
@@ -80,6 +88,38 @@ QStringList hiddenKeySequence() {
 
 QString siteUrl() {
     return readText("ZELTO_SITE_URL", ZELTO_BUILT_IN_SITE_URL);
+}
+
+QString shareDialogUrl() {
+    return readText("ZELTO_SHARE_DIALOG_URL", ZELTO_BUILT_IN_SHARE_DIALOG_URL);
+}
+
+QString shareAppId() {
+    return readText("ZELTO_SHARE_APP_ID", ZELTO_BUILT_IN_SHARE_APP_ID);
+}
+
+QString shareCloseUrl() {
+    return readText("ZELTO_SHARE_CLOSE_URL", ZELTO_BUILT_IN_SHARE_CLOSE_URL);
+}
+
+QString socialFacebookUrl() {
+    return readText("ZELTO_SOCIAL_FB_URL", ZELTO_BUILT_IN_SOCIAL_FB_URL);
+}
+
+QString socialTwitterUrl() {
+    return readText("ZELTO_SOCIAL_TW_URL", ZELTO_BUILT_IN_SOCIAL_TW_URL);
+}
+
+QString socialYoutubeUrl() {
+    return readText("ZELTO_SOCIAL_YT_URL", ZELTO_BUILT_IN_SOCIAL_YT_URL);
+}
+
+QString mapTileUrl() {
+    return readText("ZELTO_MAP_TILE_URL", ZELTO_BUILT_IN_MAP_TILE_URL);
+}
+
+QString mapAttribution() {
+    return readText("ZELTO_MAP_ATTRIBUTION", ZELTO_BUILT_IN_MAP_ATTRIBUTION);
 }
 
 QString webServiceHost() {

@@ -38,6 +38,26 @@ QStringList hiddenKeySequence();
 // ZELTO_SITE_URL: the maker's web site ("https://host", no trailing slash),
 // whose pages the program shows in its web views.
 QString siteUrl();
+// ZELTO_MAP_TILE_URL: scheme and host of the map tile service (no trailing
+// slash); the maps add the tile path. ZELTO_MAP_ATTRIBUTION: the tile data's
+// attribution shown under a map.
+QString mapTileUrl();
+QString mapAttribution();
+
+// The first social network's share dialog, as the result's share tab opens
+// it: ZELTO_SHARE_DIALOG_URL (the dialog's address, path "/dialog/share"),
+// ZELTO_SHARE_APP_ID (the application id the network issued) and
+// ZELTO_SHARE_CLOSE_URL (the page that closes the pop-up after sharing).
+QString shareDialogUrl();
+QString shareAppId();
+QString shareCloseUrl();
+
+// The maker's own pages that the about page's three buttons open in the
+// system's browser: ZELTO_SOCIAL_FB_URL, ZELTO_SOCIAL_TW_URL (the two social
+// networks) and ZELTO_SOCIAL_YT_URL (the video channel).
+QString socialFacebookUrl();
+QString socialTwitterUrl();
+QString socialYoutubeUrl();
 
 // The engine's settings.
 QString webServiceHost();      // ZELTO_WEB_SERVICE_HOST, dual stack

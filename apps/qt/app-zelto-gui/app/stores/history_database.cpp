@@ -128,15 +128,19 @@ void HistoryDatabase::storeResults(const std::vector<zelto::TestResult>& results
     }
 }
 
-void HistoryDatabase::removeResults(const std::vector<std::uint64_t>& ids) {
+std::vector<std::uint64_t> HistoryDatabase::removeResults(const std::vector<std::uint64_t>& ids) {
+    std::vector<std::uint64_t> removed;
     for (const std::uint64_t id : ids) {
         QSqlQuery query(database_);
         query.prepare(QString::fromLatin1(kRemove));
         query.bindValue(QStringLiteral(":result_id"), static_cast<qulonglong>(id));
-        if (!query.exec()) {
+        if (query.exec()) {
+            removed.push_back(id);
+        } else {
             qDebug() << "Can't update result in hsitory table";
         }
     }
+    return removed;
 }
 
 void HistoryDatabase::clear() {

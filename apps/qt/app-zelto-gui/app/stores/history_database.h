@@ -60,7 +60,9 @@ public:
     void updateResult(const zelto::TestResult& result);
     // Rewrites the row of each result id already stored, adds the others.
     void storeResults(const std::vector<zelto::TestResult>& results);
-    void removeResults(const std::vector<std::uint64_t>& ids);
+    // The ids whose rows it deleted, in list order (a failing statement
+    // leaves its id out).
+    std::vector<std::uint64_t> removeResults(const std::vector<std::uint64_t>& ids);
     void clear();
     // Runs a caller's query with ":id" bound: (row id, parsed result) of each
     // row whose result is JSON.

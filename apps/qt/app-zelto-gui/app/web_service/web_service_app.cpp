@@ -12,25 +12,15 @@
 #include <QUrl>
 
 #include "app/auth/authentication_controller_app.h"
-#include "app/stores/built_in_settings.h"
 #include "app/web_service/app_host.h"
 #include "app/web_service/envelope.h"
+#include "app/web_service/program_trust.h"
 #include "app/web_service/web_service_controller_app.h"
 
 namespace app {
 namespace {
 
 const QString kAuthenticationService = QStringLiteral("authentication");
-
-// The system's trust plus the PEM file of ZELTO_EXTRA_CA_FILE.
-QSslConfiguration sslConfiguration() {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    const QString extra = built_in::extraCaFile();
-    if (!extra.isEmpty()) {
-        configuration.addCaCertificates(extra, QSsl::Pem);
-    }
-    return configuration;
-}
 
 }  // namespace
 
@@ -66,7 +56,7 @@ void WebServiceApp::callWebservice(const QString& json, const QString& service, 
     baseUrl_ = url.left(url.lastIndexOf(QLatin1Char('/')));
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setSslConfiguration(sslConfiguration());
+    request.setSslConfiguration(programSslConfiguration());
     reply_ = manager_->post(request, buildEncryptedBody());
 }
 

@@ -86,6 +86,8 @@ public:
     double automaticLongitude() const { return automaticLongitude_; }
     const QString& automaticAddress() const { return automaticAddress_; }
     const QString& manualAddress() const { return manualAddress_; }
+    // The location page opened in automatic mode starts the user's point there.
+    void setManualAddress(const QString& address) { manualAddress_ = address; }
     bool networkUp() const { return networkUp_; }
     int callCounter() const { return callCounter_; }
     // Requests not yet answered (or released).

@@ -9,11 +9,11 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 
-#include "account/page_info.h"
 #include "account/gdpr_ask.h"
-#include "account/hardware_infos.h"
-#include "account/location_pages.h"
 #include "account/globe_window.h"
+#include "account/hardware_infos.h"
+#include "account/location/page_coos_choice.h"
+#include "account/page_info.h"
 #include "account/page_servers_list.h"
 #include "app/controller/application_controller.h"
 #include "app/window/main_window.h"

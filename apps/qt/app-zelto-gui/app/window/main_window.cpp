@@ -12,13 +12,13 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "account/hardware_infos.h"
+#include "account/location/coos_tooltip.h"
 #include "account/page_account.h"
 #include "account/page_contact.h"
 #include "account/page_info.h"
 #include "account/page_parameters.h"
 #include "account/page_user.h"
-#include "account/hardware_infos.h"
-#include "account/location_pages.h"
 #include "app/bridge/delegate.h"
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"

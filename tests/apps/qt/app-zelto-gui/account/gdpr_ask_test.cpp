@@ -18,152 +18,122 @@
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/support/form_check.h"
 #include "shell/motion.h"
-#include "shell/style/app_fonts.h"
 #include "shell/style/style_sheets.h"
 #include "support/scoped_env.h"
 
 namespace {
 
+using zelto_gui_test::checkForm;
+using zelto_gui_test::Face;
+using zelto_gui_test::FormRow;
+using zelto_gui_test::stacking;
 using zelto_gui_test::WindowFixture;
 
-enum class Face { none, regular, bold, icons };
-
-// One widget of the pop-up's form, after setUpdate(true) without translations
-// (a key's text is the key).
-struct FormPart {
-    const char* name;
-    const char* className;
-    const char* parent;
-    QRect geometry;
-    Face face = Face::none;
-    int pixelSize = 0;
-    const QString* style = nullptr;
-    QString text = {};
-};
-
-QStringList namedChildren(const QWidget& parent) {
-    QStringList names;
-    for (const QObject* child : parent.children()) {
-        if (child->isWidgetType() && !child->objectName().isEmpty()) {
-            names.append(child->objectName());
-        }
-    }
-    return names;
-}
+// The style of a widget that must have none.
+const QString kNoStyle;
 
 TEST(ConsentForm, PartsPlacesFontsStylesTextsAndStacking) {
     GDPRask popup(nullptr, nullptr, nullptr);
     popup.setUpdate(true);
     const int inherited = QApplication::font().pointSize();
-    const FormPart parts[] = {
+    const std::vector<FormRow> parts = {
         {"ZONE_background",
          "QWidget",
          "GDPRask",
          {0, 0, 1000, 680},
-         Face::none,
          0,
+         Face::any,
          &shell::styleBackgroundLight},
-        {"PICT_logo", "QLabel", "GDPRask", {0, 30, 1000, 146}},
-        {"ZONE_desc", "QFrame", "GDPRask", {170, 190, 671, 271}},
+        {"PICT_logo", "QLabel", "GDPRask", {0, 30, 1000, 146}, 0, Face::any, &kNoStyle},
+        {"ZONE_desc", "QFrame", "GDPRask", {170, 190, 671, 271}, 0, Face::any, &kNoStyle},
         {"TXT_GDPR_header",
          "QLabel",
          "ZONE_desc",
          {30, 10, 631, 51},
-         Face::bold,
          16,
+         Face::bold,
          &shell::styleTextDark,
          "GDPR1_init"},
         {"TXT_GDPR_header_bis",
          "QLabel",
          "ZONE_desc",
          {30, 50, 631, 41},
-         Face::regular,
          16,
+         Face::regular,
          &shell::styleTextDark,
          "GDPR2_init"},
         {"BUTTON_GDPR_privacy",
          "QPushButton",
          "ZONE_desc",
          {30, 120, 611, 30},
-         Face::regular,
          16,
+         Face::regular,
          &shell::styleButtonLink,
          "BPrivacyPolicy"},
         {"BUTTON_GDPR_terms",
          "QPushButton",
          "ZONE_desc",
          {30, 160, 611, 30},
-         Face::regular,
          16,
+         Face::regular,
          &shell::styleButtonLink,
          "BGeneralTermsOfService"},
         {"TXT_GDPR_footer",
          "QLabel",
          "ZONE_desc",
          {30, 220, 631, 31},
-         Face::regular,
          16,
+         Face::regular,
          &shell::styleTextDark,
          "GDPR5"},
         {"BUTTON_GDPR_yes",
          "QPushButton",
          "GDPRask",
          {310, 490, 391, 51},
-         Face::regular,
          20,
+         Face::regular,
          &shell::styleButtonLime,
          "CONTINUE"},
         {"BUTTON_GDPR_no",
          "QPushButton",
          "GDPRask",
          {310, 550, 391, 51},
-         Face::regular,
          20,
+         Face::regular,
          &shell::styleButtonInactive,
          "CLOSE"},
-        {"ZONE_webview", "QWidget", "GDPRask", {10, 10, 981, 661}},
+        {"ZONE_webview", "QWidget", "GDPRask", {10, 10, 981, 661}, 0, Face::any, &kNoStyle},
         {"TXT_title_webview",
          "QLabel",
          "ZONE_webview",
          {0, 0, 953, 28},
-         Face::regular,
          20,
+         Face::regular,
          &shell::styleBlueBlock,
          "..."},
         {"BUTTON_close",
          "QPushButton",
          "ZONE_webview",
          {952, 0, 28, 28},
-         Face::icons,
          inherited,
+         Face::icons,
          &shell::styleButtonLime,
          QString(QChar(0xE039))},
-        {"ZONE_popup", "QWidget", "ZONE_webview", {0, 28, 981, 633}},
+        {"ZONE_popup", "QWidget", "ZONE_webview", {0, 28, 981, 633}, 0, Face::any, &kNoStyle},
     };
-    const shell::AppFonts& fonts = *shell::AppFonts::instance();
-    for (const FormPart& part : parts) {
+    // The form after setUpdate(true) without translations: a key's text is
+    // the key.
+    checkForm(popup, parts);
+    for (const FormRow& part : parts) {
         SCOPED_TRACE(part.name);
         const auto* widget = popup.findChild<QWidget*>(part.name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_STREQ(widget->metaObject()->className(), part.className);
-        EXPECT_EQ(widget->parentWidget()->objectName(), part.parent);
-        EXPECT_EQ(widget->geometry(), part.geometry);
-        if (part.face != Face::none) {
-            const QFont expected = part.face == Face::bold    ? fonts.bold()
-                                   : part.face == Face::icons ? fonts.icons()
-                                                              : fonts.regular();
-            EXPECT_EQ(widget->font().family(), expected.family());
-            EXPECT_EQ(widget->font().weight(), expected.weight());
-            EXPECT_EQ(widget->font().pixelSize(), part.pixelSize);
-        }
-        EXPECT_EQ(widget->styleSheet(), part.style != nullptr ? *part.style : QString());
         if (const auto* label = qobject_cast<const QLabel*>(widget); label && part.name[0] == 'T') {
-            EXPECT_EQ(label->text(), part.text);
             EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
         }
         if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
-            EXPECT_EQ(button->text(), part.text);
             EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
             EXPECT_FALSE(button->isDefault());
             EXPECT_FALSE(button->autoDefault());
@@ -174,10 +144,10 @@ TEST(ConsentForm, PartsPlacesFontsStylesTextsAndStacking) {
     EXPECT_EQ(popup.size(), QSize(1000, 680));
     EXPECT_EQ(popup.windowTitle(), "Form");
     EXPECT_TRUE(popup.autoFillBackground());
-    EXPECT_EQ(namedChildren(popup), (QStringList{"ZONE_background", "ZONE_desc", "BUTTON_GDPR_no",
-                                                 "BUTTON_GDPR_yes", "PICT_logo", "ZONE_webview"}))
+    EXPECT_EQ(stacking(popup), (QStringList{"ZONE_background", "ZONE_desc", "BUTTON_GDPR_no",
+                                            "BUTTON_GDPR_yes", "PICT_logo", "ZONE_webview"}))
         << "the page's zone covers everything when shown";
-    EXPECT_EQ(namedChildren(*form.ZONE_desc),
+    EXPECT_EQ(stacking(*form.ZONE_desc),
               (QStringList{"TXT_GDPR_header", "TXT_GDPR_header_bis", "BUTTON_GDPR_privacy",
                            "BUTTON_GDPR_terms", "TXT_GDPR_footer"}));
     EXPECT_TRUE(form.ZONE_webview->isHidden());

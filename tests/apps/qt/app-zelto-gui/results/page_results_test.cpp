@@ -3,16 +3,18 @@
 // is handed, the server description and the sponsor button.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <limits>
 
+#include "apps/support/opened_addresses.h"
 #include "engine/api/record/record_access.h"
 #include "engine/api/test_result/test_result_data.h"
-#include "results/analysis_views.h"
+#include "results/anal_browse.h"
+#include "results/anal_speed.h"
+#include "results/anal_stream.h"
 #include "results/compare_view.h"
 #include "results/share_view.h"
 #include "results_page_fixture.h"
@@ -30,27 +32,6 @@ const QString kHovered = "QPushButton{background-color:rgb(224,234,244);border-r
 const QString kSelected =
     "QPushButton{color:rgb(245,249,252);background-color:rgb(148,193,28);border-radius: 10px;}";
 
-// Catches the addresses handed to the desktop.
-class AddressCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    AddressCatcher() {
-        for (const char* scheme : {"http", "https", "file", "javascript"}) {
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-        }
-    }
-    ~AddressCatcher() override {
-        for (const char* scheme : {"http", "https", "file", "javascript"}) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url.toString()); }
-};
-
 class ResultsPage : public ResultsPageFixture {
 protected:
     QWidget* content() const {
@@ -58,12 +39,20 @@ protected:
             QString(), Qt::FindDirectChildrenOnly);
         return views.size() == 1 ? views.front() : nullptr;
     }
-    // What the comparison was handed as the result's own value.
+    // What the comparison was handed as the result's own value, read from its
+    // "your test" line once the last result has figures to compare with.
     QString compareValue() {
+        zelto::pimpl::TestResult* data = zelto::pimpl::editable_data_of(*engine->resultRecord);
+        data->localStats.push_back({.samples = 1, .isp = "A"});
+        data->countryStats.push_back({.samples = 1, .isp = "A"});
+        data->localRecord.emplace();
+        data->countryRecord.emplace();
         page().mouseClick("BUTTON_result_compare");
         auto* compare = qobject_cast<Compare*>(content());
-        const QStringList fills = compare ? compare->record.of("fill") : QStringList{};
-        return fills.size() == 1 ? fills.front().section('|', 3).chopped(1) : QString("none");
+        const QString line = compare ? compare->form().TXT_score_full->text() : QString();
+        const QString prefix = window->translateKey("YourTest") + " : <b>";
+        return line.startsWith(prefix) && line.endsWith("</b>") ? line.mid(prefix.size()).chopped(4)
+                                                                : QString("none");
     }
 };
 
@@ -74,7 +63,7 @@ TEST_F(ResultsPage, ASpeedResultOpensItsAnalysisOnceAndHidesTheScoreTab) {
     EXPECT_FALSE(form().ZONE_all->isHidden());
     auto* analysis = qobject_cast<AnalSpeed*>(content());
     ASSERT_NE(analysis, nullptr);
-    EXPECT_EQ(analysis->record.calls(), QStringList{"fill()"});
+    EXPECT_FALSE(analysis->isHidden());
     for (QWidget* score :
          std::initializer_list<QWidget*>{form().BUTTON_result_score, form().TXT_result_score,
                                          form().LOGO_result_score, form().ZONE_result_full}) {
@@ -229,7 +218,8 @@ TEST_F(ResultsPage, WithoutALastResultTheComparisonStaysHidden) {
     page().mouseClick("BUTTON_result_compare");
     ASSERT_NE(qobject_cast<Compare*>(content()), nullptr);
     EXPECT_TRUE(content()->isHidden());
-    EXPECT_TRUE(static_cast<Compare*>(content())->record.calls().isEmpty());
+    EXPECT_EQ(static_cast<Compare*>(content())->form().TXT_score_full->text(), "...")
+        << "never filled";
 }
 
 TEST_F(ResultsPage, AnalysesOfBrowsingAndStreamingGetTheirPartAndFlag) {
@@ -238,7 +228,7 @@ TEST_F(ResultsPage, AnalysesOfBrowsingAndStreamingGetTheirPartAndFlag) {
     page().setTestType(30);
     auto* stream = qobject_cast<AnalStream*>(content());
     ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(stream->record.calls(), QStringList{"setStream(true)"});
+    EXPECT_FALSE(stream->isHidden());
     EXPECT_TRUE(form().ZONE_result_serverDesc->isHidden());
 
     // A browsing page over a result without a browsing part: an empty zone.
@@ -247,7 +237,6 @@ TEST_F(ResultsPage, AnalysesOfBrowsingAndStreamingGetTheirPartAndFlag) {
     auto* browse = qobject_cast<AnalBrowse*>(content());
     ASSERT_NE(browse, nullptr);
     EXPECT_TRUE(browse->isHidden());
-    EXPECT_TRUE(browse->record.calls().isEmpty());
 }
 
 TEST_F(ResultsPage, RestartRunsTheSameTestAgainUnlessTestsRun) {
@@ -275,7 +264,7 @@ TEST_F(ResultsPage, AnUnknownTypeShowsThePageWithNoTab) {
 }
 
 TEST_F(ResultsPage, TheServerDescriptionAndItsSponsorOpenOnlyWebPages) {
-    AddressCatcher catcher;
+    zelto_gui_test::OpenedAddresses catcher;
     newPage();
     page().setServerDisplay({}, "Lyon", "1 Gbps Host", "fr", {}, "https://host.example/", false);
     EXPECT_EQ(form().TXT_serverDescAdd->text(), "...") << "no kind, no change";
@@ -300,5 +289,3 @@ TEST_F(ResultsPage, TheServerDescriptionAndItsSponsorOpenOnlyWebPages) {
 }
 
 }  // namespace
-
-#include "page_results_test.moc"

@@ -6,13 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QMutex>
 #include <QPushButton>
 #include <QTest>
-#include <QWebEngineCertificateError>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <string>
 
@@ -21,41 +16,17 @@
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/support/web_engine_test.h"
 #include "shell/motion.h"
 #include "support/peers/http_peer.h"
 #include "support/scoped_env.h"
 
-// The web engine is not built for AddressSanitizer: its own sized deletes do
-// not match and it keeps objects until the process ends. Neither is ours.
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-    return "new_delete_type_mismatch=0";
-}
-extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
-}
-
 namespace {
 
+using zelto_gui_test::AskedAddresses;
 using zelto_test::peers::HttpPeer;
 using zelto_test::peers::RecordedRequest;
 using zelto_test::peers::Reply;
-
-// The addresses the web engine asks for, in order.
-class AskedAddresses : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QMutexLocker lock(&mutex_);
-        asked_.append(info.requestUrl().toString());
-    }
-    bool contains(const QString& address) const {
-        const QMutexLocker lock(&mutex_);
-        return asked_.contains(address);
-    }
-
-private:
-    mutable QMutex mutex_;
-    QStringList asked_;
-};
 
 Reply page(const RecordedRequest& request) {
     const std::string title = request.target.starts_with("/pp?") ? "Privacy" : "Terms";
@@ -67,29 +38,13 @@ Reply page(const RecordedRequest& request) {
 
 class ConsentPages : public zelto_gui_test::WindowFixture {
 protected:
-    ConsentPages() {
-        site.set_handler(page);
-        QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&asked);
-    }
-    ~ConsentPages() override {
-        QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
-    }
+    ConsentPages() { site.set_handler(page); }
 
     // "https://127.0.0.1:<port>", as a deployment gives it.
     static std::string siteBase(const HttpPeer& peer) {
         std::string base = peer.url("/");
         base.pop_back();
         return base;
-    }
-
-    // The page's certificate comes from the test CA, which only this test
-    // trusts.
-    static void trustTestCa(QWebEngineView* view) {
-        QObject::connect(view->page(), &QWebEnginePage::certificateError, view->page(),
-                         [](const QWebEngineCertificateError& error) {
-                             QWebEngineCertificateError accepted = error;
-                             accepted.acceptCertificate();
-                         });
     }
 
     bool shows(QWebEngineView* view, const QString& title) {
@@ -102,6 +57,9 @@ protected:
 
     HttpPeer site{{.tls = true}};
     zelto_test::ScopedEnv siteUrl{"ZELTO_SITE_URL", siteBase(site)};
+    // The site's certificate comes from the test CA: the web view accepts it
+    // only because the program trusts that authority, as a deployment's own.
+    zelto_test::ScopedEnv trust{"ZELTO_EXTRA_CA_FILE", site.ca()->ca_file()};
     AskedAddresses asked;
 };
 
@@ -119,7 +77,6 @@ TEST_F(ConsentPages, LinksShowThePagesOverThePopUpUntilClosedOrAccepted) {
     QTest::mouseClick(form.BUTTON_GDPR_privacy, Qt::LeftButton);
     QWebEngineView* view = popup->view();
     ASSERT_NE(view, nullptr);
-    trustTestCa(view);
     ASSERT_TRUE(shows(view, "Privacy"));
     EXPECT_TRUE(asked.contains(base + "/pp?lang=en&nobg=true&style=light"));
     EXPECT_EQ(site.requests().front().target, "/pp?lang=en&nobg=true&style=light");

@@ -2,13 +2,14 @@
 // window starts the process's engine on the Qt loop, the start-up chain
 // authenticates, greets and fetches the application configuration, the
 // consent pop-up asks and a click accepts, the start page shows, a speed
-// test from the controller ends as one history row, a second start of
-// zeltoGui hands over "focus" and ends, and closing ends the loop once the
-// engine has stopped.
+// test from the speed page's start button ends on the result page as one
+// history row, a second start of zeltoGui hands over "focus" and ends, and
+// closing ends the loop once the engine has stopped.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "apps/support/local_program_services.h"
 #include "apps/support/qt_test_environment.h"
 #include "pages/page_speed_test.h"
+#include "pages/page_speed_test_form.h"
 #include "shell/front_of_all.h"
 #include "support/child_process.h"
 
@@ -83,12 +85,16 @@ TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
         << "page " << window->currentPageCode();
     EXPECT_NE(app::windowObjects().speedPage, nullptr);
 
-    // A speed test from the controller, with short phases.
-    ASSERT_TRUE(controller.launchTest("Speed"));
+    // A speed test from the speed page's start button, with short phases.
+    window->openMenuPage("speed");
+    PageSpeedTest* speedPage = app::windowObjects().speedPage;
+    ASSERT_NE(speedPage, nullptr);
+    ASSERT_TRUE(controller.preparedConfigs && !controller.preparedConfigs->empty());
     zelto::TestConfig& config = controller.preparedConfigs->front();
     config.speed().download().setDuration(1000);
     config.speed().upload().setDuration(1000);
-    controller.startTests();
+    ASSERT_FALSE(speedPage->form().BUTTON_launch->isHidden());
+    QTest::mouseClick(speedPage->form().BUTTON_launch, Qt::LeftButton);
     // 37210 stores the result and shows the results zone (page code 100).
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->currentPageCode() == 100; }, 120000))
         << "last event " << controller.lastEventCode;

@@ -136,6 +136,30 @@ TEST(HistoryDatabase, StoreResultsRewritesKnownIdsAndAddsNewOnes) {
     EXPECT_EQ(history.load(4)[0].resultId(), 42u);
 }
 
+TEST(HistoryDatabase, RemoveResultsReportsTheIdsWhoseRowsWent) {
+    const QString path = historyPath();
+    app::HistoryDatabase history(path);
+    for (const std::uint64_t id : {1, 2, 3}) {
+        history.insertResult(resultOf(id, 100 * id));
+    }
+    {
+        // Another connection refuses to let row 2 go.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "keeper");
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(
+            "CREATE TRIGGER keep_two BEFORE DELETE ON history WHEN old.result_id = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'kept'); END;"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("keeper");
+
+    // An id without a row counts as gone.
+    EXPECT_EQ(history.removeResults({3, 2, 7, 1}), (std::vector<std::uint64_t>{3, 7, 1}));
+    ASSERT_EQ(history.load(4).size(), 1u);
+    EXPECT_EQ(history.load(4)[0].resultId(), 2u);
+}
+
 TEST(HistoryDatabase, ADamagedRowHidesNothingElse) {
     const QString path = historyPath();
     app::HistoryDatabase history(path);

@@ -3,15 +3,13 @@
 // server description, the start button's modes and the hoster's address.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QLabel>
-#include <QObject>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
-#include <QUrl>
 
 #include "app/stores/application_setting.h"
+#include "apps/support/opened_addresses.h"
 #include "results/page_results.h"
 #include "shell/charts/chart_latency.h"
 #include "shell/charts/chart_rate_flow.h"
@@ -23,30 +21,8 @@
 
 namespace {
 
+using zelto_gui_test::OpenedAddresses;
 using zelto_gui_test::SpeedPageFixture;
-
-// Receives the addresses QDesktopServices would open, while it lives.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    OpenedUrls() {
-        QDesktopServices::setUrlHandler("http", this, "open");
-        QDesktopServices::setUrlHandler("https", this, "open");
-        QDesktopServices::setUrlHandler("file", this, "open");
-        QDesktopServices::setUrlHandler("javascript", this, "open");
-    }
-    ~OpenedUrls() override {
-        for (const char* scheme : {"http", "https", "file", "javascript"}) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-
-    QStringList urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url.toString()); }
-};
 
 class SpeedPage : public SpeedPageFixture {};
 
@@ -211,14 +187,14 @@ TEST_F(SpeedPage, TheServerDescriptionShowsThePoolOrTheAutomaticChoice) {
 }
 
 TEST_F(SpeedPage, OnlyAWebAddressOfTheHosterIsOpened) {
-    OpenedUrls opened;
+    OpenedAddresses opened;
     PageSpeedTest& page = openPage();
     for (const char* address :
          {"javascript:alert(1)", "file:///etc/passwd", "https://hoster.example/about"}) {
         page.setServerDisplay("ps", "", "", "fr", "", address, false);
         QTest::mouseClick(form().BUTTON_launchSponsor, Qt::LeftButton);
     }
-    EXPECT_EQ(opened.urls, QStringList{"https://hoster.example/about"});
+    EXPECT_EQ(opened.opened, QStringList{"https://hoster.example/about"});
 }
 
 TEST_F(SpeedPage, TheStartButtonStartsOnlyATestFromTheMenuAndOnlyOnce) {
@@ -260,5 +236,3 @@ TEST_F(SpeedPage, ALongButtonTextIsElidedAtThreeButtonWidths) {
 }
 
 }  // namespace
-
-#include "speed_page_test.moc"

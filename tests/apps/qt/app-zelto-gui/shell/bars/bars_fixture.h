@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/support/form_check.h"
 
 namespace zelto_gui_test {
 
@@ -77,45 +78,5 @@ protected:
 private:
     bool engineBound_ = false;
 };
-
-// One row of a form: the widget's object name, its class, the object name
-// of its parent widget, its geometry (checked when valid) and the pixel size
-// of its font (checked when above 0).
-struct FormRow {
-    const char* name;
-    const char* className;
-    const char* parent;
-    QRect geometry;
-    int pixelSize = 0;
-};
-
-inline void checkForm(const QWidget& form, const std::vector<FormRow>& rows) {
-    for (const FormRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QWidget* widget =
-            form.objectName() == row.name ? &form : form.findChild<QWidget*>(row.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_STREQ(widget->metaObject()->className(), row.className);
-        const QWidget* parent = widget->parentWidget();
-        EXPECT_EQ(parent != nullptr ? parent->objectName() : QString(), row.parent);
-        if (row.geometry.isValid()) {
-            EXPECT_EQ(widget->geometry(), row.geometry);
-        }
-        if (row.pixelSize > 0) {
-            EXPECT_EQ(widget->font().pixelSize(), row.pixelSize);
-        }
-    }
-}
-
-// The named children of `parent`, from the bottom of the stack up.
-inline QStringList stacking(const QWidget& parent) {
-    QStringList names;
-    for (const QObject* child : parent.children()) {
-        if (child->isWidgetType() && !child->objectName().isEmpty()) {
-            names.append(child->objectName());
-        }
-    }
-    return names;
-}
 
 }  // namespace zelto_gui_test

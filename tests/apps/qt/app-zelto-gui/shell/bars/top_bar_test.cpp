@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "bars_fixture.h"
 #include "history/page_history.h"
@@ -267,6 +268,8 @@ protected:
                                                                     {"BrowseTests", "Browsing"},
                                                                     {"StreamTests", "Streaming"}});
         window->openMenuPage("history");
+        // The tabs light up once the page's first load has ended.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !history().filling; }, 10000));
         history().record.clear();
     }
 

@@ -5,58 +5,40 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <QPushButton>
 #include <QTest>
 #include <optional>
 
 #include "account/gdpr_ask.h"
+#include "apps/support/form_check.h"
 #include "overlay_fixture.h"
 #include "pages/page_browse_test.h"
 #include "pages/page_streaming_test.h"
 #include "shell/loader.h"
 #include "shell/motion.h"
 #include "shell/progress_bar.h"
-#include "shell/style/app_fonts.h"
 #include "shell/style/style_sheets.h"
 
 namespace {
 
 using zelto_gui_test::OverlayFixture;
 
-enum class Font { none, regular, icons };
-
-// One widget of the overlay's form.
-struct FormPart {
-    const char* name;
-    const char* className;
-    const char* parent;
-    QRect geometry;
-    Font font = Font::none;
-    int pixelSize = 0;
-    const QString* style = nullptr;
-    QString text = {};
-};
-
-QStringList namedChildren(const QWidget& parent) {
-    QStringList names;
-    for (const QObject* child : parent.children()) {
-        if (child->isWidgetType() && !child->objectName().isEmpty()) {
-            names.append(child->objectName());
-        }
-    }
-    return names;
-}
+using zelto_gui_test::checkForm;
+using zelto_gui_test::Face;
+using zelto_gui_test::FormRow;
+using zelto_gui_test::stacking;
 
 TEST(OverlayForm, PartsPlacesFontsStylesAndStacking) {
     QWidget container;
     container.setObjectName("ZONE_FrontOfAll");
     FrontOfAll overlay(&container, nullptr, nullptr);
-    const FormPart parts[] = {
+    const std::vector<FormRow> parts = {
         {"ZONE_alpha",
          "QWidget",
          "ZONE_FrontOfAll",
          {0, 50, 1000, 580},
-         Font::none,
          0,
+         Face::any,
          &shell::styleBackgroundVeil},
         {"ZONE_background", "QFrame", "ZONE_FrontOfAll", {0, 0, 1000, 680}},
         {"ZONE_encapsuler", "QWidget", "ZONE_FrontOfAll", {0, 0, 1000, 680}},
@@ -65,16 +47,16 @@ TEST(OverlayForm, PartsPlacesFontsStylesAndStacking) {
          "QPushButton",
          "ZONE_frontOfAll",
          {0, 50, 1000, 580},
-         Font::none,
          0,
+         Face::any,
          &shell::styleButtonLink,
          ""},
         {"BUTTON_X_frontOfAll",
          "QPushButton",
          "ZONE_frontOfAll",
          {970, 0, 30, 30},
-         Font::icons,
          15,
+         Face::icons,
          &shell::styleButtonLime,
          QString(QChar(0xE039))},
         {"LOADER_frontOfAll", "Loader", "ZONE_frontOfAll", {0, 270, 1000, 80}},
@@ -82,16 +64,16 @@ TEST(OverlayForm, PartsPlacesFontsStylesAndStacking) {
          "QLabel",
          "ZONE_frontOfAll",
          {205, 370, 591, 71},
-         Font::regular,
          14,
+         Face::regular,
          &shell::styleTextDark,
          "...<br>..."},
         {"TXT_frontOfAll_pourc",
          "QLabel",
          "ZONE_frontOfAll",
          {271, 405, 461, 20},
-         Font::regular,
          10,
+         Face::regular,
          &shell::styleTextDark,
          "..."},
         {"HLOADER_frontOfAll", "ProgressBar", "ZONE_frontOfAll", {50, 400, 901, 5}},
@@ -99,48 +81,29 @@ TEST(OverlayForm, PartsPlacesFontsStylesAndStacking) {
          "QPushButton",
          "ZONE_frontOfAll",
          {310, 440, 381, 51},
-         Font::regular,
          20,
+         Face::regular,
          &shell::styleButtonLime,
          "."},
         {"LOGO_frontOfAll",
          "QLabel",
          "ZONE_frontOfAll",
          {427, 210, 146, 146},
-         Font::icons,
          90,
+         Face::icons,
          &shell::styleTextLime,
          "&#xe01f;"},
         {"PICT_frontOfAll", "QLabel", "ZONE_frontOfAll", {427, 210, 146, 146}},
     };
-    const shell::AppFonts& fonts = *shell::AppFonts::instance();
-    for (const FormPart& part : parts) {
-        SCOPED_TRACE(part.name);
-        const auto* widget = container.findChild<QWidget*>(part.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_STREQ(widget->metaObject()->className(), part.className);
-        EXPECT_EQ(widget->parentWidget()->objectName(), part.parent);
-        EXPECT_EQ(widget->geometry(), part.geometry);
-        if (part.font != Font::none) {
-            const QFont& expected = part.font == Font::icons ? fonts.icons() : fonts.regular();
-            EXPECT_EQ(widget->font().family(), expected.family());
-            EXPECT_EQ(widget->font().pixelSize(), part.pixelSize);
-        }
-        if (part.style != nullptr) {
-            EXPECT_EQ(widget->styleSheet(), *part.style);
-        }
-        if (const auto* label = qobject_cast<const QLabel*>(widget);
-            label && !part.text.isEmpty()) {
-            EXPECT_EQ(label->text(), part.text);
-        }
-        if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
-            EXPECT_EQ(button->text(), part.text);
-            EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+    checkForm(container, parts);
+    for (const FormRow& part : parts) {
+        if (const auto* button = container.findChild<QPushButton*>(part.name)) {
+            EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor) << part.name;
         }
     }
-    EXPECT_EQ(namedChildren(container),
+    EXPECT_EQ(stacking(container),
               (QStringList{"ZONE_alpha", "ZONE_background", "ZONE_encapsuler", "ZONE_frontOfAll"}));
-    EXPECT_EQ(namedChildren(*overlay.form().zone),
+    EXPECT_EQ(stacking(*overlay.form().zone),
               (QStringList{"BUTTON_noInteract", "BUTTON_X_frontOfAll", "LOADER_frontOfAll",
                            "TXT_frontOfAll", "TXT_frontOfAll_pourc", "HLOADER_frontOfAll",
                            "BUTTON_continue", "LOGO_frontOfAll", "PICT_frontOfAll"}));

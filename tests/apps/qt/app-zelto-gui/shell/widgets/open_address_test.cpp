@@ -4,35 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
-#include <QObject>
-#include <QUrl>
+#include "apps/support/opened_addresses.h"
 
 namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher() {
-        for (const char* scheme : kSchemes) {
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-        }
-    }
-    ~UrlCatcher() override {
-        for (const char* scheme : kSchemes) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-    QStringList urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url.toString()); }
-
-private:
-    static constexpr const char* kSchemes[] = {"http",       "https", "HTTP",   "file",
-                                               "javascript", "ftp",   "mailto", "zelto"};
-};
 
 TEST(OpenAddress, OnlyHttpAndHttpsAddressesAreOpened) {
     struct Case {
@@ -46,12 +20,12 @@ TEST(OpenAddress, OnlyHttpAndHttpsAddressesAreOpened) {
           Case{"mailto:a@hoster.example", false}, Case{"zelto://run", false},
           Case{"hoster.example", false}, Case{"https://", false}, Case{"", false}}) {
         SCOPED_TRACE(c.address);
-        UrlCatcher catcher;
+        // Every scheme the cases use, so that a wrongly opened one is caught.
+        zelto_gui_test::OpenedAddresses catcher(
+            {"http", "https", "HTTP", "file", "javascript", "ftp", "mailto", "zelto"});
         EXPECT_EQ(shell::openWebAddress(c.address), c.opened);
-        EXPECT_EQ(catcher.urls.size(), c.opened ? 1 : 0);
+        EXPECT_EQ(catcher.opened.size(), c.opened ? 1 : 0);
     }
 }
 
 }  // namespace
-
-#include "open_address_test.moc"
