@@ -11,6 +11,7 @@
 #include "account/page_contact_form.h"
 #include "app/controller/application_controller.h"
 #include "app/web_service/web_service_controller_app.h"
+#include "app/window/main_window.h"
 #include "pages/page_speed_test.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/style_sheets.h"

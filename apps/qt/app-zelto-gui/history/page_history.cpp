@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "account/map/qgv_map.h"
 #include "app/controller/application_controller.h"
 #include "app/stores/built_in_settings.h"
 #include "app/stores/history_database.h"
