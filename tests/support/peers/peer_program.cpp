@@ -37,4 +37,12 @@ bool write_env_file(const std::string& path, std::string_view program, std::stri
     return std::rename(partial.c_str(), path.c_str()) == 0;
 }
 
+std::string settings_url(std::string ipv4_url, bool listens_on_ipv6) {
+    constexpr std::string_view kLoopback = "127.0.0.1";
+    if (const auto at = ipv4_url.find(kLoopback); listens_on_ipv6 && at != std::string::npos) {
+        ipv4_url.replace(at, kLoopback.size(), "localhost");
+    }
+    return ipv4_url;
+}
+
 }  // namespace zelto_test::peers::program

@@ -22,4 +22,10 @@ void wait_for_stop_signal(const sigset_t& signals);
 // half of it. False when writing or renaming failed (errno tells why).
 bool write_env_file(const std::string& path, std::string_view program, std::string_view settings);
 
+// The base URL a program's settings get: `ipv4_url` ("https://127.0.0.1:...")
+// with "localhost" for the address when the peer also listens on ::1, so that
+// the engine's IPv4-only and IPv6-only requests (a pool chosen for IPv6) both
+// reach it; the test CA's certificate names localhost.
+std::string settings_url(std::string ipv4_url, bool listens_on_ipv6);
+
 }  // namespace zelto_test::peers::program

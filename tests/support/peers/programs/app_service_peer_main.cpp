@@ -7,7 +7,8 @@
 // Starts the peer and writes PATH (when given) with the settings that point
 // the program and its engine at it, for a shell to source:
 //
-//   export ZELTO_WEB_SERVICE_URL='https://127.0.0.1:<port>/ruvoV2'
+//   export ZELTO_WEB_SERVICE_URL='https://localhost:<port>/ruvoV2'   (127.0.0.1
+//                                   without IPv6)
 //   export ZELTO_INFRA_CHECK_URL='https://127.0.0.1:<port>/check.json'
 //   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
 //   export ZELTO_SITE_URL='https://127.0.0.1:<port>'   (the site pages)
@@ -15,9 +16,10 @@
 //   export ZELTO_CONNECTIVITY_PORT='<port>'   (a closed one with --no-network)
 //
 // takes the engine's measurement servers from ZELTO_MEASUREMENT_SERVERS when
-// set, logs one line per request of the program (service and status, never a
-// body: bodies carry the token and the user's credential) and runs until
-// SIGINT or SIGTERM, then removes the file.
+// set, hands out a pages peer to the browsing test and a streams peer over the
+// test media to the streaming test (video page road, no DASH manifest), logs one line per request
+// of the program (service and status, never a body: bodies carry the token and the user's
+// credential) and runs until SIGINT or SIGTERM, then removes the file.
 
 #include <cerrno>
 #include <cstdio>
@@ -32,7 +34,9 @@
 #include <thread>
 
 #include "support/peers/app_service/app_service_peer.h"
+#include "support/peers/pages/pages_peer.h"
 #include "support/peers/peer_program.h"
+#include "support/peers/streams/streams_peer.h"
 
 namespace {
 
@@ -81,6 +85,17 @@ int main(int argc, char** argv) {
 
     AppServicePeer peer(arguments->options);
     peer.set_require_token(arguments->options.require_token);
+    // The browsing test's pages and the streaming test's video page and media
+    // (the build's test media), the same test CA as the web service. No DASH
+    // manifest in getStreams, so that the video page's H.264 clips are played.
+    const zelto_test::peers::PagesPeer pages;
+    peer.web_service().set_browse_pages(pages);
+    const zelto_test::peers::StreamsPeer streams(
+        zelto_test::peers::StreamsPeerOptions{ZELTO_TEST_MEDIA_DIR, nullptr});
+    peer.web_service().set_stream_media(streams);
+    auto stream_settings = peer.web_service().stream_config();
+    stream_settings.manifest = false;
+    peer.web_service().set_stream_config(std::move(stream_settings));
     if (const char* servers = std::getenv("ZELTO_MEASUREMENT_SERVERS");
         servers != nullptr && *servers != '\0') {
         auto list = nlohmann::json::parse(servers, nullptr, false);
@@ -95,7 +110,10 @@ int main(int argc, char** argv) {
 
     if (arguments->env_file) {
         std::ostringstream out;
-        out << "export ZELTO_WEB_SERVICE_URL='" << peer.base_url() << "'\n"
+        out << "export ZELTO_WEB_SERVICE_URL='"
+            << zelto_test::peers::program::settings_url(peer.base_url(),
+                                                        !peer.base_url(true).empty())
+            << "'\n"
             << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
             << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n"
             << "export ZELTO_SITE_URL='https://127.0.0.1:" << peer.port() << "'\n"

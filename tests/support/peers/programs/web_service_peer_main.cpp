@@ -8,7 +8,8 @@
 // Starts the peer, writes PATH (when given) with the settings that point the
 // engine at it, for a shell to source:
 //
-//   export ZELTO_WEB_SERVICE_URL='https://127.0.0.1:<port>/ruvoV2'
+//   export ZELTO_WEB_SERVICE_URL='https://localhost:<port>/ruvoV2'   (127.0.0.1
+//                                   without IPv6)
 //   export ZELTO_INFRA_CHECK_URL='https://127.0.0.1:<port>/check.json'
 //   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
 //
@@ -104,7 +105,9 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
 
 bool write_env_file(const std::string& path, const WebServicePeer& peer) {
     std::ostringstream out;
-    out << "export ZELTO_WEB_SERVICE_URL='" << peer.base_url() << "'\n"
+    out << "export ZELTO_WEB_SERVICE_URL='"
+        << zelto_test::peers::program::settings_url(peer.base_url(), !peer.base_url(true).empty())
+        << "'\n"
         << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
         << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n";
     return zelto_test::peers::program::write_env_file(path, "zelto_web_service_peer", out.str());
