@@ -440,7 +440,9 @@ void MainWindow::showResults(int code) {
         objects.speedPage->hideGauge();
     }
     form_.results->show();
-    form_.results->raise();
+    // Over the pages, under the bars and the menu, as the window stacked it:
+    // raised to the top it would hide the menu's entries when the menu opens.
+    form_.results->stackUnder(form_.rootMenuTop);
     if (PageResults* results = objects.resultsPage) {
         results->setTestType(code);
     }

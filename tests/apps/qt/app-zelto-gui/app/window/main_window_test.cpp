@@ -137,6 +137,24 @@ TEST_F(MainWindowTest, TheFormHasItsZonesAndTheOverlayShowsTheStart) {
     EXPECT_EQ(controller().pendingAction, app::ApplicationController::Gui);
 }
 
+TEST_F(MainWindowTest, TheMenuOpensOverTheResults) {
+    overlay().showPanel(0, QString());
+    window->showResults(20);
+    QWidget* menu = window->form().rootMenu;
+    menu->move(0, menu->y());
+    for (const QPoint point : {QPoint(100, 150), QPoint(100, 400)}) {
+        ASSERT_TRUE(window->form().results->geometry().contains(point));
+        QWidget* shown = window->childAt(point);
+        ASSERT_NE(shown, nullptr);
+        QString chain;
+        for (QWidget* w = shown; w != nullptr; w = w->parentWidget()) {
+            chain += w->objectName() + "/";
+        }
+        EXPECT_TRUE(shown == menu || menu->isAncestorOf(shown))
+            << point.y() << ": " << chain.toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, TheRootMenuDoesNotOpenDuringATest) {
     bindEngine();
     engine->infoRecord = RecordedEngine::fromJson<zelto::Info>(R"({"testsActive":true})");
