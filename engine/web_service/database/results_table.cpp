@@ -1,7 +1,6 @@
 #include "engine/web_service/database/results_table.h"
 
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include "engine/web_service/database/guarded.h"
 
@@ -55,26 +54,6 @@ std::expected<void, Error> remove_result(Database& database, std::int64_t id) {
             return detail::unexpected_change_count(database);
         }
         return {};
-    });
-}
-
-std::expected<std::int64_t, Error> requeue_result(Database& database, std::int64_t id) {
-    return detail::guarded([&]() -> std::expected<std::int64_t, Error> {
-        SQLite::Transaction transaction(database.connection());
-        SQLite::Statement copy(database.connection(),
-                               "INSERT INTO results (data) SELECT data FROM results WHERE id=$id");
-        copy.bind("$id", id);
-        if (copy.exec() != 1) {
-            return detail::unexpected_change_count(database);
-        }
-        const std::int64_t moved = database.connection().getLastInsertRowid();
-        SQLite::Statement remove(database.connection(), "DELETE FROM results WHERE id=$id");
-        remove.bind("$id", id);
-        if (remove.exec() != 1) {
-            return detail::unexpected_change_count(database);
-        }
-        transaction.commit();
-        return moved;
     });
 }
 

@@ -29,11 +29,6 @@ std::expected<std::int32_t, Error> count_results(Database& database);
 std::expected<QueuedResult, Error> front_result(Database& database,
                                                 std::optional<std::int64_t> skip = std::nullopt);
 
-// Moves the document `id` to the end of the queue, in one transaction (it is
-// never both twice in the queue and missing); gives its new id. Code 0 with
-// SQLite's message, the queue unchanged, when that fails.
-std::expected<std::int64_t, Error> requeue_result(Database& database, std::int64_t id);
-
 // Removes the document `id`; code 0 with SQLite's message unless exactly one
 // row went (an id not in the queue is such a failure).
 std::expected<void, Error> remove_result(Database& database, std::int64_t id);

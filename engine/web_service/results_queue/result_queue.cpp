@@ -53,8 +53,6 @@ bool refused_for_good(const web_service::Error& error) {
            error.http_status < 500 && !asks_to_retry(error.http_status);
 }
 
-namespace {}  // namespace
-
 ResultQueue::ResultQueue(utils::event_loop::AsyncContext* parent,
                          web_service::WebServiceManager& manager, event::EventManager& events,
                          database::Database& database, EngineData& data)
