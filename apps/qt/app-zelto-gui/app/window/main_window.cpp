@@ -157,7 +157,13 @@ MainWindow::MainWindow(int threadCount, const QString& dataDir, const QString& t
     }
 
     controller_->pendingAction = ApplicationController::Gui;
-    QTimer::singleShot(100, controller_, &ApplicationController::initRefs);
+    // The engine is bound once the window has had its first events. The timer
+    // is named so that a test that binds the engine itself can stop it.
+    auto* bind = new QTimer(this);
+    bind->setObjectName("engineBindTimer");
+    bind->setSingleShot(true);
+    connect(bind, &QTimer::timeout, controller_, &ApplicationController::initRefs);
+    bind->start(100);
 }
 
 MainWindow::~MainWindow() {

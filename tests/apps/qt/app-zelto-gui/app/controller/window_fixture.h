@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
+#include <QTimer>
 #include <QTranslator>
 #include <memory>
 #include <ostream>
@@ -55,6 +56,11 @@ protected:
         window = std::make_unique<app::MainWindow>(threadCount, app::AppPaths::instance().dataDir(),
                                                    app::AppPaths::instance().tempDir(),
                                                    std::move(recorded));
+        // The engine is bound when a test says so, not when a slow start lets
+        // the window's own 100-ms bind fire inside some later event loop.
+        if (auto* bind = window->findChild<QTimer*>("engineBindTimer")) {
+            bind->stop();
+        }
     }
 
     app::ApplicationController& controller() const { return *window->controller(); }
