@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "base64.h"
+#include "engine/runtime/utils/base64.h"
 #include "headless/libpage_probe/page_probe.h"
 #include "jpeg_frame_decoder.h"
 #include "support/peers/pages/pages_peer.h"
@@ -93,10 +93,10 @@ BENCHMARK(JpegToBgra)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 
 void Base64Frame(benchmark::State& state) {
     const std::vector<unsigned char> jpeg = page_like_jpeg(true);
-    const std::string text = headless_shell::base64_encode(
+    const std::string text = utils::base64_encode(
         std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
     for (auto _ : state) {
-        auto bytes = headless_shell::base64_decode(text);
+        auto bytes = utils::base64_decode(text);
         benchmark::DoNotOptimize(bytes);
     }
 }

@@ -95,7 +95,7 @@ std::expected<PaintRunResult, std::string> load_once(const PaintRunSettings& set
     std::optional<PageSession> session;
     std::string error;
     DevtoolsConnection devtools(
-        loop, (*chromium)->to_browser(), (*chromium)->from_browser(),
+        loop, log, (*chromium)->to_browser(), (*chromium)->from_browser(),
         [&](std::string_view method, const Json& params, std::string_view id) {
             if (session) {
                 session->on_event(method, params, id);

@@ -16,7 +16,7 @@
 #include "engine/runtime/event_loop/default_event_loop.h"
 #include "engine/runtime/event_loop/timer.h"
 #include "engine/runtime/utils/random.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/tests/speed/download/download_test_manager.h"
 #include "engine/tests/speed/latency/latency_test_manager.h"
 #include "engine/tests/speed/upload/upload_test_manager.h"
@@ -113,12 +113,13 @@ TransferReport measure_transfer(zelto::DefaultEventLoop& loop, const BenchOption
     const std::int64_t threads_before = process_thread_count();
     const double cpu_before = process_cpu_seconds();
     const auto started = Clock::now();
-    const auto result = drive<std::int32_t>(
+    const auto result = drive<test_manager::common::TransferOutcome>(
         loop, [&] { return manager.run(mode); }, watchdog(options),
         [&] { manager.cancel(utils::event_loop::ResumeReason::Interrupted); });
     const std::chrono::duration<double> wall = Clock::now() - started;
-    TransferReport report = transfer_report(phase_of(), result.value_or(-1), wall.count(),
-                                            process_cpu_seconds() - cpu_before);
+    TransferReport report =
+        transfer_report(phase_of(), result ? static_cast<std::int32_t>(*result) : -1, wall.count(),
+                        process_cpu_seconds() - cpu_before);
     report.due_seconds = static_cast<double>(options.duration_ms + slow_start_ms) / 1000.0;
     report.threads_left = process_thread_count() - threads_before;
     return report;

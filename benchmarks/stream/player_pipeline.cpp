@@ -6,6 +6,10 @@
 #include <thread>
 #include <utility>
 
+extern "C" {
+#include <libavutil/error.h>
+}
+
 #include "engine/tests/stream/ffmpeg_error.h"
 #include "engine/tests/stream/frame_queue.h"
 #include "engine/tests/stream/packet_slot.h"
@@ -30,15 +34,14 @@ std::expected<void, std::string> readAll(StreamInput& input, PacketSlotRing& pac
             return {};  // the decoder has ended
         }
         if (!slot->packet) {
-            slot->packet.reset(av_packet_alloc());
+            slot->packet = input.makePacket();
             if (!slot->packet) {
                 packets.pushEndMarker(true);
                 return std::unexpected(ffmpegErrorText("Failed to read frame", AVERROR(ENOMEM)));
             }
         }
-        AVPacket& packet = *slot->packet;
-        av_packet_unref(&packet);
-        const int result = input.read(&packet);
+        media::PacketInfo packet;
+        const int result = input.read(*slot->packet, packet);
         if (result == AVERROR_EOF) {
             packets.pushEndMarker(false);
             return {};
@@ -47,7 +50,7 @@ std::expected<void, std::string> readAll(StreamInput& input, PacketSlotRing& pac
             packets.pushEndMarker(true);
             return std::unexpected(ffmpegErrorText("Failed to read frame", result));
         }
-        if (packet.stream_index == index) {
+        if (packet.streamIndex == index) {
             packets.publish();
         }
     }
@@ -62,18 +65,18 @@ std::expected<PlayerPass, std::string> playThrough(const std::string& path,
     if (auto opened = input.open(path, stop.get_token()); !opened) {
         return std::unexpected(std::move(opened.error()));
     }
-    const AVStream& stream = *input.videoStream();
+    const media::VideoStream& stream = *input.videoStream();
     StreamDecoder decoder;
-    if (auto opened = decoder.open(stream); !opened) {
+    if (auto opened = decoder.open(input); !opened) {
         return std::unexpected(std::move(opened.error()));
     }
     PlayerPass pass;
-    pass.width = stream.codecpar->width;
-    pass.height = stream.codecpar->height;
+    pass.width = stream.width;
+    pass.height = stream.height;
     const ImageLayout image = imageLayout({pixelFormat, static_cast<std::uint32_t>(pass.width),
                                            static_cast<std::uint32_t>(pass.height)});
 
-    PacketSlotRing packets(packetQueueCapacity(stream.r_frame_rate, pass.width, pass.height));
+    PacketSlotRing packets(packetQueueCapacity(stream.frameRate, pass.width, pass.height));
     FrameQueue frames;
     std::expected<void, std::string> decoded;
     std::thread decoderThread([&] {

@@ -119,11 +119,11 @@ long countPictures(const std::string& path) {
     if (!input.open(path, stop.get_token())) {
         return 0;
     }
-    test_manager::stream::PacketPtr packet(av_packet_alloc());
+    const auto packet = input.makePacket();
+    test_manager::stream::media::PacketInfo info;
     long pictures = 0;
-    while (packet && input.read(packet.get()) >= 0) {
-        pictures += packet->stream_index == input.videoStream()->index ? 1 : 0;
-        av_packet_unref(packet.get());
+    while (packet && input.read(*packet, info) >= 0) {
+        pictures += info.streamIndex == input.videoStream()->index ? 1 : 0;
     }
     return pictures;
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <sstream>
 
-#include "base64.h"
+#include "engine/runtime/utils/base64.h"
 
 namespace headless_shell {
 namespace {
@@ -44,8 +44,8 @@ std::expected<std::vector<std::string>, std::string> public_key_hashes(std::stri
         unsigned char digest[SHA256_DIGEST_LENGTH];
         SHA256(der, static_cast<std::size_t>(length), digest);
         OPENSSL_free(der);
-        hashes.push_back(
-            base64_encode(std::string_view(reinterpret_cast<const char*>(digest), sizeof(digest))));
+        hashes.push_back(utils::base64_encode(
+            std::string_view(reinterpret_cast<const char*>(digest), sizeof(digest))));
     }
     // The loop ends on "no start line" after the last certificate.
     ERR_clear_error();

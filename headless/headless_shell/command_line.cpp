@@ -5,35 +5,13 @@
 #include <charconv>
 #include <optional>
 
+#include "headless/libpage_probe/internal/ipc/switches.h"
+
 namespace headless_shell {
 namespace {
 
-// Passed to chromium as written.
-constexpr std::array<std::string_view, 19> kPassedSwitches = {
-    "remote-debugging-port",
-    "incognito",
-    "force-new-browsing-instance",
-    "disable-crash-reporter",
-    "disable-lazy-loading",
-    "no-first-run",
-    "disable-back-forward-cache",
-    "disable-background-networking",
-    "disable-extensions",
-    "disable-setuid-sandbox",
-    "safebrowsing-disable-auto-update",
-    "disable-dev-shm-usage",
-    "no-service-autorun",
-    "no-startup-window",
-    "hide-scrollbars",
-    "proxy-server",
-    "renderer-process-limit",
-    "log-level",
-    "window-size",
-};
-
-constexpr std::array<std::string_view, 5> kGpuSwitches = {
-    "enable-gpu", "in-process-gpu", "enable-unsafe-swiftshader", "enable-unsafe-webgpu",
-    "disable-gpu-sandbox"};
+namespace ipc_switches = page_probe::ipc::switches;
+using ipc_switches::InShell;
 
 // Always given: headless with the DevTools pipe, software rendering, and none
 // of chromium's own connections (the machines that run the engine and its tests
@@ -44,19 +22,14 @@ constexpr std::array<std::string_view, 7> kShellSwitches = {
     "--disable-sync",
 };
 
-template <std::size_t N>
-bool contains(const std::array<std::string_view, N>& list, std::string_view name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-struct Switch {
+struct Argument {
     std::string_view name;
     std::string_view value;
     bool has_value = false;
 };
 
 // "--name=value", "--name" (also with one dash); nullopt for a bare argument.
-std::optional<Switch> split_switch(std::string_view argument) {
+std::optional<Argument> split_switch(std::string_view argument) {
     if (argument.starts_with("--")) {
         argument.remove_prefix(2);
     } else if (argument.starts_with("-") && argument.size() > 1) {
@@ -64,7 +37,7 @@ std::optional<Switch> split_switch(std::string_view argument) {
     } else {
         return std::nullopt;
     }
-    Switch result;
+    Argument result;
     const std::size_t equals = argument.find('=');
     result.name = argument.substr(0, equals);
     if (equals != std::string_view::npos) {
@@ -72,6 +45,11 @@ std::optional<Switch> split_switch(std::string_view argument) {
         result.has_value = true;
     }
     return result;
+}
+
+std::string window_size_switch(std::uint32_t width, std::uint32_t height) {
+    return "--" + std::string(ipc_switches::kWindowSize) + "=" + std::to_string(width) + "," +
+           std::to_string(height);
 }
 
 std::optional<std::uint32_t> parse_number(std::string_view text) {
@@ -110,35 +88,44 @@ std::expected<ShellCommandLine, std::string> parse_shell_command_line(
             result.dropped.push_back(argument);
             continue;
         }
-        const Switch& s = *parsed;
-        if (s.name == "mojo-platform-channel-handle") {
-            // The IPC layer's.
-        } else if (s.name == "window-size") {
-            const auto size = parse_window_size(s.value);
-            if (!size) {
-                return std::unexpected(size.error());
-            }
-            result.width = size->first;
-            result.height = size->second;
-            passed.push_back("--window-size=" + std::to_string(result.width) + "," +
-                             std::to_string(result.height));
-        } else if (s.name == "no-sandbox") {
-            if (running_as_root) {
-                sandbox_off = true;
-            } else {
-                result.dropped.push_back(argument);
-            }
-        } else if (s.name == "enable-logging") {
-            // Chromium's own log goes where the shell's goes.
-            passed.push_back("--enable-logging=stderr");
-        } else if (s.name == "no-zygote") {
-            no_zygote = true;
-        } else if (contains(kGpuSwitches, s.name)) {
-            // Replaced by --disable-gpu, which is always given.
-        } else if (contains(kPassedSwitches, s.name)) {
-            passed.push_back(argument);
-        } else {
+        const Argument& s = *parsed;
+        const ipc_switches::Switch* known = ipc_switches::find(s.name);
+        if (known == nullptr) {
             result.dropped.push_back(argument);
+            continue;
+        }
+        switch (known->in_shell) {
+            case InShell::kChannel:
+                break;  // the IPC layer's
+            case InShell::kWindowSize: {
+                const auto size = parse_window_size(s.value);
+                if (!size) {
+                    return std::unexpected(size.error());
+                }
+                result.width = size->first;
+                result.height = size->second;
+                passed.push_back(window_size_switch(result.width, result.height));
+                break;
+            }
+            case InShell::kNoSandbox:
+                if (running_as_root) {
+                    sandbox_off = true;
+                } else {
+                    result.dropped.push_back(argument);
+                }
+                break;
+            case InShell::kLogging:
+                // Chromium's own log goes where the shell's goes.
+                passed.push_back("--enable-logging=stderr");
+                break;
+            case InShell::kNoZygote:
+                no_zygote = true;
+                break;
+            case InShell::kGpu:
+                break;  // replaced by --disable-gpu, which is always given
+            case InShell::kPassed:
+                passed.push_back(argument);
+                break;
         }
     }
     if (no_zygote && !sandbox_off) {
@@ -161,8 +148,7 @@ std::expected<ShellCommandLine, std::string> parse_shell_command_line(
     }
     if (std::none_of(result.chromium_switches.begin(), result.chromium_switches.end(),
                      [](const std::string& s) { return s.starts_with("--window-size="); })) {
-        result.chromium_switches.push_back("--window-size=" + std::to_string(result.width) + "," +
-                                           std::to_string(result.height));
+        result.chromium_switches.push_back(window_size_switch(result.width, result.height));
     }
     return result;
 }

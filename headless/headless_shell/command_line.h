@@ -1,8 +1,9 @@
 // The shell's command line (written by libpage_probe) and the chromium command
 // line made from it.
 //
-// The library writes the switches its platform's shell understood. Here they
-// become chromium's:
+// The library writes the switches its platform's shell understood, from the
+// table both share (the IPC layer's switches.h), which says what each becomes
+// here:
 //   - switches chromium knows pass through as written; its log
 //     (enable-logging) goes to standard error, as the shell's does;
 //   - the GPU ones (enable-gpu, in-process-gpu, enable-unsafe-swiftshader,

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "base64.h"
+#include "engine/runtime/utils/base64.h"
 
 namespace headless_shell {
 namespace {
@@ -90,7 +90,7 @@ std::optional<DataUrl> parse_data_url(std::string_view url) {
     while (compact.size() % 4 != 0) {
         compact += '=';
     }
-    auto body = base64_decode(compact);
+    auto body = utils::base64_decode(compact);
     if (!body) {
         return std::nullopt;
     }

@@ -9,21 +9,36 @@
 
 namespace headless_shell {
 
+void NulFramer::feed(std::string_view bytes) {
+    if (taken_ == buffer_.size()) {
+        buffer_.clear();
+        scanned_ = 0;
+        taken_ = 0;
+    } else if (taken_ >= buffer_.size() / 2) {
+        buffer_.erase(0, taken_);
+        scanned_ -= taken_;
+        taken_ = 0;
+    }
+    buffer_.append(bytes);
+}
+
 std::optional<std::string> NulFramer::next() {
     const std::size_t end = buffer_.find('\0', scanned_);
     if (end == std::string::npos) {
         scanned_ = buffer_.size();
         return std::nullopt;
     }
-    std::string message = buffer_.substr(0, end);
-    buffer_.erase(0, end + 1);
-    scanned_ = 0;
+    std::string message = buffer_.substr(taken_, end - taken_);
+    taken_ = end + 1;
+    scanned_ = taken_;
     return message;
 }
 
-DevtoolsConnection::DevtoolsConnection(PollLoop& loop, int to_browser, int from_browser,
-                                       EventHandler events, std::function<void()> closed)
+DevtoolsConnection::DevtoolsConnection(PollLoop& loop, const ShellLog& log, int to_browser,
+                                       int from_browser, EventHandler events,
+                                       std::function<void()> closed)
     : loop_(loop),
+      log_(log),
       to_browser_(to_browser),
       from_browser_(from_browser),
       events_(std::move(events)),
@@ -109,6 +124,10 @@ void DevtoolsConnection::on_readable() {
 void DevtoolsConnection::dispatch(const std::string& text) {
     const Json message = Json::parse(text, nullptr, false);
     if (!message.is_object()) {
+        // Its start only: a message can be a whole screencast frame.
+        constexpr std::size_t kShown = 120;
+        log_.line("DevTools message dropped, not a JSON object (" + std::to_string(text.size()) +
+                  " bytes): " + text.substr(0, kShown) + (text.size() > kShown ? "..." : ""));
         return;
     }
     const std::string session = text_field(message, "sessionId");

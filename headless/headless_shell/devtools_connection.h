@@ -14,19 +14,24 @@
 
 #include "json_fields.h"
 #include "poll_loop.h"
+#include "shell_log.h"
 
 namespace headless_shell {
 
-// Cuts the byte stream at NUL bytes.
+// Cuts the byte stream at NUL bytes. Messages are taken from the front of the
+// buffer by moving an offset; the bytes before it go once the buffer is
+// mostly taken, so a read that brings many messages costs time in
+// proportion to its size.
 class NulFramer {
 public:
-    void feed(std::string_view bytes) { buffer_.append(bytes); }
+    void feed(std::string_view bytes);
     // The next complete message, without its NUL.
     std::optional<std::string> next();
 
 private:
     std::string buffer_;
-    std::size_t scanned_ = 0;  // bytes known to hold no NUL
+    std::size_t taken_ = 0;    // bytes of messages already handed out
+    std::size_t scanned_ = 0;  // end of the bytes known to hold no NUL
 };
 
 class DevtoolsConnection {
@@ -38,9 +43,10 @@ public:
         std::function<void(std::string_view method, const Json& params, std::string_view session)>;
 
     // Watches the two descriptors (non-blocking, owned by the caller) on `loop`.
-    // `closed` runs once when chromium's end goes away.
-    DevtoolsConnection(PollLoop& loop, int to_browser, int from_browser, EventHandler events,
-                       std::function<void()> closed);
+    // `closed` runs once when chromium's end goes away. A message that is no
+    // JSON object is dropped with a line in `log`.
+    DevtoolsConnection(PollLoop& loop, const ShellLog& log, int to_browser, int from_browser,
+                       EventHandler events, std::function<void()> closed);
     DevtoolsConnection(const DevtoolsConnection&) = delete;
     DevtoolsConnection& operator=(const DevtoolsConnection&) = delete;
     ~DevtoolsConnection();
@@ -58,6 +64,7 @@ private:
     void close();
 
     PollLoop& loop_;
+    const ShellLog& log_;
     int to_browser_;
     int from_browser_;
     EventHandler events_;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "base64.h"
+#include "engine/runtime/utils/base64.h"
 #include "json_fields.h"
 
 namespace headless_shell {
@@ -271,7 +271,7 @@ void PageSession::on_frame(const Json& params) {
     // decode runs meanwhile.
     devtools_.call("Page.screencastFrameAck", {{"sessionId", field(params, "sessionId")}},
                    session_);
-    const std::optional<std::string> jpeg = base64_decode(text_field(params, "data"));
+    const std::optional<std::string> jpeg = utils::base64_decode(text_field(params, "data"));
     if (!jpeg) {
         log_.line("a screencast frame is not Base64");
         return;
@@ -302,7 +302,7 @@ void PageSession::on_request_paused(const Json& params) {
                        {{"requestId", request},
                         {"responseCode", 200},
                         {"responseHeaders", std::move(headers)},
-                        {"body", base64_encode(substitute_->body)}},
+                        {"body", utils::base64_encode(substitute_->body)}},
                        session_);
         substitute_.reset();
         devtools_.call("Fetch.disable", Json::object(), session_);

@@ -88,7 +88,7 @@ private:
         }
         chromium_ = std::move(*started);
         devtools_.emplace(
-            loop_, chromium_->to_browser(), chromium_->from_browser(),
+            loop_, log_, chromium_->to_browser(), chromium_->from_browser(),
             [this](std::string_view method, const Json& params, std::string_view session) {
                 if (session_) {
                     session_->on_event(method, params, session);

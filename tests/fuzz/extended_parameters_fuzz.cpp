@@ -11,8 +11,8 @@
 
 #include "engine/api/test_config/test_config_speed_data.h"
 #include "engine/network/url/url.h"
-#include "engine/steps/framework/run_state.h"
-#include "engine/steps/preparation/extended_parameters.h"
+#include "engine/tests/run/run_state.h"
+#include "engine/tests/run/extended_parameters.h"
 #include "engine/steps/preparation/server_list.h"
 #include "engine/steps/preparation/speed_config_merge.h"
 #include "engine/web_service/replies/pool_and_server.h"

@@ -15,12 +15,12 @@
 #include "engine/api/test_config/test_config_browse_data.h"
 #include "engine/api/test_config/test_config_speed_data.h"
 #include "engine/api/test_config/test_config_stream_data.h"
+#include "engine/network/probes/infra_check_reply.h"
 #include "engine/network/url/url.h"
-#include "engine/steps/framework/run_state.h"
 #include "engine/steps/preparation/server_list.h"
 #include "engine/steps/preparation/speed_config_merge.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/web_service/builders/browse_config_applier.h"
-#include "engine/web_service/client/infra_check_reply.h"
 #include "engine/web_service/client/request_bodies.h"
 #include "engine/web_service/client/services.h"
 #include "engine/web_service/messages/pool_description.h"
@@ -131,8 +131,8 @@ void read_reply(std::string_view text, std::uint8_t options) {
 }
 
 void read_status_page(std::string_view text) {
-    const auto response = ws::infra_check::read_response(text);
-    const auto messages = ws::infra_check::read_messages(text);
+    const auto response = network::infra_check::read_response(text);
+    const auto messages = network::infra_check::read_messages(text);
     check(messages == response.messages.value_or(decltype(messages){}),
           "the messages are those of the status page's answer");
 }

@@ -64,4 +64,21 @@ private:
     }
 };
 
+// Captured lines of one logger and level, without the time and name prefix.
+inline std::vector<std::string> log_lines(std::string_view logger, std::string_view level) {
+    const std::string prefix = "[" + std::string(logger) + "] [" + std::string(level) + "] ";
+    std::vector<std::string> lines;
+    for (const auto& line : LogCapture::lines()) {
+        const auto at = line.text.find(prefix);
+        if (at != std::string::npos) {
+            std::string text = line.text.substr(at + prefix.size());
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+                text.pop_back();
+            }
+            lines.push_back(std::move(text));
+        }
+    }
+    return lines;
+}
+
 }  // namespace zelto_test

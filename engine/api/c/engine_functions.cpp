@@ -155,7 +155,7 @@ void zelto_engine_stop(zelto_engine* engine) noexcept {
     engine_of(engine).stopEngine();
 }
 
-void zelto_engine_start_tests(zelto_engine* engine, const zelto_test_config* const* configs,
+void zelto_engine_start_tests(zelto_engine* engine, zelto_test_config* const* configs,
                               uint32_t count, const char* metadata,
                               bool skip_results_send) noexcept {
     try {

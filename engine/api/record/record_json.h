@@ -16,8 +16,9 @@
 //
 // A document must be a JSON object: a number, string, array or null is refused
 // (type_error 302 "type must be object, but is <kind>") instead of resetting
-// every field. Inside a document, nested values that are not objects keep
-// their defaults, as the field codecs say.
+// every field. Inside a document, a nested record that is not an object keeps
+// its defaults while a list element that is not an object is refused, as the
+// field codecs say.
 #pragma once
 
 #include <fmt/format.h>

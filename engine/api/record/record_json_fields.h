@@ -16,6 +16,10 @@
 //                       code against the enumerators
 //   optional record     null empties it; anything else gives fresh default data
 //                       read by the nested-record rule
+//   list of records     null or [] empties it; an array of objects only, each
+//                       read into fresh default data (any other element:
+//                       "type must be object, but is <kind>", nothing built);
+//                       anything else "type must be array, but is <kind>"
 //   everything else     utils::json::read_value (field_access.h): lenient
 //                       numbers, flags and texts; null or [] resets a nested
 //                       record to its defaults, anything else is read into it
@@ -71,6 +75,25 @@ struct is_enum_vector : std::false_type {};
 template <Enumeration E, class A>
 struct is_enum_vector<std::vector<E, A>> : std::true_type {};
 
+template <class T>
+struct is_record_vector : std::false_type {};
+template <ListedRecord R, class A>
+struct is_record_vector<std::vector<R, A>> : std::true_type {};
+
+// Every element of a list of records must be an object. Checked before the
+// first element is built: otherwise each stray number would become a default
+// record, and a short text of zeros a list far larger than itself.
+inline void require_object_elements(const nlohmann::json& list) {
+    if (!list.is_array()) {
+        return;  // read_value gives null and [] their meaning and refuses the rest
+    }
+    for (const auto& element : list) {
+        if (!element.is_object()) {
+            utils::json::throw_type_mismatch("object", element);
+        }
+    }
+}
+
 }  // namespace detail
 
 template <class Member>
@@ -118,6 +141,9 @@ void read_json_value(const nlohmann::json& value, Member& field) {
             read_json_value(value, field.emplace());
         }
     } else {
+        if constexpr (detail::is_record_vector<Member>::value) {
+            detail::require_object_elements(value);
+        }
         utils::json::read_value(value, field);
     }
 }

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "engine/core/test_manager/scenario_run_id.h"
+#include "engine/network/probes/infra_check.h"
 #include "engine/runtime/event_loop/loop_stack.h"
 #include "engine/runtime/settings/settings.h"
 #include "engine/system/detection/interface_scan.h"
 #include "engine/system/netinfo/network_scan_handler.h"
 #include "engine/system/netinfo/port_probe.h"
 #include "engine/system/probes/linux_system_probe.h"
-#include "engine/web_service/messages/infra_check.h"
 
 namespace core {
 
@@ -69,7 +69,7 @@ EngineProcess::EngineProcess(EngineData& data, event::EventManager& events,
       tokens_(this, database),
       webService_(data_, events, tokens_, localIpFamilies_, options_.requestTimeout.count(),
                   settings::web_service_url(),
-                  web_service::infra_check_url(settings::infra_check_url()), this),
+                  network::infra_check_url(settings::infra_check_url()), this),
       // Each port is given as long as a web-service request, like the
       // IP-family probes.
       netInfo_(this, data_, events, webService_,

@@ -9,6 +9,7 @@
 #include "engine/core/test_manager/run_configuration.h"
 #include "engine/core/test_manager/test_manager.h"
 #include "engine/steps/chain/step_chain.h"
+#include "engine/steps/chain/step_ids.h"
 
 namespace test {
 
@@ -17,7 +18,7 @@ TestRunner::TestRunner(TestManager& manager, const zelto::pimpl::TestConfig& con
                        const TestRunContext& context, const TestServices& services,
                        const SeriesResultInfo& series)
     : AsyncContext(&manager),
-      steps_(1, this),
+      steps_(step_manager::kFirstStep, this),
       // The mask follows the stored type, also when the type is automatic.
       config_(run_configuration(config)),
       testTypeMask_(test_type_mask(config.type.value)),

@@ -20,7 +20,7 @@
 #include "engine/api/test_type.h"
 #include "engine/runtime/async/async_context.h"
 #include "engine/steps/framework/run_inputs.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/steps/framework/step_runner.h"
 
 namespace core {

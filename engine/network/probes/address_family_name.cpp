@@ -1,14 +1,12 @@
 #include "engine/network/probes/address_family_name.h"
 
-#include "engine/network/socket/address_family.h"
-
 namespace utils::network {
 
-std::string_view address_family_name(std::int32_t family) {
+std::string_view address_family_name(AddressFamily family) {
     switch (family) {
-        case family_any:
+        case AddressFamily::Any:
             return "unspecified";
-        case family_ipv4:
+        case AddressFamily::IPv4:
             return "ipv4";
         default:
             return "ipv6";

@@ -1,13 +1,14 @@
 // utils::network::address_family_name: the log text of an engine address
-// family value.
+// family.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "engine/network/socket/address_family.h"
 
 namespace utils::network {
 
-// 0 "unspecified", 2 "ipv4", any other value "ipv6".
-std::string_view address_family_name(std::int32_t family);
+// Any "unspecified", IPv4 "ipv4", any other value "ipv6".
+std::string_view address_family_name(AddressFamily family);
 
 }  // namespace utils::network

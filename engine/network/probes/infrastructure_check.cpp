@@ -8,9 +8,9 @@
 #include "engine/api/info/info_data.h"
 #include "engine/network/client/request_pipeline.h"
 #include "engine/network/client/session_options.h"
+#include "engine/network/probes/infra_check_reply.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/runtime/settings/settings.h"
-#include "engine/web_service/client/infra_check_reply.h"
 
 namespace network {
 
@@ -25,7 +25,7 @@ utils::async::Task<InfraCheckOutcome> checkInfrastructure(
     options.transfer_timeout_ms = owner.transfer_timeout_ms;
     const auto response = co_await http::perform(owner.status_url, options, &context);
     if (response && response->status() == 200) {
-        auto page = web_service::infra_check::read_response(response->body());
+        auto page = network::infra_check::read_response(response->body());
         owner.record->alive = page.alive;
         owner.record->messages =
             std::move(page.messages).value_or(std::map<std::string, std::string>{});

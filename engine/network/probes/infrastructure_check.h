@@ -1,7 +1,7 @@
 // checkInfrastructure: after a web-service request failed, asks the status
 // page whether the service's infrastructure is down. The page answers 200
 // with {"alive":<bool>,"messages":{...}} (read by
-// web_service::infra_check::read_response); the InfoInfraCheck record takes
+// network::infra_check::read_response); the InfoInfraCheck record takes
 // its verdict and messages. Any other answer leaves the record alone.
 #pragma once
 

@@ -12,12 +12,13 @@
 namespace network {
 
 using utils::event_loop::ResumeReason;
+using utils::network::AddressFamily;
 
 std::string default_family_check_base_url() {
     return "https://" + settings::web_service_host() + "/ruvoV2";
 }
 
-utils::async::Task<ResumeReason> probeIpFamily(Url url, std::int32_t family,
+utils::async::Task<ResumeReason> probeIpFamily(Url url, AddressFamily family,
                                                std::int64_t timeout_ms,
                                                utils::event_loop::AsyncContext& context) {
     http::SessionOptions options;
@@ -34,40 +35,38 @@ utils::async::Task<ResumeReason> probeIpFamily(Url url, std::int32_t family,
 
 utils::async::Task<AvailableFamilies> probeIpFamilies(Url url, std::int64_t timeout_ms,
                                                       utils::event_loop::AsyncContext& context) {
-    const ResumeReason ipv4 =
-        co_await probeIpFamily(url, utils::network::family_ipv4, timeout_ms, context);
+    const ResumeReason ipv4 = co_await probeIpFamily(url, AddressFamily::IPv4, timeout_ms, context);
     if (ipv4 == ResumeReason::Interrupted) {
         co_return std::unexpected(ResumeReason::Interrupted);
     }
-    const ResumeReason ipv6 =
-        co_await probeIpFamily(url, utils::network::family_ipv6, timeout_ms, context);
+    const ResumeReason ipv6 = co_await probeIpFamily(url, AddressFamily::IPv6, timeout_ms, context);
     if (ipv6 == ResumeReason::Interrupted) {
         co_return std::unexpected(ResumeReason::Interrupted);
     }
     const bool ipv4_works = ipv4 == ResumeReason::Ok;
     const bool ipv6_works = ipv6 == ResumeReason::Ok;
     if (ipv4_works && ipv6_works) {
-        co_return utils::network::family_any;
+        co_return AddressFamily::Any;
     }
     if (ipv4_works) {
-        co_return utils::network::family_ipv4;
+        co_return AddressFamily::IPv4;
     }
     if (ipv6_works) {
-        co_return utils::network::family_ipv6;
+        co_return AddressFamily::IPv6;
     }
     co_return std::unexpected(ResumeReason::Error);
 }
 
 utils::async::Task<AvailableFamilies> checkAvailableIpFamilies(
-    FamilyCheckClient client, std::optional<std::int32_t> local_families) {
+    FamilyCheckClient client, std::optional<AddressFamily> local_families) {
     auto& log = logging::loggers::web_service();
     if (!local_families) {
         log->warn("no local ip families available");
-        co_return utils::network::family_any;
+        co_return AddressFamily::Any;
     }
     log->info("local ip families available {}",
               utils::network::address_family_name(*local_families));
-    if (*local_families != utils::network::family_any) {
+    if (*local_families != AddressFamily::Any) {
         co_return *local_families;
     }
     auto url = Url::parse(client.override_base_url.value_or(default_family_check_base_url()) + "/");
@@ -82,7 +81,7 @@ utils::async::Task<AvailableFamilies> checkAvailableIpFamilies(
     co_return available;
 }
 
-void IpFamilyCheck::restart(FamilyCheckClient client, std::optional<std::int32_t> local_families) {
+void IpFamilyCheck::restart(FamilyCheckClient client, std::optional<AddressFamily> local_families) {
     // The new check runs at once up to its first wait; replacing the handle
     // releases the previous one, which leaves its coroutine running.
     task_ = checkAvailableIpFamilies(std::move(client), local_families);

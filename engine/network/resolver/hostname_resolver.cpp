@@ -201,8 +201,8 @@ HostnameResolver::~HostnameResolver() {
     driver_.reset();
 }
 
-void HostnameResolver::resolve(RequestHandle& handle, std::string_view host, std::int32_t family,
-                               Completion completion) {
+void HostnameResolver::resolve(RequestHandle& handle, std::string_view host,
+                               utils::network::AddressFamily family, Completion completion) {
     handle.detach();
     std::shared_ptr<utils::event_loop::QueuedTaskPool> pool =
         utils::event_loop::current_task_pool();

@@ -86,11 +86,11 @@ public:
     HostnameResolver& operator=(const HostnameResolver&) = delete;
     ~HostnameResolver();
 
-    // Starts one lookup of `host` for `family` (0 either, 2 IPv4, 23 IPv6) and
+    // Starts one lookup of `host` for `family` (Any: either family) and
     // binds `handle` to it (detaching an earlier binding). The completion runs
     // later on this thread's current loop, never inside this call. Needs a
     // current event loop: without one the lookup is dropped unbound.
-    void resolve(RequestHandle& handle, std::string_view host, std::int32_t family,
+    void resolve(RequestHandle& handle, std::string_view host, utils::network::AddressFamily family,
                  Completion completion);
 
     // "<call> <c-ares error text>" when the resolver could not start.

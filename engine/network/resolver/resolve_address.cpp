@@ -12,14 +12,15 @@ namespace {
 
 // An address literal in the host, kept only when the options' family allows
 // it: a request limited to IPv6 must not reach an IPv4 literal, and the other
-// way round (family 0 takes either; any other value means IPv6).
+// way round (Any takes either; a value naming no family means IPv6).
 std::optional<IpAddress> literal_address(const SocketOptions& options) {
     std::optional<IpAddress> address =
         options.host ? IpAddress::parse(*options.host) : std::nullopt;
-    if (!address || options.family == 0) {
+    if (!address || options.family == AddressFamily::Any) {
         return address;
     }
-    const std::int32_t wanted = options.family == 2 ? 2 : 23;
+    const AddressFamily wanted =
+        options.family == AddressFamily::IPv4 ? AddressFamily::IPv4 : AddressFamily::IPv6;
     return address->family() == wanted ? address : std::nullopt;
 }
 

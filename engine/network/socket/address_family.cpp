@@ -8,25 +8,25 @@
 
 namespace utils::network {
 
-int native_family(std::int32_t family) {
+int native_family(AddressFamily family) {
     switch (family) {
-        case family_any:
+        case AddressFamily::Any:
             return AF_UNSPEC;
-        case family_ipv4:
+        case AddressFamily::IPv4:
             return AF_INET;
         default:
             return AF_INET6;
     }
 }
 
-std::int32_t engine_family(int native) {
+AddressFamily engine_family(int native) {
     switch (native) {
         case AF_INET:
-            return family_ipv4;
+            return AddressFamily::IPv4;
         case AF_INET6:
-            return family_ipv6;
+            return AddressFamily::IPv6;
         default:
-            return family_any;
+            return AddressFamily::Any;
     }
 }
 

@@ -1,5 +1,5 @@
 // The one place where the engine's own socket values meet the system's:
-// address families (engine values 0 any, 2 IPv4, 23 IPv6) and the socket
+// address families (AddressFamily) and the socket
 // error codes the socket classes compare against (the engine keeps the codes
 // 10035 would block, 10036 in progress, 10037 already, 10056 connected).
 #pragma once
@@ -8,15 +8,34 @@
 
 namespace utils::network {
 
-inline constexpr std::int32_t family_any = 0;
-inline constexpr std::int32_t family_ipv4 = 2;
-inline constexpr std::int32_t family_ipv6 = 23;
+// An engine address family. Where a family comes from outside it is an IP
+// version (address_family_of_ip_version); a value naming none of the three
+// counts as IPv6 wherever a family picks a socket, pool or endpoint.
+enum class AddressFamily : std::int32_t {
+    Any = 0,
+    IPv4 = 2,
+    IPv6 = 23,
+};
 
-// AF_UNSPEC for 0, AF_INET for 2, AF_INET6 for any other value.
-int native_family(std::int32_t family);
+// The family of an IP version as records and replies carry it ("ipVersion",
+// "IPVersion", a pool's version): 4 IPv4, 6 IPv6, anything else Any.
+constexpr AddressFamily address_family_of_ip_version(std::uint32_t ip_version) {
+    switch (ip_version) {
+        case 4:
+            return AddressFamily::IPv4;
+        case 6:
+            return AddressFamily::IPv6;
+        default:
+            return AddressFamily::Any;
+    }
+}
 
-// The engine family of a native one: 2 for AF_INET, 23 for AF_INET6, else 0.
-std::int32_t engine_family(int native);
+// AF_UNSPEC for Any, AF_INET for IPv4, AF_INET6 for any other value.
+int native_family(AddressFamily family);
+
+// The engine family of a native one: IPv4 for AF_INET, IPv6 for AF_INET6,
+// else Any.
+AddressFamily engine_family(int native);
 
 }  // namespace utils::network
 

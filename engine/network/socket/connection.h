@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/network/socket/address_family.h"
 #include "engine/network/socket/base_socket.h"
 
 namespace network {
@@ -30,7 +31,7 @@ class Connection;
 // by SocketFactory::find_connection, not by the ordering.
 struct PoolKey {
     std::string text;
-    std::int32_t family = 0;
+    utils::network::AddressFamily family = utils::network::AddressFamily::Any;
 
     friend auto operator<=>(const PoolKey&, const PoolKey&) = default;
 };
@@ -58,10 +59,10 @@ public:
     // The owning factory; null for a temporary connection.
     SocketFactory* pool = nullptr;
     SocketPtr socket;
-    // The family of the address the socket was opened for (2 or 23); 0 until
-    // then. Lets a request restricted to a family tell whether a connection
+    // The family of the address the socket was opened for (IPv4 or IPv6); Any
+    // until then. Lets a request restricted to a family tell whether a connection
     // opened without restriction fits it.
-    std::int32_t peer_family = 0;
+    utils::network::AddressFamily peer_family = utils::network::AddressFamily::Any;
 };
 
 // A coroutine's claim on a connection: releases it when the holder ends,

@@ -36,8 +36,8 @@ std::optional<IpAddress> IpAddress::parse(std::string_view text) {
     return std::nullopt;
 }
 
-std::int32_t IpAddress::family() const {
-    return is_ipv4() ? family_ipv4 : family_ipv6;
+AddressFamily IpAddress::family() const {
+    return is_ipv4() ? AddressFamily::IPv4 : AddressFamily::IPv6;
 }
 
 std::string IpAddress::to_string() const {

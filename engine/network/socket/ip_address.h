@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/network/socket/address_family.h"
+
 namespace utils::network {
 
 struct IpAddress {
@@ -23,8 +25,8 @@ struct IpAddress {
     static std::optional<IpAddress> parse(std::string_view text);
 
     bool is_ipv4() const { return kind == IPv4; }
-    // The engine's family value: 2 for IPv4, 23 for IPv6.
-    std::int32_t family() const;
+    // IPv4 or IPv6.
+    AddressFamily family() const;
     // "127.0.0.1", "::1".
     std::string to_string() const;
 

@@ -7,6 +7,8 @@
 
 namespace network {
 
+using utils::network::AddressFamily;
+
 SocketFactory::~SocketFactory() = default;
 
 SocketFactory* thread_socket_factory() {
@@ -20,25 +22,26 @@ SocketPtr SocketFactory::create_socket(std::string_view scheme,
     return create_with_creator(scheme, options);
 }
 
-bool SocketFactory::usable(Connection& connection, std::int32_t entry_family,
-                           std::int32_t family) const {
-    if (family == 0 || entry_family == family) {
+bool SocketFactory::usable(Connection& connection, AddressFamily entry_family,
+                           AddressFamily family) const {
+    if (family == AddressFamily::Any || entry_family == family) {
         return true;
     }
     // A restricted request may share an unrestricted connection only when
     // that connection's peer is of the requested family.
-    return entry_family == 0 && connection.peer_family == family;
+    return entry_family == AddressFamily::Any && connection.peer_family == family;
 }
 
-Connection* SocketFactory::find_connection(std::string_view key, std::int32_t family) {
-    auto it =
-        pool_.lower_bound(PoolKey{std::string(key), std::numeric_limits<std::int32_t>::min()});
+Connection* SocketFactory::find_connection(std::string_view key, AddressFamily family) {
+    // The first entry of the text: families order by their numbers.
+    auto it = pool_.lower_bound(PoolKey{
+        std::string(key), static_cast<AddressFamily>(std::numeric_limits<std::int32_t>::min())});
     // Best first: idle exact entry, idle compatible entry, then the same in use.
     Connection* best = nullptr;
     int best_rank = 4;
     while (it != pool_.end() && it->first.text == key) {
         Connection& connection = it->second;
-        const std::int32_t entry_family = it->first.family;
+        const AddressFamily entry_family = it->first.family;
         auto next = std::next(it);
         if (connection.socket && connection.in_use == nullptr &&
             connection.socket->state(true) == BaseSocket::State::Closed) {
@@ -56,7 +59,7 @@ Connection* SocketFactory::find_connection(std::string_view key, std::int32_t fa
     return best;
 }
 
-Connection& SocketFactory::emplace_connection(std::string_view key, std::int32_t family) {
+Connection& SocketFactory::emplace_connection(std::string_view key, AddressFamily family) {
     auto [it, inserted] = pool_.try_emplace(PoolKey{std::string(key), family});
     if (inserted) {
         it->second.pool = this;

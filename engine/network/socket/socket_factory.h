@@ -29,14 +29,14 @@ public:
                                     utils::network::SocketOptions& options);
 
     // The pooled connection for `key` that a request of `family` may use, or
-    // null. An exact (key, family) entry comes first; a family-0 request also
+    // null. An exact (key, family) entry comes first; an Any request also
     // takes an entry of any family, and a family-restricted request an
     // unrestricted entry whose socket was opened for that family. An idle
     // entry whose probed socket reports Closed is removed on the way. The
     // result may be in use by another exchange.
-    Connection* find_connection(std::string_view key, std::int32_t family);
+    Connection* find_connection(std::string_view key, utils::network::AddressFamily family);
     // The entry (key, family), made empty (no socket, not in use) when absent.
-    Connection& emplace_connection(std::string_view key, std::int32_t family);
+    Connection& emplace_connection(std::string_view key, utils::network::AddressFamily family);
     // Destroys the entry and its connection.
     void erase_connection(ConnectionPool::iterator node);
 
@@ -44,7 +44,8 @@ public:
     ConnectionPool& pool() { return pool_; }
 
 private:
-    bool usable(Connection& connection, std::int32_t entry_family, std::int32_t family) const;
+    bool usable(Connection& connection, utils::network::AddressFamily entry_family,
+                utils::network::AddressFamily family) const;
 
     ConnectionPool pool_;
 };

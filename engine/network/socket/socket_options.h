@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/network/socket/address_family.h"
 #include "engine/network/socket/event_type.h"
 #include "engine/network/socket/ip_address.h"
 
@@ -38,8 +39,8 @@ struct SocketOptions {
     std::uint32_t write_buffer_size = default_buffer_size;
     // Not owned: makes the sockets and holds the pool of connections.
     ::network::SocketFactory* factory = ::network::thread_socket_factory();
-    // 0 either, 2 IPv4, 23 IPv6.
-    std::int32_t family = 0;
+    // Any lets resolution pick either family.
+    AddressFamily family = AddressFamily::Any;
     // Never empty by default; a caller that replaces it supplies a callable.
     std::function<void(EventType)> on_event = [](EventType) {};
 };

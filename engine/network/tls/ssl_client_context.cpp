@@ -19,6 +19,8 @@ struct ContextDeleter {
 };
 
 std::unique_ptr<SSL_CTX, ContextDeleter> make_context() {
+    // Made before the context, so destroyed after it.
+    logging::loggers::ssl_socket();
     OPENSSL_init_ssl(0, nullptr);
     OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr);
     OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);

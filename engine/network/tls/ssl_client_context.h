@@ -3,9 +3,12 @@
 // system CA store) and the PEM file named by the setting ZELTO_EXTRA_CA_FILE,
 // and verifies the peer of every connection.
 //
-// The load-time set-up makes it while the library loads, after the
-// "SSLSocket" logger; it is freed at process exit. After that it only serves
-// SSL_new, which OpenSSL allows from any thread.
+// Reading the CA store costs tens of milliseconds, which a host that never
+// opens a TLS connection should not pay at start: the context is made at its
+// first use (the first TLS socket), once, whichever thread gets there first.
+// Making it makes the "SSLSocket" logger first, so the logger outlives the
+// context at exit and its errors can always be logged. After that it only
+// serves SSL_new, which OpenSSL allows from any thread.
 #pragma once
 
 #include <openssl/ssl.h>
@@ -14,7 +17,7 @@
 
 namespace network {
 
-// The context, made on first use. Null only when OpenSSL cannot allocate one
+// The context, made on first use (thread-safe). Null only when OpenSSL cannot allocate one
 // ("failed to create ssl context" is logged); TLS sockets then fail.
 SSL_CTX* ssl_client_context();
 

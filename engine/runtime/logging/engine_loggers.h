@@ -1,6 +1,6 @@
 // The engine's named loggers, one per component. Each is made on its first
 // use and lives until the library unloads; the load-time set-up
-// (engine/runtime/load/load_time_globals.cpp) makes all of them except
+// (engine/api/engine/load/load_time_globals.cpp) makes all of them except
 // http_parser() while the library loads, so their levels come from the
 // SPDLOG_LEVEL of the host process at load.
 //

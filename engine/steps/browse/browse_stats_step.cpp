@@ -11,7 +11,7 @@ utils::async::Task<BrowseStatsStep::Result> BrowseStatsStep::run() {
         test->browse->status = zelto::TestStatusOk;
     }
     events().emit(event::compact_index(zelto::ZeltoEventTestBrowseStatsReady));
-    co_return kBrowsePauseStep;
+    co_return step_manager::kBrowsePauseStep;
 }
 
 }  // namespace test_manager::step

@@ -9,9 +9,9 @@
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kBrowseStatsInfo{
-    20, test::TestPart::Browse, event::compact_index(zelto::ZeltoEventTestBrowseStats),
+    step_manager::kBrowseStatsStep, test::TestPart::Browse,
+    event::compact_index(zelto::ZeltoEventTestBrowseStats),
     event::compact_index(zelto::ZeltoEventTestBrowseStatsFreeze)};
-inline constexpr step_manager::StepId kBrowsePauseStep = 21;
 
 class BrowseStatsStep final : public step_manager::InterruptibleStep<kBrowseStatsInfo> {
 public:

@@ -100,7 +100,8 @@ utils::async::Task<BrowseUrlsStep::Result> BrowseUrlsStep::do_next(zelto::Timer&
 
     part.performanceRateAverage = browse::performanceRateAverage(rate_sum, tested);
     part.globalProgress = 100.0;
-    co_return last == ResumeReason::Interrupted ? step_manager::kTestEndStep : kBrowseStatsStep;
+    co_return last == ResumeReason::Interrupted ? step_manager::kTestEndStep
+                                                : step_manager::kBrowseStatsStep;
 }
 
 }  // namespace test_manager::step

@@ -26,9 +26,8 @@
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kBrowseUrlsInfo{
-    19, test::TestPart::Browse, event::compact_index(zelto::ZeltoEventTestBrowseSetConfig),
-    step_manager::kNoEvent};
-inline constexpr step_manager::StepId kBrowseStatsStep = 20;
+    step_manager::kBrowseUrlsStep, test::TestPart::Browse,
+    event::compact_index(zelto::ZeltoEventTestBrowseSetConfig), step_manager::kNoEvent};
 // Between two pages, the countdown is published this often.
 inline constexpr std::uint64_t kBrowseCountdownTick = 500;
 

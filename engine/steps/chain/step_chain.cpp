@@ -69,7 +69,7 @@ void add_stream_block(ChainBuilder& chain, const RunSetup& run, TestType configu
     // to the stream switch.
     const StepId stream_switch = chain.previous();
     if (configured == TestType::Streaming) {
-        chain.add_chained<IspApiStartStep<24>>();
+        chain.add_chained<IspApiStartStep<kStreamIspApiStartStep>>();
         chain.add_with<GetStreamConfigStep>(stream_switch, copy_of(run.refreshNetwork), web_service,
                                             series.skipResultsSend);
     } else {
@@ -87,7 +87,7 @@ void add_browse_block(ChainBuilder& chain, const RunSetup& run, TestType configu
     chain.add<BrowseUrlsStep>(copy_of(context.browseViewFactory));
     const StepId browse_urls = chain.previous();
     if (configured == TestType::Browse) {
-        chain.add_chained<IspApiStartStep<18>>();
+        chain.add_chained<IspApiStartStep<kBrowseIspApiStartStep>>();
         chain.add_with<GetBrowseConfigStep>(browse_urls, copy_of(run.refreshNetwork), web_service,
                                             series.skipResultsSend);
     } else {
@@ -128,7 +128,7 @@ void add_speed_block(ChainBuilder& chain, const RunSetup& run,
     // The configuration step leads either to the ISP API start step or straight
     // to the first measuring step.
     const StepId first_measuring = chain.previous();
-    chain.add_chained<IspApiStartStep<4>>();
+    chain.add_chained<IspApiStartStep<kSpeedIspApiStartStep>>();
     chain.add_with<SpeedGetConfigStep>(first_measuring, copy_of(run.refreshNetwork),
                                        run.services->webService, mask, series.skipResultsSend);
 }
@@ -148,7 +148,7 @@ void build_run_steps(const RunSetup& run, TestType nextType, bool lastRun,
         chain.add<ResultsSendStep>(run.services->webService, run.services->resultQueue);
     }
     chain.add<ResultsPrepareStep>(series.skipResultsSend, series.scenarioRunId);
-    chain.add_with<IspApiEndStep>(StepId{40});
+    chain.add_with<IspApiEndStep>(kResultsPrepareStep);
     chain.add_chained<IspApiEndSwitchStep>();
     if (config.environmentMetadataEnd.value) {
         chain.add_chained<MetadataEndStep>(context.metadataLatch);

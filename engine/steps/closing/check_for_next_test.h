@@ -21,7 +21,7 @@ class ResultQueue;
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kCheckForNextTest{
-    42, test::TestPart::WaitingForNextTest,
+    step_manager::kCheckForNextTestStep, test::TestPart::WaitingForNextTest,
     event::compact_index(zelto::ZeltoEventTestCheckForNextTest),
     event::compact_index(zelto::ZeltoEventTestCheckForNextTestFreeze)};
 

@@ -15,12 +15,12 @@ utils::async::Task<MeasurementEndStep::Result> MeasurementEndStep::run() {
     engine.locationEnd = engine.location;
 
     ++executions_;
-    if (executions_ == 1 || successor() == kAfterMeasurementEnd) {
+    if (executions_ == 1 || successor() == step_manager::kIspApiEndSwitchStep) {
         co_return successor();
     }
     logging::loggers::step()->info("measurement end reached again, going on with step {}",
-                                   kAfterMeasurementEnd);
-    co_return kAfterMeasurementEnd;
+                                   step_manager::kIspApiEndSwitchStep);
+    co_return step_manager::kIspApiEndSwitchStep;
 }
 
 }  // namespace test_manager::step

@@ -13,9 +13,8 @@
 
 namespace test_manager::step {
 
-inline constexpr step_manager::StepInfo kMeasurementEnd{36, test::TestPart::Closing};
-// The step that follows the end-metadata step in every chain.
-inline constexpr step_manager::StepId kAfterMeasurementEnd = 39;
+inline constexpr step_manager::StepInfo kMeasurementEnd{step_manager::kMeasurementEndStep,
+                                                        test::TestPart::Closing};
 
 class MeasurementEndStep final : public step_manager::Step<kMeasurementEnd> {
 public:

@@ -21,10 +21,10 @@ utils::async::Task<ResultsPrepareStep::Result> ResultsPrepareStep::run() {
                                         .now = utils::system_ticks_now()};
     core::results::build_result(data(), times, scenario_run_id_);
     if (!skip_upload_) {
-        co_return step_manager::StepId{41};
+        co_return step_manager::kResultsSendStep;
     }
     events().emit(event::compact_index(zelto::ZeltoEventTestLastResultReady));
-    co_return step_manager::StepId{42};
+    co_return step_manager::kCheckForNextTestStep;
 }
 
 }  // namespace test_manager::step

@@ -11,7 +11,8 @@
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kResultsPrepare{
-    40, test::TestPart::Closing, event::compact_index(zelto::ZeltoEventTestResultsPrepare),
+    step_manager::kResultsPrepareStep, test::TestPart::Closing,
+    event::compact_index(zelto::ZeltoEventTestResultsPrepare),
     event::compact_index(zelto::ZeltoEventTestResultsPrepareFreeze)};
 
 class ResultsPrepareStep final : public step_manager::Step<kResultsPrepare> {

@@ -45,7 +45,7 @@ utils::async::Task<ResultsSendStep::Result> ResultsSendStep::run() {
     zelto::pimpl::TestResult& result = data().lastResult.value();
     co_await result_queue_->sendResult(result);
     events().emit(event::compact_index(zelto::ZeltoEventTestLastResultReady));
-    co_return step_manager::StepId{42};
+    co_return step_manager::kCheckForNextTestStep;
 }
 
 }  // namespace test_manager::step

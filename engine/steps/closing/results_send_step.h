@@ -24,7 +24,8 @@ class WebServiceManager;
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kResultsSend{
-    41, test::TestPart::Closing, event::compact_index(zelto::ZeltoEventTestResultsSend),
+    step_manager::kResultsSendStep, test::TestPart::Closing,
+    event::compact_index(zelto::ZeltoEventTestResultsSend),
     event::compact_index(zelto::ZeltoEventTestResultsSendFreeze)};
 
 class ResultsSendStep final : public step_manager::Step<kResultsSend> {

@@ -6,7 +6,8 @@
 
 namespace test_manager::step {
 
-inline constexpr step_manager::StepInfo kSpeedEnd{15, test::TestPart::Speed};
+inline constexpr step_manager::StepInfo kSpeedEnd{step_manager::kSpeedEndStep,
+                                                  test::TestPart::Speed};
 
 class SpeedEndStep final : public step_manager::Step<kSpeedEnd> {
 public:

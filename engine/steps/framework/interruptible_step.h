@@ -1,5 +1,5 @@
 // step_manager::InterruptibleStep<Info>: the layer of the steps that an
-// interrupt sends on to the closing steps (step 36).
+// interrupt sends on to the closing steps (kTestEndStep).
 //
 // interrupted: false --interrupt()--> true, for the rest of the run. Both
 // moves happen on the loop thread, while execute is suspended or nested in an

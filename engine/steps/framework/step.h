@@ -13,9 +13,9 @@
 #include "engine/core/event_manager/event_manager.h"
 #include "engine/runtime/async/task.h"
 #include "engine/steps/framework/base_step.h"
-#include "engine/steps/framework/run_state.h"
 #include "engine/steps/framework/step_info.h"
 #include "engine/steps/framework/step_reports.h"
+#include "engine/tests/run/run_state.h"
 
 namespace core {
 struct EngineData;
@@ -74,8 +74,8 @@ public:
         static_cast<void>(timer);
         co_return co_await run();
     }
-    // Default: step 1. Every concrete step overrides run() or do_next().
-    virtual utils::async::Task<Result> run() { co_return StepId{1}; }
+    // Default: the first step. Every concrete step overrides run() or do_next().
+    virtual utils::async::Task<Result> run() { co_return kFirstStep; }
 
     event::EventManager& events() const { return *events_; }
     core::EngineData& data() const { return *data_; }

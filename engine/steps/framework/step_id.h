@@ -1,5 +1,5 @@
-// step_manager::StepId: the number of a step in a test run's chain, and the
-// ids the framework itself relies on.
+// step_manager::StepId: the number of a step in a test run's chain. The
+// steps' own ids are named in steps/chain/step_ids.h.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,5 @@ namespace step_manager {
 using StepId = std::uint16_t;
 
 inline constexpr StepId kNoStep = 0;
-// Where every interrupted step sends the run: the closing steps follow it.
-inline constexpr StepId kTestEndStep = 36;
 
 }  // namespace step_manager

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "engine/runtime/events/event_definition.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/steps/chain/step_ids.h"
 #include "engine/steps/framework/step_id.h"
+#include "engine/tests/run/run_state.h"
 
 namespace step_manager {
 

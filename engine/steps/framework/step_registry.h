@@ -5,13 +5,14 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/steps/chain/step_ids.h"
 #include "engine/steps/framework/base_step.h"
 #include "engine/steps/framework/step_id.h"
 
 namespace step_manager {
 
 struct StepRegistry {
-    StepId first = 1;
+    StepId first = kFirstStep;
     std::unordered_map<StepId, std::unique_ptr<BaseStep>> steps;
     // Set while the runner executes a step (before its timer is armed);
     // null between runs.

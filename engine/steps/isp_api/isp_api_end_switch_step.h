@@ -9,8 +9,8 @@
 
 namespace test_manager::step {
 
-inline constexpr step_manager::StepInfo kIspApiEndSwitchInfo{39, test::TestPart::Closing};
-inline constexpr step_manager::StepId kResultsPrepareStep = 40;
+inline constexpr step_manager::StepInfo kIspApiEndSwitchInfo{step_manager::kIspApiEndSwitchStep,
+                                                             test::TestPart::Closing};
 
 class IspApiEndSwitchStep final : public step_manager::Step<kIspApiEndSwitchInfo> {
 public:
@@ -20,7 +20,7 @@ public:
         if (web_service::should_run_end_call(run_state().ispApi)) {
             co_return successor();
         }
-        co_return kResultsPrepareStep;
+        co_return step_manager::kResultsPrepareStep;
     }
 };
 

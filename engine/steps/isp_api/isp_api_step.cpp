@@ -53,12 +53,12 @@ void IspApiStartStep<Id>::fill_response(std::optional<zelto::pimpl::TestIspApiUr
     }
 }
 
-template class IspApiStep<kIspApiStartInfo<4>>;
-template class IspApiStep<kIspApiStartInfo<18>>;
-template class IspApiStep<kIspApiStartInfo<24>>;
+template class IspApiStep<kIspApiStartInfo<step_manager::kSpeedIspApiStartStep>>;
+template class IspApiStep<kIspApiStartInfo<step_manager::kBrowseIspApiStartStep>>;
+template class IspApiStep<kIspApiStartInfo<step_manager::kStreamIspApiStartStep>>;
 template class IspApiStep<kIspApiEndInfo>;
-template class IspApiStartStep<4>;
-template class IspApiStartStep<18>;
-template class IspApiStartStep<24>;
+template class IspApiStartStep<step_manager::kSpeedIspApiStartStep>;
+template class IspApiStartStep<step_manager::kBrowseIspApiStartStep>;
+template class IspApiStartStep<step_manager::kStreamIspApiStartStep>;
 
 }  // namespace test_manager::step

@@ -29,10 +29,11 @@
 namespace test_manager::step {
 
 namespace detail {
-// Step 38 runs among the closing steps and is not interruptible.
+// The end call runs among the closing steps and is not interruptible.
 template <step_manager::StepInfo Info>
-using IspApiLayer = std::conditional_t<Info.id == 38, step_manager::Step<Info>,
-                                       step_manager::InterruptibleStep<Info>>;
+using IspApiLayer =
+    std::conditional_t<Info.id == step_manager::kIspApiEndStep, step_manager::Step<Info>,
+                       step_manager::InterruptibleStep<Info>>;
 }  // namespace detail
 
 template <step_manager::StepInfo Info>
@@ -71,19 +72,22 @@ inline constexpr step_manager::StepInfo isp_api_start_info(step_manager::StepId 
 
 template <step_manager::StepId Id>
 inline constexpr step_manager::StepInfo kIspApiStartInfo =
-    isp_api_start_info(Id, Id == 4    ? test::TestPart::Speed
-                           : Id == 18 ? test::TestPart::Browse
-                                      : test::TestPart::Stream);
+    isp_api_start_info(Id, Id == step_manager::kSpeedIspApiStartStep    ? test::TestPart::Speed
+                           : Id == step_manager::kBrowseIspApiStartStep ? test::TestPart::Browse
+                                                                        : test::TestPart::Stream);
 
 inline constexpr step_manager::StepInfo kIspApiEndInfo{
-    38, test::TestPart::Closing, event::compact_index(zelto::ZeltoEventTestIspApiEnd),
+    step_manager::kIspApiEndStep, test::TestPart::Closing,
+    event::compact_index(zelto::ZeltoEventTestIspApiEnd),
     event::compact_index(zelto::ZeltoEventTestIspApiEndFreeze)};
 
-// Steps 4, 18 and 24. A start call that got a reply, whatever its status,
-// also completes the end call's URL (isp_api::updateEndCallUrl).
+// One start step per test that can run the call. A start call that got a reply, whatever its
+// status, also completes the end call's URL (isp_api::updateEndCallUrl).
 template <step_manager::StepId Id>
 class IspApiStartStep final : public IspApiStep<kIspApiStartInfo<Id>> {
-    static_assert(Id == 4 || Id == 18 || Id == 24);
+    static_assert(Id == step_manager::kSpeedIspApiStartStep ||
+                  Id == step_manager::kBrowseIspApiStartStep ||
+                  Id == step_manager::kStreamIspApiStartStep);
 
 public:
     using IspApiStep<kIspApiStartInfo<Id>>::IspApiStep;
@@ -99,7 +103,8 @@ private:
     }
 };
 
-// Step 38; the switch step 39 runs it only once the end call's URL is built.
+// The end call; the switch step before it runs it only once the end call's
+// URL is built.
 class IspApiEndStep final : public IspApiStep<kIspApiEndInfo> {
 public:
     using IspApiStep::IspApiStep;
@@ -111,12 +116,12 @@ private:
     }
 };
 
-extern template class IspApiStep<kIspApiStartInfo<4>>;
-extern template class IspApiStep<kIspApiStartInfo<18>>;
-extern template class IspApiStep<kIspApiStartInfo<24>>;
+extern template class IspApiStep<kIspApiStartInfo<step_manager::kSpeedIspApiStartStep>>;
+extern template class IspApiStep<kIspApiStartInfo<step_manager::kBrowseIspApiStartStep>>;
+extern template class IspApiStep<kIspApiStartInfo<step_manager::kStreamIspApiStartStep>>;
 extern template class IspApiStep<kIspApiEndInfo>;
-extern template class IspApiStartStep<4>;
-extern template class IspApiStartStep<18>;
-extern template class IspApiStartStep<24>;
+extern template class IspApiStartStep<step_manager::kSpeedIspApiStartStep>;
+extern template class IspApiStartStep<step_manager::kBrowseIspApiStartStep>;
+extern template class IspApiStartStep<step_manager::kStreamIspApiStartStep>;
 
 }  // namespace test_manager::step

@@ -48,19 +48,24 @@ using step_manager::StepInfo;
 using test::TestPart;
 
 inline constexpr StepInfo kSpeedDownloadPause{
-    7, TestPart::Speed, event::compact_index(zelto::ZeltoEventTestSpeedDownloadPause),
+    step_manager::kSpeedDownloadPauseStep, TestPart::Speed,
+    event::compact_index(zelto::ZeltoEventTestSpeedDownloadPause),
     event::compact_index(zelto::ZeltoEventTestSpeedDownloadPauseFreeze)};
 inline constexpr StepInfo kSpeedUploadPause{
-    11, TestPart::Speed, event::compact_index(zelto::ZeltoEventTestSpeedUploadPause),
+    step_manager::kSpeedUploadPauseStep, TestPart::Speed,
+    event::compact_index(zelto::ZeltoEventTestSpeedUploadPause),
     event::compact_index(zelto::ZeltoEventTestSpeedUploadPauseFreeze)};
 inline constexpr StepInfo kSpeedLatencyPause{
-    14, TestPart::Speed, event::compact_index(zelto::ZeltoEventTestSpeedLatencyPause),
+    step_manager::kSpeedLatencyPauseStep, TestPart::Speed,
+    event::compact_index(zelto::ZeltoEventTestSpeedLatencyPause),
     event::compact_index(zelto::ZeltoEventTestSpeedLatencyPauseFreeze)};
 inline constexpr StepInfo kBrowsePause{
-    21, TestPart::Browse, event::compact_index(zelto::ZeltoEventTestBrowsePause),
+    step_manager::kBrowsePauseStep, TestPart::Browse,
+    event::compact_index(zelto::ZeltoEventTestBrowsePause),
     event::compact_index(zelto::ZeltoEventTestBrowsePauseFreeze)};
 inline constexpr StepInfo kStreamPause{
-    35, TestPart::Stream, event::compact_index(zelto::ZeltoEventTestStreamPause),
+    step_manager::kStreamPauseStep, TestPart::Stream,
+    event::compact_index(zelto::ZeltoEventTestStreamPause),
     event::compact_index(zelto::ZeltoEventTestStreamPauseFreeze)};
 
 class SpeedDownloadPauseStep final

@@ -63,10 +63,12 @@ private:
 };
 
 inline constexpr step_manager::StepInfo kBrowseDisabled{
-    17, test::TestPart::Browse, event::compact_index(zelto::ZeltoEventTestDisabled),
+    step_manager::kBrowseDisabledStep, test::TestPart::Browse,
+    event::compact_index(zelto::ZeltoEventTestDisabled),
     event::compact_index(zelto::ZeltoEventTestDisabledFreeze)};
 inline constexpr step_manager::StepInfo kStreamDisabled{
-    23, test::TestPart::Stream, event::compact_index(zelto::ZeltoEventTestDisabled),
+    step_manager::kStreamDisabledStep, test::TestPart::Stream,
+    event::compact_index(zelto::ZeltoEventTestDisabled),
     event::compact_index(zelto::ZeltoEventTestDisabledFreeze)};
 
 class BrowseDisabledStep final : public TestDisabledStep<kBrowseDisabled> {

@@ -21,8 +21,8 @@ struct BrowseConfigMedia {
         .call = "getBrowseConfig",
         .error = event::compact_index(zelto::ZeltoEventTestBrowseGetConfigError),
         .ready = event::compact_index(zelto::ZeltoEventTestBrowseGetConfigReady),
-        .disabled_step = kBrowseDisabledStep,
-        .isp_api_start_step = kBrowseIspApiStartStep,
+        .disabled_step = step_manager::kBrowseDisabledStep,
+        .isp_api_start_step = step_manager::kBrowseIspApiStartStep,
     };
 
     static auto make_request(const core::EngineData& data, const zelto::pimpl::TestConfig& config,

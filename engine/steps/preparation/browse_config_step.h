@@ -20,10 +20,9 @@
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kGetBrowseConfigInfo{
-    16, test::TestPart::Browse, event::compact_index(zelto::ZeltoEventTestBrowseGetConfig),
+    step_manager::kGetBrowseConfigStep, test::TestPart::Browse,
+    event::compact_index(zelto::ZeltoEventTestBrowseGetConfig),
     event::compact_index(zelto::ZeltoEventTestBrowseGetConfigFreeze)};
-inline constexpr step_manager::StepId kBrowseDisabledStep = 17;
-inline constexpr step_manager::StepId kBrowseIspApiStartStep = 18;
 
 // The browse call, its pages and their merge (browse_config_step.cpp).
 struct BrowseConfigMedia;

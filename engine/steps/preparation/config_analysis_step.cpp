@@ -3,7 +3,7 @@
 #include "engine/core/engine_data/engine_data.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/steps/preparation/end_run.h"
-#include "engine/steps/preparation/extended_parameters.h"
+#include "engine/tests/run/extended_parameters.h"
 #include "engine/web_service/config_check/test_config_check.h"
 
 namespace test_manager::step {

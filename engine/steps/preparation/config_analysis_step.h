@@ -11,7 +11,8 @@
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kConfigAnalysisInfo{
-    1, test::TestPart::Preparation, event::compact_index(zelto::ZeltoEventTestConfigAnalysis),
+    step_manager::kConfigAnalysisStep, test::TestPart::Preparation,
+    event::compact_index(zelto::ZeltoEventTestConfigAnalysis),
     event::compact_index(zelto::ZeltoEventTestConfigAnalysisFreeze)};
 
 class ConfigAnalysisStep final : public step_manager::InterruptibleStep<kConfigAnalysisInfo> {

@@ -95,7 +95,7 @@ MediaConfigStep<Info, Media, WithIspApi>::run() {
     if (!request) {
         co_return fail(fmt::format("{} request error {}", Media::kIds.call, request.error()));
     }
-    auto reply = co_await web_service_->request(*request, this, 0);
+    auto reply = co_await web_service_->request(*request, this, utils::network::AddressFamily::Any);
     if (!reply) {
         co_return fail(fmt::format("{} error {}", Media::kIds.call, reply.error().message));
     }

@@ -28,9 +28,11 @@ namespace test_manager::step {
 inline constexpr std::size_t kMaxMetadataSize = 65535;
 
 inline constexpr step_manager::StepInfo kMetadataStartInfo{
-    2, test::TestPart::Preparation, event::compact_index(zelto::ZeltoEventTestMetadataStart)};
+    step_manager::kMetadataStartStep, test::TestPart::Preparation,
+    event::compact_index(zelto::ZeltoEventTestMetadataStart)};
 inline constexpr step_manager::StepInfo kMetadataEndInfo{
-    37, test::TestPart::Closing, event::compact_index(zelto::ZeltoEventTestMetadataEnd)};
+    step_manager::kMetadataEndStep, test::TestPart::Closing,
+    event::compact_index(zelto::ZeltoEventTestMetadataEnd)};
 
 template <step_manager::StepInfo Info>
 class MetadataStep : public step_manager::InterruptibleStep<Info> {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/api/protocol_type.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/web_service/replies/pool_and_server.h"
 
 namespace test_manager::step {

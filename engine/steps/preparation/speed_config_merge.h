@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/api/test_config/test_config_speed_data.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/web_service/replies/speed_config.h"
 
 namespace test_manager::step {

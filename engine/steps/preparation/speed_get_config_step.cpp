@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/event_manager/event_manager.h"
+#include "engine/network/socket/address_family.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/steps/preparation/get_servers_request_builder.h"
 #include "engine/steps/preparation/server_list.h"
@@ -15,19 +16,6 @@ namespace test_manager::step {
 namespace {
 
 constexpr event::EventId kError = event::compact_index(zelto::ZeltoEventTestSpeedGetConfigError);
-
-// The web-service endpoint of the pool's IP version: IPv4 or IPv6 only, else
-// dual stack. Used as it is, whatever its Auto flag says.
-std::int32_t family_of_pool(std::uint8_t pool_ip_version) {
-    switch (pool_ip_version) {
-        case 4:
-            return 2;
-        case 6:
-            return 23;
-        default:
-            return 0;
-    }
-}
 
 void log_servers(std::uint32_t pool_id, const std::vector<web_service::Server>& servers) {
     auto& log = logging::loggers::step();
@@ -54,8 +42,11 @@ utils::async::Task<SpeedGetConfigStep::Result> SpeedGetConfigStep::run() {
         co_return step_manager::kTestEndStep;
     }
 
+    // The web-service endpoint of the pool's IP version (IPv4 or IPv6 only,
+    // else dual stack), whatever its Auto flag says.
     auto reply = co_await web_service_->request(
-        *request, this, family_of_pool(test.config.speed.poolIpVersion.value));
+        *request, this,
+        utils::network::address_family_of_ip_version(test.config.speed.poolIpVersion.value));
     if (!reply) {
         spdlog::default_logger_raw()->error("getServers error {}", reply.error().message);
         events().emit(kError);
@@ -91,7 +82,8 @@ utils::async::Task<SpeedGetConfigStep::Result> SpeedGetConfigStep::run() {
     test.speed->ipDefaultStack = reply->ipVersion;
     test.speed->pool = *run_state().pool;
 
-    const auto next = hand_over_isp_api(reply->ispApi, reply->ipVersion, kSpeedIspApiStartStep);
+    const auto next =
+        hand_over_isp_api(reply->ispApi, reply->ipVersion, step_manager::kSpeedIspApiStartStep);
     if (!next) {
         spdlog::default_logger_raw()->error("{}", next.error());
         events().emit(kError);

@@ -28,9 +28,9 @@ class WebServiceManager;
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kSpeedGetConfigInfo{
-    3, test::TestPart::Speed, event::compact_index(zelto::ZeltoEventTestSpeedGetConfig),
+    step_manager::kSpeedGetConfigStep, test::TestPart::Speed,
+    event::compact_index(zelto::ZeltoEventTestSpeedGetConfig),
     event::compact_index(zelto::ZeltoEventTestSpeedGetConfigFreeze)};
-inline constexpr step_manager::StepId kSpeedIspApiStartStep = 4;
 
 class SpeedGetConfigStep final : public ConfigRequestStep<kSpeedGetConfigInfo> {
 public:

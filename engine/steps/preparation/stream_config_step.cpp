@@ -3,6 +3,7 @@
 #include <expected>
 #include <string>
 
+#include "engine/network/socket/address_family.h"
 #include "engine/steps/preparation/stream_selection.h"
 #include "engine/system/isp_api/prepare_isp_api.h"
 #include "engine/web_service/builders/config_request_builders.h"
@@ -17,8 +18,8 @@ struct StreamConfigMedia {
         .call = "getStreamConfig",
         .error = event::compact_index(zelto::ZeltoEventTestStreamGetConfigError),
         .ready = event::compact_index(zelto::ZeltoEventTestStreamGetConfigReady),
-        .disabled_step = kStreamDisabledStep,
-        .isp_api_start_step = kStreamIspApiStartStep,
+        .disabled_step = step_manager::kStreamDisabledStep,
+        .isp_api_start_step = step_manager::kStreamIspApiStartStep,
     };
 
     // The result document's stream values; the stream switch (step 25)
@@ -54,7 +55,7 @@ struct StreamConfigMedia {
         run_state.streamPlan = test::StreamPlan{
             .video = std::move(video),
             .requestHeaders = config.addHeaders,
-            .addressFamily = isp_api::family_from_ip_version(reply.ipVersion),
+            .addressFamily = utils::network::address_family_of_ip_version(reply.ipVersion),
         };
         return {};
     }

@@ -21,10 +21,9 @@
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kGetStreamConfigInfo{
-    22, test::TestPart::Stream, event::compact_index(zelto::ZeltoEventTestStreamGetConfig),
+    step_manager::kGetStreamConfigStep, test::TestPart::Stream,
+    event::compact_index(zelto::ZeltoEventTestStreamGetConfig),
     event::compact_index(zelto::ZeltoEventTestStreamGetConfigFreeze)};
-inline constexpr step_manager::StepId kStreamDisabledStep = 23;
-inline constexpr step_manager::StepId kStreamIspApiStartStep = 24;
 
 // The stream call, its video and its merge (stream_config_step.cpp).
 struct StreamConfigMedia;

@@ -7,7 +7,7 @@
 #include <expected>
 #include <string>
 
-#include "engine/steps/preparation/stream_plan.h"
+#include "engine/tests/run/stream_plan.h"
 #include "engine/web_service/replies/stream_config_reply.h"
 
 namespace test_manager::step {

@@ -28,10 +28,11 @@ public:
                                               this->events());
         test::PhaseConnectionId& id = this->run_state().downloadConnectionId;
         id.value = std::string(manager.connection_id());
-        const std::int32_t result = co_await manager.run(
+        const common::TransferOutcome result = co_await manager.run(
             FromFile ? download::Mode::File : download::Mode::Duration, [&timer] { timer.stop(); });
         id.echoed = manager.connection_id_matched();
-        co_return result == 0 ? step_manager::StepId{6} : step_manager::kTestEndStep;
+        co_return result == common::TransferOutcome::Done ? step_manager::kSpeedDownloadStatsStep
+                                                          : step_manager::kTestEndStep;
     }
 };
 

@@ -19,7 +19,7 @@ utils::async::Task<SpeedLatencyStartSampleStep::Result> SpeedLatencyStartSampleS
     const latency::LatencyOutcome outcome =
         co_await latency::runLatencyTest(manager, run_state().servers, extras);
     latency::computeStatistics(data().test.value(), interrupted());
-    co_return outcome == latency::LatencyOutcome::Done ? step_manager::StepId{13}
+    co_return outcome == latency::LatencyOutcome::Done ? step_manager::kSpeedLatencyStatsStep
                                                        : step_manager::kTestEndStep;
 }
 
@@ -32,7 +32,7 @@ utils::async::Task<SpeedLatencyStatsStep::Result> SpeedLatencyStatsStep::run() {
         events().emit(event::compact_index(zelto::ZeltoEventTestSpeedLatencyStatsConnectionLost));
     }
     events().emit(event::compact_index(zelto::ZeltoEventTestSpeedLatencyStatsReady));
-    co_return step_manager::StepId{14};
+    co_return step_manager::kSpeedLatencyPauseStep;
 }
 
 }  // namespace test_manager::step

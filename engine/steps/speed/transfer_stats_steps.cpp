@@ -43,7 +43,7 @@ utils::async::Task<SpeedDownloadStatsStep::Result> SpeedDownloadStatsStep::do_ne
                         phase,
                         event::compact_index(zelto::ZeltoEventTestSpeedDownloadStatsConnectionLost),
                         event::compact_index(zelto::ZeltoEventTestSpeedDownloadStatsReady));
-    co_return step_manager::StepId{7};
+    co_return step_manager::kSpeedDownloadPauseStep;
 }
 
 utils::async::Task<SpeedUploadStatsStep::Result> SpeedUploadStatsStep::do_next(
@@ -53,7 +53,7 @@ utils::async::Task<SpeedUploadStatsStep::Result> SpeedUploadStatsStep::do_next(
     co_await statistics(this, events(), data(), run_state(), run_state().uploadConnectionId, phase,
                         event::compact_index(zelto::ZeltoEventTestSpeedUploadStatsConnectionLost),
                         event::compact_index(zelto::ZeltoEventTestSpeedUploadStatsReady));
-    co_return step_manager::StepId{11};
+    co_return step_manager::kSpeedUploadPauseStep;
 }
 
 }  // namespace test_manager::step

@@ -37,7 +37,7 @@ utils::async::Task<SpeedUploadDataGenerationStep::Result> SpeedUploadDataGenerat
     if (failure) {
         std::rethrow_exception(failure);
     }
-    co_return step_manager::StepId{9};
+    co_return step_manager::kUploadTestStep;
 }
 
 }  // namespace test_manager::step

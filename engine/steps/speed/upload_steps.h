@@ -46,9 +46,11 @@ public:
         manager.set_part_size(upload::startingPartSize(run.upload, test.config.speed.upload, mode));
         test::PhaseConnectionId& id = run.uploadConnectionId;
         id.value = std::string(manager.connection_id());
-        const std::int32_t result = co_await manager.run(mode, [&timer] { timer.stop(); });
+        const common::TransferOutcome result =
+            co_await manager.run(mode, [&timer] { timer.stop(); });
         id.echoed = manager.connection_id_matched();
-        co_return result == 0 ? step_manager::StepId{10} : step_manager::kTestEndStep;
+        co_return result == common::TransferOutcome::Done ? step_manager::kSpeedUploadStatsStep
+                                                          : step_manager::kTestEndStep;
     }
 };
 

@@ -94,15 +94,15 @@ utils::async::Task<StreamAnalyzeStep::Result> StreamAnalyzeStep::run() {
         }
         plan.streams = std::move(*streams);
         co_return report(event::compact_index(zelto::ZeltoEventTestStreamFetchReady),
-                         kStreamResolutionsStep);
+                         step_manager::kStreamResolutionsStep);
     }
     switch (result.value.error()) {
         case InjectionError::PageLoadFailed:
             co_return report(event::compact_index(zelto::ZeltoEventTestStreamFetchFailure),
-                             kStreamSetConfigStep);
+                             step_manager::kStreamSetConfigStep);
         case InjectionError::HttpError:
             co_return report(event::compact_index(zelto::ZeltoEventTestStreamFetchError),
-                             kStreamSetConfigStep);
+                             step_manager::kStreamSetConfigStep);
         case InjectionError::BrowserNotStarted:
         case InjectionError::PlaceholderFailed:
         case InjectionError::ScriptFailed:

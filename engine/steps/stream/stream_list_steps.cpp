@@ -21,7 +21,7 @@ struct PageStreamList {
         event::compact_index(zelto::ZeltoEventTestStreamFetchFailure);
     static constexpr event::EventId kReady =
         event::compact_index(zelto::ZeltoEventTestStreamFetchReady);
-    static constexpr StepId kNext = kStreamAnalyzeReadyStep;
+    static constexpr StepId kNext = step_manager::kStreamAnalyzeReadyStep;
 
     static const network::Url& source(const test::StreamPlan& plan) { return plan.video.url; }
 
@@ -53,7 +53,7 @@ struct ManifestStreamList {
         event::compact_index(zelto::ZeltoEventTestStreamFetchMpdFailure);
     static constexpr event::EventId kReady =
         event::compact_index(zelto::ZeltoEventTestStreamFetchMpdReady);
-    static constexpr StepId kNext = kStreamAnalyzeMpdReadyStep;
+    static constexpr StepId kNext = step_manager::kStreamAnalyzeMpdReadyStep;
 
     // Step 27 leads here only with a manifest.
     static const network::Url& source(const test::StreamPlan& plan) {
@@ -77,7 +77,7 @@ typename StreamListStep<Info, List>::Result StreamListStep<Info, List>::fail(
     std::string_view message) {
     spdlog::default_logger_raw()->error("{}", message);
     this->events().emit(List::kError);
-    return kStreamSetConfigStep;
+    return step_manager::kStreamSetConfigStep;
 }
 
 template <step_manager::StepInfo Info, class List>
@@ -97,7 +97,7 @@ utils::async::Task<typename StreamListStep<Info, List>::Result> StreamListStep<I
     }
     if (text->empty()) {
         this->events().emit(List::kEmpty);
-        co_return kStreamSetConfigStep;
+        co_return step_manager::kStreamSetConfigStep;
     }
 
     const auto request = List::make_request(this->data(), test.config, plan, *text);

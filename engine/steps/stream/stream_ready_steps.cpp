@@ -4,13 +4,13 @@ namespace test_manager::step {
 
 utils::async::Task<StreamAnalyzeReadyStep::Result> StreamAnalyzeReadyStep::run() {
     events().emit(event::compact_index(zelto::ZeltoEventTestStreamAnalyzeReady));
-    co_return run_state().streamPlan.value().hasManifest ? kStreamFetchMpdStep
-                                                         : kStreamResolutionsStep;
+    co_return run_state().streamPlan.value().hasManifest ? step_manager::kStreamFetchMpdStep
+                                                         : step_manager::kStreamResolutionsStep;
 }
 
 utils::async::Task<StreamAnalyzeMpdReadyStep::Result> StreamAnalyzeMpdReadyStep::run() {
     events().emit(event::compact_index(zelto::ZeltoEventTestStreamAnalyzeMpdReady));
-    co_return kStreamResolutionsStep;
+    co_return step_manager::kStreamResolutionsStep;
 }
 
 }  // namespace test_manager::step

@@ -104,7 +104,8 @@ utils::async::Task<StreamResolutionsStep::Result> StreamResolutionsStep::do_next
     part.currentPlayingProgress = 100.0;
     part.currentLoadingProgress = 100.0;
     events().emit(event::compact_index(zelto::ZeltoEventTestStreamVideoProgressUpdate));
-    co_return last == ResolutionOutcome::Stop ? step_manager::kTestEndStep : kStreamStatsStep;
+    co_return last == ResolutionOutcome::Stop ? step_manager::kTestEndStep
+                                              : step_manager::kStreamStatsStep;
 }
 
 }  // namespace test_manager::step

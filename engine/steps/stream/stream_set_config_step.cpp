@@ -15,7 +15,7 @@ utils::async::Task<StreamSetConfigStep::Result> StreamSetConfigStep::run() {
     test::StreamPlan& plan = run_state().streamPlan.value();
     stream::skip_unplayed_samples(test.stream->samples, test.config.stream.resolutions.value,
                                   plan.streams, plan.hasManifest);
-    co_return kStreamStatsStep;
+    co_return step_manager::kStreamStatsStep;
 }
 
 }  // namespace test_manager::step

@@ -12,15 +12,15 @@ utils::async::Task<StreamSourceSwitchStep::Result> StreamSourceSwitchStep::run()
     document.injectionVersion = video.webPlayer ? video.webPlayer->version : std::string();
 
     if (video.provider == zelto::StreamProviderType::Url) {
-        co_return kStreamResolutionsStep;
+        co_return step_manager::kStreamResolutionsStep;
     }
     if (video.mode == web_service::StreamMode::Browser) {
-        co_return kWebStreamStep;
+        co_return step_manager::kWebStreamStep;
     }
     if (video.fetchMode == web_service::StreamFetchMode::Browser) {
-        co_return kStreamAnalyzeStep;
+        co_return step_manager::kStreamAnalyzeStep;
     }
-    co_return kStreamFetchStep;
+    co_return step_manager::kStreamFetchStep;
 }
 
 }  // namespace test_manager::step

@@ -15,7 +15,7 @@ utils::async::Task<StreamStatsStep::Result> StreamStatsStep::run() {
         test->stream->status = none_played ? zelto::TestStatusSkip : zelto::TestStatusOk;
     }
     events().emit(event::compact_index(zelto::ZeltoEventTestStreamStatsReady));
-    co_return kStreamPauseStep;
+    co_return step_manager::kStreamPauseStep;
 }
 
 }  // namespace test_manager::step

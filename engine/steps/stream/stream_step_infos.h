@@ -1,5 +1,5 @@
 // The fixed facts of the streaming test's steps (their ids, part, start and
-// freeze events) and the ids they lead to.
+// freeze events) and the steps they lead to.
 //
 //   22 configuration -> 25 switch -> 26 page fetch -> 27 -> 28 manifest fetch -> 29 -> 32
 //                                 -> 30 page analysis in the browser ------------------> 32
@@ -16,46 +16,37 @@ namespace test_manager::step {
 
 using step_manager::StepId;
 
-inline constexpr StepId kStreamFetchStep = 26;
-inline constexpr StepId kStreamAnalyzeReadyStep = 27;
-inline constexpr StepId kStreamFetchMpdStep = 28;
-inline constexpr StepId kStreamAnalyzeMpdReadyStep = 29;
-inline constexpr StepId kStreamAnalyzeStep = 30;
-inline constexpr StepId kStreamSetConfigStep = 31;
-inline constexpr StepId kStreamResolutionsStep = 32;
-inline constexpr StepId kWebStreamStep = 33;
-inline constexpr StepId kStreamStatsStep = 34;
-inline constexpr StepId kStreamPauseStep = 35;
-
 inline constexpr step_manager::StepInfo kStreamSourceSwitchInfo{
-    25, test::TestPart::Stream, step_manager::kNoEvent, step_manager::kNoEvent};
+    step_manager::kStreamSourceSwitchStep, test::TestPart::Stream, step_manager::kNoEvent,
+    step_manager::kNoEvent};
 inline constexpr step_manager::StepInfo kStreamFetchInfo{
-    kStreamFetchStep, test::TestPart::Stream,
+    step_manager::kStreamFetchStep, test::TestPart::Stream,
     event::compact_index(zelto::ZeltoEventTestStreamFetch),
     event::compact_index(zelto::ZeltoEventTestStreamFetchFreeze)};
 inline constexpr step_manager::StepInfo kStreamAnalyzeReadyInfo{
-    kStreamAnalyzeReadyStep, test::TestPart::Stream,
+    step_manager::kStreamAnalyzeReadyStep, test::TestPart::Stream,
     event::compact_index(zelto::ZeltoEventTestStreamAnalyze),
     event::compact_index(zelto::ZeltoEventTestStreamAnalyzeFreeze)};
 inline constexpr step_manager::StepInfo kStreamFetchMpdInfo{
-    kStreamFetchMpdStep, test::TestPart::Stream,
+    step_manager::kStreamFetchMpdStep, test::TestPart::Stream,
     event::compact_index(zelto::ZeltoEventTestStreamFetchMpd),
     event::compact_index(zelto::ZeltoEventTestStreamFetchMpdFreeze)};
 inline constexpr step_manager::StepInfo kStreamAnalyzeMpdReadyInfo{
-    kStreamAnalyzeMpdReadyStep, test::TestPart::Stream,
+    step_manager::kStreamAnalyzeMpdReadyStep, test::TestPart::Stream,
     event::compact_index(zelto::ZeltoEventTestStreamAnalyzeMpd),
     event::compact_index(zelto::ZeltoEventTestStreamAnalyzeMpdFreeze)};
 inline constexpr step_manager::StepInfo kStreamAnalyzeInfo{
-    kStreamAnalyzeStep, test::TestPart::Stream,
+    step_manager::kStreamAnalyzeStep, test::TestPart::Stream,
     event::compact_index(zelto::ZeltoEventTestStreamFetch),
     event::compact_index(zelto::ZeltoEventTestStreamFetchFreeze)};
 inline constexpr step_manager::StepInfo kStreamSetConfigInfo{
-    kStreamSetConfigStep, test::TestPart::Stream, step_manager::kNoEvent, step_manager::kNoEvent};
+    step_manager::kStreamSetConfigStep, test::TestPart::Stream, step_manager::kNoEvent,
+    step_manager::kNoEvent};
 inline constexpr step_manager::StepInfo kStreamResolutionsInfo{
-    kStreamResolutionsStep, test::TestPart::Stream,
+    step_manager::kStreamResolutionsStep, test::TestPart::Stream,
     event::compact_index(zelto::ZeltoEventTestStreamSetConfig), step_manager::kNoEvent};
 inline constexpr step_manager::StepInfo kStreamStatsInfo{
-    kStreamStatsStep, test::TestPart::Stream,
+    step_manager::kStreamStatsStep, test::TestPart::Stream,
     event::compact_index(zelto::ZeltoEventTestStreamStats),
     event::compact_index(zelto::ZeltoEventTestStreamStatsFreeze)};
 

@@ -89,16 +89,16 @@ utils::async::Task<WebStreamStep::Result> WebStreamStep::do_next(zelto::Timer& t
     // An interrupt that came while the browser was stopping finds no wait to
     // cut short: the run still ends as interrupted, not as its status says.
     if (interrupted_) {
-        co_return kStreamPauseStep;
+        co_return step_manager::kStreamPauseStep;
     }
     switch (result.status) {
         case ResumeReason::Timeout:
             events().emit(event::compact_index(zelto::ZeltoEventTestStreamFetchFreeze));
             co_return step_manager::kTestEndStep;
         case ResumeReason::Error:
-            co_return kStreamSetConfigStep;
+            co_return step_manager::kStreamSetConfigStep;
         default:
-            co_return kStreamPauseStep;
+            co_return step_manager::kStreamPauseStep;
     }
 }
 

@@ -39,8 +39,8 @@
 namespace test_manager::step {
 
 inline constexpr step_manager::StepInfo kWebStreamInfo{
-    kWebStreamStep, test::TestPart::Stream, event::compact_index(zelto::ZeltoEventTestStreamFetch),
-    step_manager::kNoEvent};
+    step_manager::kWebStreamStep, test::TestPart::Stream,
+    event::compact_index(zelto::ZeltoEventTestStreamFetch), step_manager::kNoEvent};
 // Written into the stream part's player.
 inline constexpr const char* kWebPlayerName = "chromium";
 

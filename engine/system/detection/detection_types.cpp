@@ -6,13 +6,13 @@ namespace detection::network {
 
 IpFamilies familiesFromFlags(bool ipv4Usable, bool ipv6Usable) {
     if (ipv4Usable && ipv6Usable) {
-        return utils::network::family_any;
+        return utils::network::AddressFamily::Any;
     }
     if (ipv4Usable) {
-        return utils::network::family_ipv4;
+        return utils::network::AddressFamily::IPv4;
     }
     if (ipv6Usable) {
-        return utils::network::family_ipv6;
+        return utils::network::AddressFamily::IPv6;
     }
     return std::nullopt;
 }

@@ -7,15 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "engine/network/socket/address_family.h"
 #include "engine/network/socket/ip_address.h"
 
 namespace detection::network {
 
-// An optional address family: 2 IPv4 only, 23 IPv6 only, 0 both; none
+// An optional address family: IPv4 only, IPv6 only, Any for both; none
 // means neither works.
-using IpFamilies = std::optional<std::int32_t>;
+using IpFamilies = std::optional<utils::network::AddressFamily>;
 
-// Both -> 0, IPv4 only -> 2, IPv6 only -> 23, neither -> none.
+// Both -> Any, IPv4 only -> IPv4, IPv6 only -> IPv6, neither -> none.
 IpFamilies familiesFromFlags(bool ipv4Usable, bool ipv6Usable);
 
 namespace types {

@@ -29,7 +29,7 @@ void takeAddress(std::optional<types::IpInfo>& info, const IpAddress& address,
 }
 
 void fillGateway(std::optional<types::IpInfo>& info, const std::optional<std::uint32_t>& index,
-                 std::int32_t family, system_probes::SystemProbe& probe) {
+                 utils::network::AddressFamily family, system_probes::SystemProbe& probe) {
     if (!info) {
         return;
     }
@@ -37,7 +37,7 @@ void fillGateway(std::optional<types::IpInfo>& info, const std::optional<std::ui
     if (index) {
         gateway = probe.defaultGateway(*index, family);
     }
-    info->gateway = gateway ? *gateway : zeroAddress(family == utils::network::family_ipv4);
+    info->gateway = gateway ? *gateway : zeroAddress(family == utils::network::AddressFamily::IPv4);
 }
 
 }  // namespace
@@ -92,8 +92,8 @@ ScanResult scanInterfaces(system_probes::SystemProbe& probe) {
 
     NicRecord record = buildInterfaceRecord(current.name, probe);
     current.nic = std::move(record.nic);
-    fillGateway(current.ipV4, record.interfaceIndex, utils::network::family_ipv4, probe);
-    fillGateway(current.ipV6, record.interfaceIndex, utils::network::family_ipv6, probe);
+    fillGateway(current.ipV4, record.interfaceIndex, utils::network::AddressFamily::IPv4, probe);
+    fillGateway(current.ipV6, record.interfaceIndex, utils::network::AddressFamily::IPv6, probe);
 
     result.defaultInterfaceIpFamilies = familiesFromFlags(current.ipV4 && current.ipV4->usable,
                                                           current.ipV6 && current.ipV6->usable);

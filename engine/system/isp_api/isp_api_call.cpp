@@ -33,7 +33,7 @@ void log_request(const web_service::UrlEndpoint& endpoint) {
 }  // namespace
 
 utils::async::Task<IspApiExchange> sendIspApiCall(web_service::UrlEndpoint endpoint,
-                                                  std::int32_t family,
+                                                  utils::network::AddressFamily family,
                                                   utils::event_loop::AsyncContext* context,
                                                   network::http::SessionOptions session) {
     const auto started = std::chrono::steady_clock::now();

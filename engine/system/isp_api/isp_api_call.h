@@ -33,7 +33,7 @@ struct IspApiExchange {
 // payload {}" (POST) at debug level on "step", secrets masked. `session`
 // supplies everything else (a test's socket factory, for instance).
 utils::async::Task<IspApiExchange> sendIspApiCall(web_service::UrlEndpoint endpoint,
-                                                  std::int32_t family,
+                                                  utils::network::AddressFamily family,
                                                   utils::event_loop::AsyncContext* context,
                                                   network::http::SessionOptions session = {});
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/network/http/method.h"
+#include "engine/network/socket/address_family.h"
 #include "engine/network/url/url.h"
 
 namespace web_service {
@@ -36,8 +37,8 @@ struct IspApiRun {
     bool endReady = false;
     // The end call's URL as configured, completed in place after the start call.
     std::string endUrl;
-    // 0 either, 2 IPv4, 23 IPv6.
-    std::int32_t family = 0;
+    // From the reply's "IPVersion" (address_family_of_ip_version).
+    utils::network::AddressFamily family = utils::network::AddressFamily::Any;
 };
 
 // The switch before the end step: the end call is made only once its URL is built.

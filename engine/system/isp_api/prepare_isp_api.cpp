@@ -25,17 +25,6 @@ std::expected<web_service::UrlEndpoint, std::string> ispApiEndpoint(
     return endpoint;
 }
 
-std::int32_t family_from_ip_version(std::uint32_t ipVersion) {
-    switch (ipVersion) {
-        case 4:
-            return utils::network::family_ipv4;
-        case 6:
-            return utils::network::family_ipv6;
-        default:
-            return utils::network::family_any;
-    }
-}
-
 std::expected<IspApiPreparation, std::string> prepareIspApi(
     const std::optional<web_service::IspApi>& block, std::uint32_t ipVersion, StepId next,
     StepId ispApiStep, const std::optional<web_service::IspApiRun>& current) {
@@ -66,7 +55,7 @@ std::expected<IspApiPreparation, std::string> prepareIspApi(
         run.end = std::move(*end);
         run.endUrl = block->apiEndCall->url;
     }
-    run.family = family_from_ip_version(ipVersion);
+    run.family = utils::network::address_family_of_ip_version(ipVersion);
 
     zelto::pimpl::TestIspApi ispApi;
     ispApi.apiSpec = block->apiSpec;

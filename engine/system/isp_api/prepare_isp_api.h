@@ -24,9 +24,6 @@ using StepId = std::uint16_t;
 std::expected<web_service::UrlEndpoint, std::string> ispApiEndpoint(
     const web_service::UrlRequest& call);
 
-// The reply's "IPVersion" as an address family: 4 gives 2, 6 gives 23, else 0.
-std::int32_t family_from_ip_version(std::uint32_t ipVersion);
-
 struct IspApiPreparation {
     StepId next = 0;
     // Both present when the block was taken: the step keeps `run` for the ISP

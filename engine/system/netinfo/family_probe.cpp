@@ -5,7 +5,8 @@
 
 namespace network {
 
-FamilyProbeTargets FamilyProbeTargets::make(std::int32_t family, const std::string& host) {
+FamilyProbeTargets FamilyProbeTargets::make(utils::network::AddressFamily family,
+                                            const std::string& host) {
     FamilyProbeTargets targets;
     targets.allPorts = {80, 8080, 8081, 443, 8443};
     targets.httpPorts = {80, 8080, 8081};
@@ -16,8 +17,8 @@ FamilyProbeTargets FamilyProbeTargets::make(std::int32_t family, const std::stri
     return targets;
 }
 
-FamilyProbeTargets familyProbeTargets(std::int32_t family) {
-    return FamilyProbeTargets::make(family, family == utils::network::family_ipv4
+FamilyProbeTargets familyProbeTargets(utils::network::AddressFamily family) {
+    return FamilyProbeTargets::make(family, family == utils::network::AddressFamily::IPv4
                                                 ? settings::probe_host_ipv4()
                                                 : settings::probe_host_ipv6());
 }

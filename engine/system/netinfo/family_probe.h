@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/network/socket/address_family.h"
 #include "engine/network/url/url.h"
 #include "engine/runtime/async/async_context.h"
 #include "engine/runtime/async/task.h"
@@ -24,15 +25,15 @@ struct FamilyProbeTargets {
     std::vector<std::uint16_t> httpsPorts;  // 443, 8443
     Url httpUrl;                            // "http://<host>"
     Url httpsUrl;                           // "https://<host>"
-    std::int32_t family = 0;                // 2 or 23
+    utils::network::AddressFamily family = utils::network::AddressFamily::Any;  // IPv4 or IPv6
 
     // The targets of `host` over `family`.
-    static FamilyProbeTargets make(std::int32_t family, const std::string& host);
+    static FamilyProbeTargets make(utils::network::AddressFamily family, const std::string& host);
 };
 
-// The targets of the built-in test host of a family: 2 the IPv4 host, any
+// The targets of the built-in test host of a family: IPv4 the IPv4 host, any
 // other value the IPv6 host.
-FamilyProbeTargets familyProbeTargets(std::int32_t family);
+FamilyProbeTargets familyProbeTargets(utils::network::AddressFamily family);
 
 // The context of one family's probing, child of its owner: cancelling it
 // cancels the probe that runs under it. Loop thread only.

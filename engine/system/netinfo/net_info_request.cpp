@@ -7,18 +7,16 @@
 #include "engine/network/socket/address_family.h"
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/logging/engine_loggers.h"
-#include "engine/system/location/geoip_location.h"
 #include "engine/system/netinfo/network_ip_update.h"
 #include "engine/web_service/builders/net_info_builder.h"
+#include "engine/web_service/location/geoip_location.h"
 
 namespace network {
 
 using utils::async::Task;
 using utils::event_loop::AsyncContext;
 using utils::event_loop::ResumeReason;
-using utils::network::family_any;
-using utils::network::family_ipv4;
-using utils::network::family_ipv6;
+using utils::network::AddressFamily;
 
 namespace {
 
@@ -27,13 +25,13 @@ constexpr std::int32_t kCancelled = 1;
 constexpr std::int32_t kNoRequest = 3;
 
 std::optional<zelto::pimpl::NetworkIp>& family_block(zelto::pimpl::Network& network,
-                                                     std::int32_t family) {
-    return family == family_ipv4 ? network.ipV4 : network.ipV6;
+                                                     AddressFamily family) {
+    return family == AddressFamily::IPv4 ? network.ipV4 : network.ipV6;
 }
 
-event::EventId change_event(std::int32_t family) {
-    return family == family_ipv4 ? event::compact_index(zelto::ZeltoEventNetworkChangeIpv4)
-                                 : event::compact_index(zelto::ZeltoEventNetworkChangeIpv6);
+event::EventId change_event(AddressFamily family) {
+    return family == AddressFamily::IPv4 ? event::compact_index(zelto::ZeltoEventNetworkChangeIpv4)
+                                         : event::compact_index(zelto::ZeltoEventNetworkChangeIpv6);
 }
 
 std::uint8_t default_stack(const zelto::pimpl::Network& network) {
@@ -76,8 +74,8 @@ NetInfoRequest::NetInfoRequest(AsyncContext* parent, core::EngineData& data,
       events_(events),
       service_(service),
       probe_(std::move(probe)),
-      ipv4_(this, familyProbeTargets(family_ipv4)),
-      ipv6_(this, familyProbeTargets(family_ipv6)) {
+      ipv4_(this, familyProbeTargets(AddressFamily::IPv4)),
+      ipv6_(this, familyProbeTargets(AddressFamily::IPv6)) {
     data_.location.emplace();
 }
 
@@ -85,8 +83,8 @@ NetInfoRequest::~NetInfoRequest() {
     cancel(ResumeReason::Interrupted);
 }
 
-FamilyProbe& NetInfoRequest::family_context(std::int32_t family) {
-    return family == family_ipv4 ? ipv4_ : ipv6_;
+FamilyProbe& NetInfoRequest::family_context(AddressFamily family) {
+    return family == AddressFamily::IPv4 ? ipv4_ : ipv6_;
 }
 
 void NetInfoRequest::cancel(ResumeReason reason) {
@@ -157,17 +155,17 @@ Task<std::int32_t> NetInfoRequest::refresh(detection::network::IpFamilies famili
     co_return kDone;
 }
 
-Task<std::int32_t> NetInfoRequest::fetch_families(std::int32_t families,
+Task<std::int32_t> NetInfoRequest::fetch_families(AddressFamily families,
                                                   const web_service::net_info::Request& request) {
     utils::event_loop::AsyncScope scope(this);
     const RunningScope running(running_, scope);
     std::optional<Task<std::int32_t>> ipv4;
     std::optional<Task<std::int32_t>> ipv6;
-    if (families == family_any || families == family_ipv4) {
-        ipv4.emplace(fetch_family(request, family_ipv4, scope));
+    if (families == AddressFamily::Any || families == AddressFamily::IPv4) {
+        ipv4.emplace(fetch_family(request, AddressFamily::IPv4, scope));
     }
-    if (families != family_ipv4) {
-        ipv6.emplace(fetch_family(request, family_ipv6, scope));
+    if (families != AddressFamily::IPv4) {
+        ipv6.emplace(fetch_family(request, AddressFamily::IPv6, scope));
     }
     bool cancelled = false;
     if (ipv4 && co_await *ipv4 == kCancelled) {
@@ -182,8 +180,8 @@ Task<std::int32_t> NetInfoRequest::fetch_families(std::int32_t families,
 }
 
 Task<std::int32_t> NetInfoRequest::fetch_family(web_service::net_info::Request request,
-                                                std::int32_t family, AsyncContext& scope) {
-    family = family == family_ipv4 ? family_ipv4 : family_ipv6;
+                                                AddressFamily family, AsyncContext& scope) {
+    family = family == AddressFamily::IPv4 ? AddressFamily::IPv4 : AddressFamily::IPv6;
     FamilyProbe& context = family_context(family);
     // A block that detection made anew carries no ports: the last measurement
     // stands until the probe started below measures again.

@@ -11,8 +11,8 @@
 //      interface" (debug), 0;
 //   3. the request from the engine data; one that cannot be built logs
 //      "Error when creating netinfo request: {}" (error), 3;
-//   4. the family exchanges (fetch_family), IPv4 (2) for families 0 and 2,
-//      IPv6 (23) for any other value, running at once; a 1 from either ends
+//   4. the family exchanges (fetch_family), IPv4 for families Any and IPv4,
+//      IPv6 for any value but IPv4, running at once; a 1 from either ends
 //      the refresh with 1 once both have stopped; each copies its family's
 //      measured ports into openedPorts first and starts the family's
 //      connectivity probe anew at its end;
@@ -70,7 +70,7 @@ public:
     // there is none. What the start latch's waiter awaits.
     utils::async::Task<std::int32_t> last_result();
 
-    // One family's exchange (family 2, or 23 for any other value) under
+    // One family's exchange (IPv4, or IPv6 for any other value) under
     // `scope`, which must outlive it. The family's measured ports go into its
     // NetworkIp block before the exchange (and into a block the reply makes
     // present). The reply updates the block and the engine location; a failure
@@ -79,21 +79,21 @@ public:
     // its connectivity probe anew, with 0. A cancelled exchange (category 7)
     // ends with 1 at once.
     utils::async::Task<std::int32_t> fetch_family(web_service::net_info::Request request,
-                                                  std::int32_t family,
+                                                  utils::network::AddressFamily family,
                                                   utils::event_loop::AsyncContext& scope);
 
     // Cancels the running refresh (for good) and then every pending wait
     // below this object, the families' probes among them.
     void cancel(utils::event_loop::ResumeReason reason) override;
 
-    // The context of family 2, or 23 for any other value.
-    FamilyProbe& family_context(std::int32_t family);
+    // The context of IPv4, or of IPv6 for any other value.
+    FamilyProbe& family_context(utils::network::AddressFamily family);
 
 private:
     utils::async::Task<std::int32_t> refresh(detection::network::IpFamilies families,
                                              utils::async::Task<std::int32_t> previous,
                                              std::uint64_t generation);
-    utils::async::Task<std::int32_t> fetch_families(std::int32_t families,
+    utils::async::Task<std::int32_t> fetch_families(utils::network::AddressFamily families,
                                                     const web_service::net_info::Request& request);
 
     core::EngineData& data_;

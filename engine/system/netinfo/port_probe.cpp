@@ -32,7 +32,8 @@ Task<void> sweep_family(ProbeContext& probe, FamilyProbe& family, zelto::pimpl::
         co_return;
     }
     // Looked up now: detection may have rewritten the record meanwhile.
-    auto& block = targets.family == utils::network::family_ipv4 ? network.ipV4 : network.ipV6;
+    auto& block =
+        targets.family == utils::network::AddressFamily::IPv4 ? network.ipV4 : network.ipV6;
     if (block) {
         block->openedPorts = prober.openPorts;
     }

@@ -34,8 +34,8 @@ bool LinuxSystemProbe::isUsable(const utils::network::IpAddress& local) {
     return detection::network::common::is_available(address);
 }
 
-std::optional<utils::network::IpAddress> LinuxSystemProbe::defaultGateway(std::uint32_t index,
-                                                                          std::int32_t family) {
+std::optional<utils::network::IpAddress> LinuxSystemProbe::defaultGateway(
+    std::uint32_t index, utils::network::AddressFamily family) {
     return routes_.defaultGateway(index, family);
 }
 

@@ -17,8 +17,8 @@ public:
 
     std::vector<InterfaceAddress> interfaceAddresses() override;
     bool isUsable(const utils::network::IpAddress& local) override;
-    std::optional<utils::network::IpAddress> defaultGateway(std::uint32_t index,
-                                                            std::int32_t family) override;
+    std::optional<utils::network::IpAddress> defaultGateway(
+        std::uint32_t index, utils::network::AddressFamily family) override;
     // The link's index from rtnetlink; speed, duplex, wireless flag and driver
     // from /sys/class/net; the link kind as controller when there is no driver.
     std::optional<LinkFacts> link(const std::string& name) override;

@@ -98,8 +98,9 @@ std::optional<RouteLink> RouteNetlink::link(const std::string& name) {
     return link;
 }
 
-std::optional<IpAddress> RouteNetlink::defaultGateway(std::uint32_t index, std::int32_t family) {
-    const bool ipv4 = family == utils::network::family_ipv4;
+std::optional<IpAddress> RouteNetlink::defaultGateway(std::uint32_t index,
+                                                      utils::network::AddressFamily family) {
+    const bool ipv4 = family == utils::network::AddressFamily::IPv4;
     nl_sock* sock = socket();
     nl_cache* raw = nullptr;
     if (sock == nullptr || rtnl_route_alloc_cache(sock, ipv4 ? AF_INET : AF_INET6, 0, &raw) != 0) {

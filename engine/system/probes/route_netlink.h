@@ -31,12 +31,12 @@ public:
     std::optional<RouteLink> link(const std::string& name);
 
     // The first default route of the main table, in the kernel's order, that
-    // leaves through interface `index` (family 2 or 23): its gateway, or the
+    // leaves through interface `index` (IPv4 or IPv6): its gateway, or the
     // zero address of the family when it has none. None without such a
     // route; a table that cannot be read also logs "Failed to get routing
     // table" at error level on "detection.network".
     std::optional<utils::network::IpAddress> defaultGateway(std::uint32_t index,
-                                                            std::int32_t family);
+                                                            utils::network::AddressFamily family);
 
 private:
     nl_sock* socket();

@@ -93,11 +93,11 @@ public:
     // internet over its family.
     virtual bool isUsable(const utils::network::IpAddress& local) = 0;
     // Next hop of the first default route through the interface of `index`,
-    // for family 2 or 23; the zero address of the family for a default route
+    // for IPv4 or IPv6; the zero address of the family for a default route
     // without a gateway; none without a default route or when the table
     // cannot be read.
-    virtual std::optional<utils::network::IpAddress> defaultGateway(std::uint32_t index,
-                                                                    std::int32_t family) = 0;
+    virtual std::optional<utils::network::IpAddress> defaultGateway(
+        std::uint32_t index, utils::network::AddressFamily family) = 0;
 
     // Link facts; none when the system knows no such interface.
     virtual std::optional<LinkFacts> link(const std::string& name) = 0;

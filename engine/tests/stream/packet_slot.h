@@ -1,9 +1,11 @@
 // test_manager::stream::PacketSlot: one slot of the native player's packet
-// ring (packet_ring.h), holding a demultiplexed FFmpeg packet of the selected
+// ring (packet_ring.h), holding a demultiplexed packet of the selected
 // stream.
 #pragma once
 
-#include "engine/tests/stream/ffmpeg_handles.h"
+#include <memory>
+
+#include "engine/tests/stream/media_library.h"
 #include "engine/tests/stream/packet_ring.h"
 
 namespace test_manager::stream {
@@ -11,7 +13,7 @@ namespace test_manager::stream {
 struct PacketSlot {
     // Allocated by the reader on first use and reused; null is the end marker
     // that tells the decoder to drain.
-    PacketPtr packet;
+    std::unique_ptr<media::Packet> packet;
 
     bool empty() const { return packet == nullptr; }
 };

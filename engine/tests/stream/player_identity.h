@@ -11,7 +11,8 @@ std::string playerName();
 // The identification strings of the FFmpeg libraries loaded at run time,
 // "Lavc<v>;Lavf<v>;Lavu<v>;SwR<v>;SwS<v>" with each version as
 // major.minor.micro (libavcodec, libavformat, libavutil, libswresample,
-// libswscale).
+// libswscale). Opens the native player's media library when no stream has yet;
+// empty when it cannot be opened.
 std::string playerVersion();
 
 }  // namespace test_manager::stream

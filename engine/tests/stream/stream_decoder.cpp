@@ -1,11 +1,14 @@
 #include "engine/tests/stream/stream_decoder.h"
 
-#include <array>
 #include <cstdint>
 #include <utility>
 
 #include "engine/tests/stream/ffmpeg_error.h"
 #include "engine/tests/stream/media_time.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 namespace test_manager::stream {
 
@@ -26,21 +29,13 @@ void commitEndMarker(FrameQueue& frames, const std::stop_token& stop,
 
 }  // namespace
 
-std::expected<void, std::string> StreamDecoder::open(const AVStream& stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    context_.reset(codec != nullptr ? avcodec_alloc_context3(codec) : nullptr);
-    if (!context_) {
-        return std::unexpected(std::string("Failed to allocate codec context"));
+std::expected<void, std::string> StreamDecoder::open(const StreamInput& input) {
+    auto decoder = input.makeDecoder();
+    if (!decoder) {
+        return std::unexpected(std::move(decoder.error()));
     }
-    if (const int result = avcodec_parameters_to_context(context_.get(), stream.codecpar);
-        result < 0) {
-        return std::unexpected(ffmpegErrorText("Failed to set codec context parameters", result));
-    }
-    context_->pkt_timebase = stream.time_base;
-    if (const int result = avcodec_open2(context_.get(), codec, nullptr); result < 0) {
-        return std::unexpected(ffmpegErrorText("Failed to open codec", result));
-    }
-    timeBase_ = stream.time_base;
+    decoder_ = std::move(*decoder);
+    timeBase_ = input.videoStream()->timeBase;
     return {};
 }
 
@@ -55,12 +50,7 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
         return std::unexpected(std::move(text));
     };
     frames.allocate(image.scaledBytes);
-    FramePtr picture(av_frame_alloc());
-    if (!picture) {
-        return fail(ffmpegErrorText("Failed to send packet to decoder", AVERROR(ENOMEM)));
-    }
-    ScalerPtr scaler;
-    AVCodecContext* decoder = context_.get();
+    media::Decoder& decoder = *decoder_;
 
     for (;;) {
         PacketSlot* slot = packets.waitForData(stop);
@@ -68,8 +58,8 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
             return {};
         }
         // No slot without a stop: the reader ended and its marker was dropped.
-        const AVPacket* packet = slot != nullptr ? slot->packet.get() : nullptr;
-        const int sent = avcodec_send_packet(decoder, packet);
+        const media::Packet* packet = slot != nullptr ? slot->packet.get() : nullptr;
+        const int sent = decoder.send(packet);
         if (slot != nullptr) {
             packets.releaseSlot();
         }
@@ -80,7 +70,8 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
         }
 
         for (;;) {
-            const int received = avcodec_receive_frame(decoder, picture.get());
+            std::int64_t pts = 0;
+            const int received = decoder.receive(pts);
             if (received == AVERROR(EAGAIN)) {
                 break;
             }
@@ -95,27 +86,13 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
             if (out == nullptr) {
                 return {};
             }
-            const std::int64_t pts = picture->best_effort_timestamp != AV_NOPTS_VALUE
-                                         ? picture->best_effort_timestamp
-                                         : picture->pkt_dts;
             out->pts = utils::to_microseconds(pts, timeBase_);
             out->endMarker = false;
-            // Cached: rebuilt only when the picture's size or format changes
-            // (a manifest switching representations).
-            scaler.reset(sws_getCachedContext(scaler.release(), picture->width, picture->height,
-                                              static_cast<AVPixelFormat>(picture->format),
-                                              image.width, image.height, image.format,
-                                              SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
-            if (!scaler) {
-                av_frame_unref(picture.get());
+            // Rows and slack as FFmpeg asks for them (see ImageLayout).
+            if (!decoder.scale(out->pixels.data(), image.scaledStride, image.width, image.height,
+                               image.format)) {
                 return fail("Failed to allocate sws context");
             }
-            std::array<std::uint8_t*, 4> planes{out->pixels.data(), nullptr, nullptr, nullptr};
-            // Rows and slack as FFmpeg asks for them (see ImageLayout).
-            std::array<int, 4> strides{image.scaledStride, 0, 0, 0};
-            sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height,
-                      planes.data(), strides.data());
-            av_frame_unref(picture.get());
             committed(frames.commit(), false);
             if (stop.stop_requested()) {
                 return {};

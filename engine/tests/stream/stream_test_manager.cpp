@@ -7,6 +7,11 @@
 #include <thread>
 #include <utility>
 
+extern "C" {
+#include <libavutil/avutil.h>
+#include <libavutil/error.h>
+}
+
 #include "engine/core/event_manager/event_manager.h"
 #include "engine/runtime/async/async_timer.h"
 #include "engine/runtime/async/timed_wait.h"
@@ -87,9 +92,9 @@ utils::async::Task<ResumeReason> StreamTestManager::run(std::string url,
         co_return reason;
     }
 
-    const AVCodecParameters& codec = *input_.videoStream()->codecpar;
+    const media::VideoStream& stream = *input_.videoStream();
     const test_manager::ViewRelease view{
-        viewFactory(static_cast<unsigned>(codec.width), static_cast<unsigned>(codec.height))};
+        viewFactory(static_cast<unsigned>(stream.width), static_cast<unsigned>(stream.height))};
     if (view.view() == nullptr) {
         co_return utils::log_error_result(
             std::unexpected(std::string("Failed to get a view container")));
@@ -219,13 +224,13 @@ utils::async::Task<ResumeReason> StreamTestManager::openInputAsync(
         co_return failed;
     }
 
-    const AVStream& stream = *input_.videoStream();
+    const media::VideoStream& stream = *input_.videoStream();
     durationLimit_ = durationLimitMicros(test_.config.stream.durationLimit.value,
                                          input_.containerDuration(), AVRational{1, AV_TIME_BASE});
     rate_ = durationLimit_ > 0 ? 100.0 / (static_cast<double>(durationLimit_) / 1'000'000.0) : 0.0;
     packets_ = std::make_unique<PacketSlotRing>(
-        packetQueueCapacity(stream.r_frame_rate, stream.codecpar->width, stream.codecpar->height));
-    co_return utils::log_error_result(decoder_.open(stream));
+        packetQueueCapacity(stream.frameRate, stream.width, stream.height));
+    co_return utils::log_error_result(decoder_.open(input_));
 }
 
 ResumeReason StreamTestManager::run_impl(AsyncAwaiter<void>& awaiter,
@@ -275,7 +280,7 @@ ResumeReason StreamTestManager::run_impl(AsyncAwaiter<void>& awaiter,
 StreamTestManager::Outcome StreamTestManager::readPackets(bool dropAtEnd,
                                                           const std::function<void()>& resumeLoop) {
     const std::stop_token stop = stop_.get_token();
-    const AVStream& stream = *input_.videoStream();
+    const media::VideoStream& stream = *input_.videoStream();
     for (;;) {
         if (packets_->full() && frames_.full()) {
             // Both queues full: a stall cannot wait for more to be buffered.
@@ -286,15 +291,14 @@ StreamTestManager::Outcome StreamTestManager::readPackets(bool dropAtEnd,
             return {};  // stopping, or the decoder has ended
         }
         if (!slot->packet) {
-            slot->packet.reset(av_packet_alloc());
+            slot->packet = input_.makePacket();
             if (!slot->packet) {
                 packets_->pushEndMarker(true);
                 return std::unexpected(ffmpegErrorText("Failed to read frame", AVERROR(ENOMEM)));
             }
         }
-        AVPacket& packet = *slot->packet;
-        av_packet_unref(&packet);
-        const int result = input_.read(&packet);
+        media::PacketInfo packet;
+        const int result = input_.read(*slot->packet, packet);
         bytesRead_.store(input_.bytesRead());
         if (result == AVERROR_EOF || (result < 0 && stop.stop_requested())) {
             packets_->pushEndMarker(dropAtEnd);
@@ -304,7 +308,7 @@ StreamTestManager::Outcome StreamTestManager::readPackets(bool dropAtEnd,
             packets_->pushEndMarker(true);
             return std::unexpected(ffmpegErrorText("Failed to read frame", result));
         }
-        if (packet.stream_index != stream.index) {
+        if (packet.streamIndex != stream.index) {
             continue;  // the slot is read into again
         }
 
@@ -314,7 +318,7 @@ StreamTestManager::Outcome StreamTestManager::readPackets(bool dropAtEnd,
         bool goOn = !stop.stop_requested();
         if (goOn && packet.pts != AV_NOPTS_VALUE) {
             const std::int64_t position =
-                utils::to_microseconds(packet.pts - packet.duration, stream.time_base);
+                utils::to_microseconds(packet.pts - packet.duration, stream.timeBase);
             if (position > readPosition_.load()) {
                 readPosition_.store(position);
                 // The first packet past the limit is not decoded.

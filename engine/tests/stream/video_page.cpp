@@ -13,8 +13,8 @@
 namespace test_manager::stream {
 
 utils::async::Task<std::expected<std::string, network::http::Error>> fetchVideoPage(
-    network::Url page, const std::map<std::string, std::string>& headers, std::int32_t family,
-    utils::event_loop::AsyncContext* owner) {
+    network::Url page, const std::map<std::string, std::string>& headers,
+    utils::network::AddressFamily family, utils::event_loop::AsyncContext* owner) {
     network::http::SessionOptions options;
     // Providers' headers may carry cookies or tokens: they never reach the log.
     for (const auto& [name, value] : headers) {

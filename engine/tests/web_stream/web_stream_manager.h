@@ -37,7 +37,7 @@
 #include "engine/runtime/async/async_latch.h"
 #include "engine/runtime/async/resume_reason.h"
 #include "engine/runtime/async/task.h"
-#include "engine/steps/preparation/stream_plan.h"
+#include "engine/tests/run/stream_plan.h"
 #include "engine/tests/web_stream/browser_listener.h"
 #include "engine/tests/web_stream/js_message.h"
 

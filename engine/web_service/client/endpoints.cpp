@@ -5,11 +5,11 @@
 
 namespace web_service {
 
-std::string built_in_base_url(std::int32_t family) {
+std::string built_in_base_url(utils::network::AddressFamily family) {
     std::string host;
-    if (family == utils::network::family_any) {
+    if (family == utils::network::AddressFamily::Any) {
         host = settings::web_service_host();
-    } else if (family == utils::network::family_ipv4) {
+    } else if (family == utils::network::AddressFamily::IPv4) {
         host = settings::web_service_host_ipv4();
     } else {
         host = settings::web_service_host_ipv6();

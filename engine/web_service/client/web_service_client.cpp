@@ -33,25 +33,26 @@ WebServiceClient::~WebServiceClient() {
 }
 
 std::expected<network::Url, std::string> WebServiceClient::build_url(
-    std::int32_t family, std::string_view service) const {
+    utils::network::AddressFamily family, std::string_view service) const {
     std::string text = override_base_url_.value_or(built_in_base_url(family));
     text += '/';
     text += service;
     return network::Url::parse(std::move(text));
 }
 
-WebServiceClient::ConnectionPool WebServiceClient::connection_pool(std::int32_t family) const {
-    if (family == utils::network::family_any) {
+WebServiceClient::ConnectionPool WebServiceClient::connection_pool(
+    utils::network::AddressFamily family) const {
+    if (family == utils::network::AddressFamily::Any) {
         return pool_any_;
     }
-    if (family == utils::network::family_ipv4) {
+    if (family == utils::network::AddressFamily::IPv4) {
         return pool_ipv4_;
     }
     return pool_ipv6_;
 }
 
-network::http::SessionOptions WebServiceClient::session_options(std::int32_t family,
-                                                                const ConnectionPool& pool) const {
+network::http::SessionOptions WebServiceClient::session_options(
+    utils::network::AddressFamily family, const ConnectionPool& pool) const {
     network::http::SessionOptions options;
     options.family = family;
     options.retry_count = 1;
@@ -78,22 +79,24 @@ void WebServiceClient::reset_connections() {
     pool_ipv6_ = std::make_shared<network::SocketFactory>();
 }
 
-void WebServiceClient::restart_ip_family_check(std::optional<std::int32_t> local_families) {
+void WebServiceClient::restart_ip_family_check(
+    std::optional<utils::network::AddressFamily> local_families) {
     family_check_.restart(network::FamilyCheckClient{this, override_base_url_, request_timeout_ms_},
                           local_families);
 }
 
-Task<Result<std::int32_t>> WebServiceClient::resolve_family(std::int32_t family) {
-    if (family != utils::network::family_any) {
+Task<Result<utils::network::AddressFamily>> WebServiceClient::resolve_family(
+    utils::network::AddressFamily family) {
+    if (family != utils::network::AddressFamily::Any) {
         co_return family;
     }
     co_return co_await wait_ip_families();
 }
 
-Task<Result<std::int32_t>> WebServiceClient::wait_ip_families() {
+Task<Result<utils::network::AddressFamily>> WebServiceClient::wait_ip_families() {
     auto* check = family_check_.current();
     if (check == nullptr) {
-        co_return utils::network::family_any;
+        co_return utils::network::AddressFamily::Any;
     }
     const network::AvailableFamilies found = co_await *check;
     if (found) {
@@ -111,8 +114,8 @@ Task<Result<std::int32_t>> WebServiceClient::wait_ip_families() {
 
 Task<Result<std::string>> WebServiceClient::exchange(std::string_view service,
                                                      BodyBuilder build_body, AsyncContext* context,
-                                                     std::int32_t family) {
-    const Result<std::int32_t> resolved = co_await resolve_family(family);
+                                                     utils::network::AddressFamily family) {
+    const Result<utils::network::AddressFamily> resolved = co_await resolve_family(family);
     if (!resolved) {
         co_return std::unexpected(resolved.error());
     }

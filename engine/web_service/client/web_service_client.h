@@ -4,8 +4,8 @@
 // families reach the service, and the HTTP session of every call.
 //
 // A call (request) goes, in order:
-//   1. resolve the family: 2 and 23 as given; 0 waits for the family check
-//      and takes the family it found (0 both, 2, 23);
+//   1. resolve the family: IPv4 and IPv6 as given; Any waits for the family
+//      check and takes the family it found (Any for both, IPv4, IPv6);
 //   2. the URL: base + "/" + service name;
 //   3. the pool and session options of the resolved family;
 //   4. the body: request JSON (+ "token"), sealed;
@@ -29,6 +29,7 @@
 
 #include "engine/network/client/session_options.h"
 #include "engine/network/probes/ip_family_probes.h"
+#include "engine/network/socket/address_family.h"
 #include "engine/network/socket/socket_factory.h"
 #include "engine/network/url/url.h"
 #include "engine/runtime/async/async_context.h"
@@ -66,16 +67,16 @@ public:
 
     // Base URL + "/" + service, parsed; the parser's text when it does not
     // parse. No slash is trimmed: an override ending in "/" gives "//".
-    std::expected<network::Url, std::string> build_url(std::int32_t family,
+    std::expected<network::Url, std::string> build_url(utils::network::AddressFamily family,
                                                        std::string_view service) const;
 
-    // The pool of family 0, 2, or (any other value) 23.
-    ConnectionPool connection_pool(std::int32_t family) const;
+    // The pool of Any, IPv4, or (any other value) IPv6.
+    ConnectionPool connection_pool(utils::network::AddressFamily family) const;
 
     // Default options with: the family, retry count 1, "Content-Type:
     // application/json", the request time-out for resolution, connect and
     // transfer, and the pool.
-    network::http::SessionOptions session_options(std::int32_t family,
+    network::http::SessionOptions session_options(utils::network::AddressFamily family,
                                                   const ConnectionPool& pool) const;
 
     // How long a call of `service` may take to send its request and read the
@@ -87,38 +88,40 @@ public:
     // restart_ip_family_check.
     void reset_connections();
 
-    // Starts a new family check from the local availability (0 both, 2, 23,
-    // none) and keeps it in place of the previous one, which runs on for
+    // Starts a new family check from the local availability (Any for both,
+    // IPv4, IPv6, none) and keeps it in place of the previous one, which runs on for
     // whoever already waits on it.
-    void restart_ip_family_check(std::optional<std::int32_t> local_families);
+    void restart_ip_family_check(std::optional<utils::network::AddressFamily> local_families);
 
-    // Family 2 or 23 at once; 0 waits for the family check. Errors: (7,
+    // A family other than Any at once; Any waits for the family check. Errors: (7,
     // ...Cancel, "ip families check cancelled"), (4, ...System, "no ip
     // families availables").
-    utils::async::Task<Result<std::int32_t>> resolve_family(std::int32_t family);
+    utils::async::Task<Result<utils::network::AddressFamily>> resolve_family(
+        utils::network::AddressFamily family);
 
-    // The current family check's answer (0 when no check was ever started).
-    utils::async::Task<Result<std::int32_t>> wait_ip_families();
+    // The current family check's answer (Any when no check was ever started).
+    utils::async::Task<Result<utils::network::AddressFamily>> wait_ip_families();
 
     // One call of the service of `Request` without a token (authentication).
     // The request must outlive the task.
     template <TokenlessService Request>
     utils::async::Task<Result<ReplyOf<Request>>> request(const Request& request,
                                                          utils::event_loop::AsyncContext* context,
-                                                         std::int32_t family);
+                                                         utils::network::AddressFamily family);
 
     // One call of the service of `Request` with `token` in its body.
     template <TokenService Request>
     utils::async::Task<Result<ReplyOf<Request>>> request(const Request& request,
                                                          utils::event_loop::AsyncContext* context,
-                                                         std::int32_t family, std::string token);
+                                                         utils::network::AddressFamily family,
+                                                         std::string token);
 
     // Steps 1 to 6 up to the reply text: the body of a 200 with a body, still
     // sealed.
     utils::async::Task<Result<std::string>> exchange(std::string_view service,
                                                      BodyBuilder build_body,
                                                      utils::event_loop::AsyncContext* context,
-                                                     std::int32_t family);
+                                                     utils::network::AddressFamily family);
 
 private:
     std::optional<std::string> override_base_url_;
@@ -131,7 +134,8 @@ private:
 
 template <TokenlessService Request>
 utils::async::Task<Result<ReplyOf<Request>>> WebServiceClient::request(
-    const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family) {
+    const Request& request, utils::event_loop::AsyncContext* context,
+    utils::network::AddressFamily family) {
     auto text = co_await exchange(
         Service<Request>::name, [&request] { return build_request_body(request); }, context,
         family);
@@ -143,8 +147,8 @@ utils::async::Task<Result<ReplyOf<Request>>> WebServiceClient::request(
 
 template <TokenService Request>
 utils::async::Task<Result<ReplyOf<Request>>> WebServiceClient::request(
-    const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family,
-    std::string token) {
+    const Request& request, utils::event_loop::AsyncContext* context,
+    utils::network::AddressFamily family, std::string token) {
     // Lives in this frame until the exchange has built the body.
     const RequestWithToken<Request> body{request, std::move(token)};
     auto text = co_await exchange(

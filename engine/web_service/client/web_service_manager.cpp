@@ -21,7 +21,7 @@ using utils::event_loop::AsyncContext;
 
 WebServiceManager::WebServiceManager(core::EngineData& data, event::EventManager& events,
                                      authentication::TokenProvider& tokens,
-                                     std::optional<std::int32_t> local_families,
+                                     std::optional<utils::network::AddressFamily> local_families,
                                      std::int64_t request_timeout_ms,
                                      std::optional<std::string> override_base_url,
                                      network::Url infra_check_url, AsyncContext* parent)
@@ -39,7 +39,8 @@ WebServiceManager::~WebServiceManager() {
 }
 
 Task<Result<authentication::AuthenticationResult>> WebServiceManager::send(
-    const authentication::Request& request, AsyncContext* context, std::int32_t family) {
+    const authentication::Request& request, AsyncContext* context,
+    utils::network::AddressFamily family) {
     auto result = co_await client_.request(request, context, family);
     if (result) {
         mark_infrastructure_alive(*infrastructure_.record);
@@ -49,7 +50,7 @@ Task<Result<authentication::AuthenticationResult>> WebServiceManager::send(
 }
 
 Task<Result<net_info::Response>> WebServiceManager::request_net_info(
-    const net_info::Request& request, AsyncContext* context, std::int32_t family) {
+    const net_info::Request& request, AsyncContext* context, utils::network::AddressFamily family) {
     auto call = co_await with_token<net_info::Response>(
         [this, &request, context, family](std::string token) {
             return client_.request(request, context, family, std::move(token));
@@ -119,7 +120,7 @@ Task<AuthenticationOutcome> WebServiceManager::request_authenticate() {
         co_return std::unexpected(AuthenticationStatus::Cancelled);
     }
     const authentication::Request request = authentication::make_authentication_request(data_);
-    auto reply = co_await send(request, this, utils::network::family_any);
+    auto reply = co_await send(request, this, utils::network::AddressFamily::Any);
     if (reply) {
         co_return std::move(*reply);
     }

@@ -68,14 +68,14 @@ inline constexpr bool kRepeatWhenRefused = !std::same_as<Request, save_result::R
 
 class WebServiceManager : public utils::event_loop::AsyncScope {
 public:
-    // `local_families` (0 both, 2, 23, none) starts the first family check.
+    // `local_families` (Any for both, IPv4, IPv6, none) starts the first family check.
     // `override_base_url` and `infra_check_url` let a deployment, or a test,
     // point the engine at other hosts.
     WebServiceManager(core::EngineData& data, event::EventManager& events,
                       authentication::TokenProvider& tokens,
-                      std::optional<std::int32_t> local_families, std::int64_t request_timeout_ms,
-                      std::optional<std::string> override_base_url, network::Url infra_check_url,
-                      utils::event_loop::AsyncContext* parent);
+                      std::optional<utils::network::AddressFamily> local_families,
+                      std::int64_t request_timeout_ms, std::optional<std::string> override_base_url,
+                      network::Url infra_check_url, utils::event_loop::AsyncContext* parent);
     ~WebServiceManager() override;
 
     WebServiceClient& client() { return client_; }
@@ -85,19 +85,20 @@ public:
     // outlive the task; cancelling `context` cancels the call. `report_failure`,
     // when given, is asked once the call has failed whether step 4 emits.
     template <ManagedService Request>
-    utils::async::Task<Result<ReplyOf<Request>>> request(const Request& request,
-                                                         utils::event_loop::AsyncContext* context,
-                                                         std::int32_t family = 0,
-                                                         std::function<bool()> report_failure = {});
+    utils::async::Task<Result<ReplyOf<Request>>> request(
+        const Request& request, utils::event_loop::AsyncContext* context,
+        utils::network::AddressFamily family = utils::network::AddressFamily::Any,
+        std::function<bool()> report_failure = {});
 
     // The client's call with the infrastructure handling of step 2.
     template <ManagedService Request>
     utils::async::Task<Result<ReplyOf<Request>>> send(const Request& request,
                                                       utils::event_loop::AsyncContext* context,
-                                                      std::int32_t family, std::string token);
+                                                      utils::network::AddressFamily family,
+                                                      std::string token);
     utils::async::Task<Result<authentication::AuthenticationResult>> send(
         const authentication::Request& request, utils::event_loop::AsyncContext* context,
-        std::int32_t family);
+        utils::network::AddressFamily family);
 
     // "netInfo": the token step, then the client's call, its result passed on
     // unchanged: a failure is not logged, checked or emitted here, and a
@@ -105,7 +106,7 @@ public:
     // must outlive the task.
     utils::async::Task<Result<net_info::Response>> request_net_info(
         const net_info::Request& request, utils::event_loop::AsyncContext* context,
-        std::int32_t family);
+        utils::network::AddressFamily family);
 
     // From now on no request starts and no failure is followed by the
     // infrastructure check.
@@ -156,8 +157,8 @@ private:
 
 template <ManagedService Request>
 utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::request(
-    const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family,
-    std::function<bool()> report_failure) {
+    const Request& request, utils::event_loop::AsyncContext* context,
+    utils::network::AddressFamily family, std::function<bool()> report_failure) {
     auto call = co_await with_token<ReplyOf<Request>>(
         [this, &request, context, family](std::string token) {
             return send(request, context, family, std::move(token));
@@ -171,8 +172,8 @@ utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::request(
 
 template <ManagedService Request>
 utils::async::Task<Result<ReplyOf<Request>>> WebServiceManager::send(
-    const Request& request, utils::event_loop::AsyncContext* context, std::int32_t family,
-    std::string token) {
+    const Request& request, utils::event_loop::AsyncContext* context,
+    utils::network::AddressFamily family, std::string token) {
     auto result = co_await client_.request(request, context, family, std::move(token));
     if (result) {
         mark_infrastructure_alive(*infrastructure_.record);

@@ -3,8 +3,8 @@
 #include "engine/network/socket/address_family.h"
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/logging/engine_loggers.h"
-#include "engine/system/location/geoip_location.h"
 #include "engine/web_service/builders/hello_builder.h"
+#include "engine/web_service/location/geoip_location.h"
 
 namespace web_service {
 
@@ -35,7 +35,7 @@ Task<void> HelloSender::send_hello() {
         log.error("Error when creating hello request: {}", request.error());
         co_return;
     }
-    auto reply = co_await service_.request(*request, this, utils::network::family_any);
+    auto reply = co_await service_.request(*request, this, utils::network::AddressFamily::Any);
     if (!reply) {
         log.error("Hello web service fails with error: {}", reply.error().message);
         co_return;

@@ -5,7 +5,7 @@
 // send_hello, in order:
 //   1. the request from the engine data; one that cannot be built logs
 //      "Error when creating hello request: {}" (error, "engine-process");
-//   2. the manager's call with family 0 (token, infrastructure check and the
+//   2. the manager's call with family Any (token, infrastructure check and the
 //      failure's event are the manager's); a failure logs "Hello web service
 //      fails with error: {}" (error, "engine-process") and changes nothing;
 //   3. "Terminal": the device's zeltoHashtag, zeltoBrand and zeltoModel from

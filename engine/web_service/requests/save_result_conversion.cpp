@@ -55,6 +55,54 @@ std::optional<Data> read_only(const std::optional<Data>& data) {
     return read_only(*data);
 }
 
+// A page's or video's record with what every sample carries: its status word
+// (checked before anything else), rate and bytes; the caller adds the rest.
+template <class Record, class Sample>
+std::expected<Record, std::string> sample_record(const Sample& sample) {
+    const auto status = status_from_code(sample.status);
+    if (!status) {
+        return std::unexpected(fmt::format("invalid sample status {}", code_number(sample.status)));
+    }
+    Record record;
+    record.status = *status;
+    record.performanceRate = sample.performanceRate;
+    record.bytesTransferred = sample.bytesTransferred;
+    return record;
+}
+
+// A browse or stream part: the part's status word, then the failure of the
+// part's other codes that the caller found (if any), then one record per
+// sample in order by `convert`; the first failure fails the part. Status and
+// totals are set once everything converted.
+template <class Part, class Test, class Record, class Convert>
+std::expected<Part, std::string> part_with_samples(const Test& test,
+                                                   std::vector<Record> Part::*records,
+                                                   Convert convert,
+                                                   std::optional<std::string> codes_failure) {
+    const auto status = status_from_code(test.status);
+    if (!status) {
+        return std::unexpected(fmt::format("invalid test status {}", code_number(test.status)));
+    }
+    if (codes_failure) {
+        return std::unexpected(std::move(*codes_failure));
+    }
+    Part part;
+    auto& list = part.*records;
+    list.reserve(test.samples.size());
+    for (const auto& sample : test.samples) {
+        auto record = convert(sample);
+        if (!record) {
+            return std::unexpected(std::move(record.error()));
+        }
+        list.push_back(std::move(*record));
+    }
+    part.status = *status;
+    part.bytesTransferred = test.bytesTransferred;
+    part.timeElapsed = test.timeElapsed;
+    part.performanceRateAvg = test.performanceRateAverage;
+    return part;
+}
+
 void fill_download(SpeedTestResult& part, const zelto::pimpl::TestSpeedDownload& download) {
     part.downloadSpeedAvg = kbit_per_second(download.averageExcludingSlowStart);
     part.downloadSpeedMax = kbit_per_second(download.peak);
@@ -264,102 +312,71 @@ std::expected<SpeedTestResult, std::string> speed_from_test(
 
 std::expected<BrowseSampleRecord, std::string> browse_sample_from_test(
     const zelto::pimpl::TestBrowseSample& sample) {
-    const auto status = status_from_code(sample.status);
-    if (!status) {
-        return std::unexpected(fmt::format("invalid sample status {}", code_number(sample.status)));
+    auto record = sample_record<BrowseSampleRecord>(sample);
+    if (record) {
+        record->urlId = sample.urlId;
+        record->url = sample.url;
+        record->timeElapsed = sample.loadingTime;
+        record->firstContentfulPaint = sample.firstContentfulPaint;
     }
-    BrowseSampleRecord record;
-    record.urlId = sample.urlId;
-    record.url = sample.url;
-    record.status = *status;
-    record.performanceRate = sample.performanceRate;
-    record.bytesTransferred = sample.bytesTransferred;
-    record.timeElapsed = sample.loadingTime;
-    record.firstContentfulPaint = sample.firstContentfulPaint;
     return record;
 }
 
 std::expected<BrowseTestResult, std::string> browse_from_test(
     const std::optional<zelto::pimpl::TestBrowse>& browse) {
-    BrowseTestResult part;
     if (!browse) {
-        return part;
+        return BrowseTestResult{};
     }
-    const auto status = status_from_code(browse->status);
-    if (!status) {
-        return std::unexpected(fmt::format("invalid test status {}", code_number(browse->status)));
-    }
-    part.browsedURLs.reserve(browse->samples.size());
-    for (const auto& sample : browse->samples) {
-        auto record = browse_sample_from_test(sample);
-        if (!record) {
-            return std::unexpected(std::move(record.error()));
-        }
-        part.browsedURLs.push_back(std::move(*record));
-    }
-    part.status = *status;
-    part.bytesTransferred = browse->bytesTransferred;
-    part.timeElapsed = browse->timeElapsed;
-    part.performanceRateAvg = browse->performanceRateAverage;
-    return part;
+    return part_with_samples(*browse, &BrowseTestResult::browsedURLs, browse_sample_from_test,
+                             std::nullopt);
 }
 
 std::expected<StreamSampleRecord, std::string> stream_sample_from_test(
     const zelto::pimpl::TestStreamSample& sample) {
-    const auto status = status_from_code(sample.status);
-    if (!status) {
-        return std::unexpected(fmt::format("invalid sample status {}", code_number(sample.status)));
+    auto record = sample_record<StreamSampleRecord>(sample);
+    if (record) {
+        record->resolution = sample.resolution;
+        record->loadingTime = sample.loadingTime;
+        record->bufferingTime = sample.bufferingTime;
+        record->timeElapsed = sample.playingTime;
+        record->serverHost = sample.serverHost;
+        record->fps = sample.fps;
+        record->transport = sample.transport;
+        record->codec = sample.codec;
+        record->codecFeatures = sample.codecFeatures;
+        record->codecId = sample.codecId;
+        record->width = sample.width;
+        record->height = sample.height;
     }
-    StreamSampleRecord record;
-    record.resolution = sample.resolution;
-    record.status = *status;
-    record.performanceRate = sample.performanceRate;
-    record.bytesTransferred = sample.bytesTransferred;
-    record.loadingTime = sample.loadingTime;
-    record.bufferingTime = sample.bufferingTime;
-    record.timeElapsed = sample.playingTime;
-    record.serverHost = sample.serverHost;
-    record.fps = sample.fps;
-    record.transport = sample.transport;
-    record.codec = sample.codec;
-    record.codecFeatures = sample.codecFeatures;
-    record.codecId = sample.codecId;
-    record.width = sample.width;
-    record.height = sample.height;
     return record;
 }
 
 std::expected<StreamTestResult, std::string> stream_from_test(
     const std::optional<zelto::pimpl::TestStream>& stream) {
-    StreamTestResult part;
     if (!stream) {
-        return part;
-    }
-    const auto status = status_from_code(stream->status);
-    if (!status) {
-        return std::unexpected(fmt::format("invalid test status {}", code_number(stream->status)));
+        return StreamTestResult{};
     }
     const auto provider = stream_provider_from_code(stream->provider);
+    std::optional<std::string> provider_failure;
     if (!provider) {
-        return std::unexpected(fmt::format("invalid provider {}", code_number(stream->provider)));
+        provider_failure = fmt::format("invalid provider {}", code_number(stream->provider));
     }
-    part.watchedVideos.reserve(stream->samples.size());
-    for (const auto& sample : stream->samples) {
+    // Reached only with a provider: its failure comes before the samples.
+    const auto video = [&](const zelto::pimpl::TestStreamSample& sample) {
         auto record = stream_sample_from_test(sample);
-        if (!record) {
-            return std::unexpected(std::move(record.error()));
+        if (record) {
+            record->videoId = stream->videoId;
+            record->code = stream->code;
+            record->provider = *provider;
         }
-        record->videoId = stream->videoId;
-        record->code = stream->code;
-        record->provider = *provider;
-        part.watchedVideos.push_back(std::move(*record));
+        return record;
+    };
+    auto part = part_with_samples(*stream, &StreamTestResult::watchedVideos, video,
+                                  std::move(provider_failure));
+    if (part) {
+        part->player = stream->player;
+        part->playerVersion = stream->playerVersion;
     }
-    part.status = *status;
-    part.bytesTransferred = stream->bytesTransferred;
-    part.timeElapsed = stream->timeElapsed;
-    part.performanceRateAvg = stream->performanceRateAverage;
-    part.player = stream->player;
-    part.playerVersion = stream->playerVersion;
     return part;
 }
 

@@ -141,52 +141,27 @@ constexpr auto fields_of(std::type_identity<StreamTestResult>) {
 
 }  // namespace
 
-void to_json(nlohmann::json& target, const ServerUsageRecord& record) {
-    write_message(target, record, fields_of(std::type_identity<ServerUsageRecord>{}));
+template <SaveResultPart Part>
+void to_json(nlohmann::json& target, const Part& part) {
+    write_message(target, part, fields_of(std::type_identity<Part>{}));
 }
 
-void from_json(const nlohmann::json& source, ServerUsageRecord& record) {
-    read_message(source, record, fields_of(std::type_identity<ServerUsageRecord>{}));
+template <SaveResultPart Part>
+void from_json(const nlohmann::json& source, Part& part) {
+    read_message(source, part, fields_of(std::type_identity<Part>{}));
 }
 
-void to_json(nlohmann::json& target, const SpeedTestResult& record) {
-    write_message(target, record, fields_of(std::type_identity<SpeedTestResult>{}));
-}
-
-void from_json(const nlohmann::json& source, SpeedTestResult& record) {
-    read_message(source, record, fields_of(std::type_identity<SpeedTestResult>{}));
-}
-
-void to_json(nlohmann::json& target, const BrowseSampleRecord& record) {
-    write_message(target, record, fields_of(std::type_identity<BrowseSampleRecord>{}));
-}
-
-void from_json(const nlohmann::json& source, BrowseSampleRecord& record) {
-    read_message(source, record, fields_of(std::type_identity<BrowseSampleRecord>{}));
-}
-
-void to_json(nlohmann::json& target, const BrowseTestResult& record) {
-    write_message(target, record, fields_of(std::type_identity<BrowseTestResult>{}));
-}
-
-void from_json(const nlohmann::json& source, BrowseTestResult& record) {
-    read_message(source, record, fields_of(std::type_identity<BrowseTestResult>{}));
-}
-
-void to_json(nlohmann::json& target, const StreamSampleRecord& record) {
-    write_message(target, record, fields_of(std::type_identity<StreamSampleRecord>{}));
-}
-
-void from_json(const nlohmann::json& source, StreamSampleRecord& record) {
-    read_message(source, record, fields_of(std::type_identity<StreamSampleRecord>{}));
-}
-
-void to_json(nlohmann::json& target, const StreamTestResult& record) {
-    write_message(target, record, fields_of(std::type_identity<StreamTestResult>{}));
-}
-
-void from_json(const nlohmann::json& source, StreamTestResult& record) {
-    read_message(source, record, fields_of(std::type_identity<StreamTestResult>{}));
-}
+template void to_json(nlohmann::json&, const ServerUsageRecord&);
+template void from_json(const nlohmann::json&, ServerUsageRecord&);
+template void to_json(nlohmann::json&, const SpeedTestResult&);
+template void from_json(const nlohmann::json&, SpeedTestResult&);
+template void to_json(nlohmann::json&, const BrowseSampleRecord&);
+template void from_json(const nlohmann::json&, BrowseSampleRecord&);
+template void to_json(nlohmann::json&, const BrowseTestResult&);
+template void from_json(const nlohmann::json&, BrowseTestResult&);
+template void to_json(nlohmann::json&, const StreamSampleRecord&);
+template void from_json(const nlohmann::json&, StreamSampleRecord&);
+template void to_json(nlohmann::json&, const StreamTestResult&);
+template void from_json(const nlohmann::json&, StreamTestResult&);
 
 }  // namespace web_service

@@ -10,6 +10,7 @@
 // these back, so every member is read with the kind it was written with.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -150,17 +151,16 @@ struct StreamTestResult {
     friend bool operator==(const StreamTestResult&, const StreamTestResult&) = default;
 };
 
-void to_json(nlohmann::json& target, const ServerUsageRecord& record);
-void from_json(const nlohmann::json& source, ServerUsageRecord& record);
-void to_json(nlohmann::json& target, const SpeedTestResult& part);
-void from_json(const nlohmann::json& source, SpeedTestResult& part);
-void to_json(nlohmann::json& target, const BrowseSampleRecord& record);
-void from_json(const nlohmann::json& source, BrowseSampleRecord& record);
-void to_json(nlohmann::json& target, const BrowseTestResult& part);
-void from_json(const nlohmann::json& source, BrowseTestResult& part);
-void to_json(nlohmann::json& target, const StreamSampleRecord& record);
-void from_json(const nlohmann::json& source, StreamSampleRecord& record);
-void to_json(nlohmann::json& target, const StreamTestResult& part);
-void from_json(const nlohmann::json& source, StreamTestResult& part);
+// The six records above: each one's JSON hooks, written and read member by
+// member in declaration order (message_fields.h).
+template <class T>
+concept SaveResultPart = std::same_as<T, ServerUsageRecord> || std::same_as<T, SpeedTestResult> ||
+    std::same_as<T, BrowseSampleRecord> || std::same_as<T, BrowseTestResult> ||
+    std::same_as<T, StreamSampleRecord> || std::same_as<T, StreamTestResult>;
+
+template <SaveResultPart Part>
+void to_json(nlohmann::json& target, const Part& part);
+template <SaveResultPart Part>
+void from_json(const nlohmann::json& source, Part& part);
 
 }  // namespace web_service

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine_data/engine_data.h"
 #include "engine/core/event_manager/event_manager.h"
+#include "engine/network/socket/address_family.h"
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/web_service/client/web_service_manager.h"
@@ -168,8 +169,9 @@ Task<FlushStep> ResultQueue::sendOldestResult() {
     // A test that started meanwhile, or a series waiting for its next run,
     // must not be interrupted by this upload's failure (a web-service error
     // event interrupts the test): the row stays for the next flush.
-    const auto reply = co_await manager_.request(
-        *row->document, this, 0, [this] { return !test_running() && !data_.info.testsActive; });
+    const auto reply =
+        co_await manager_.request(*row->document, this, utils::network::AddressFamily::Any,
+                                  [this] { return !test_running() && !data_.info.testsActive; });
     if (reply && reply->saved()) {
         co_return drop(row->id);
     }

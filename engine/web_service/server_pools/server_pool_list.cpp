@@ -100,7 +100,7 @@ Task<ServerPoolList::Fetched<std::vector<std::uint32_t>>> ServerPoolList::fetch_
     if (!request) {
         co_return std::unexpected(request.error());
     }
-    auto reply = co_await manager_.request(*request, this, utils::network::family_any);
+    auto reply = co_await manager_.request(*request, this, utils::network::AddressFamily::Any);
     if (!reply) {
         co_return std::unexpected(fmt::format("response error: {}", reply.error().message));
     }
@@ -117,7 +117,7 @@ Task<ServerPoolList::Fetched<std::vector<zelto::pimpl::InfoPool>>> ServerPoolLis
     if (!request) {
         co_return std::unexpected(request.error());
     }
-    auto reply = co_await manager_.request(*request, this, utils::network::family_any);
+    auto reply = co_await manager_.request(*request, this, utils::network::AddressFamily::Any);
     if (!reply) {
         co_return std::unexpected(fmt::format("response error: {}", reply.error().message));
     }

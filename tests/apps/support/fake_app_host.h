@@ -83,8 +83,12 @@ public:
     void importResults(const QString& replyText) override {
         record(QStringLiteral("importResults(%1)").arg(replyText.size()));
     }
-    void showPanel(int mode, const QString& text, bool returnFlag, const QString&) override {
-        record(QStringLiteral("showPanel(%1,%2,%3)").arg(mode).arg(text).arg(returnFlag));
+    void showPanel(OverlayMode mode, const QString& text, bool returnFlag,
+                   const QString&) override {
+        record(QStringLiteral("showPanel(%1,%2,%3)")
+                   .arg(overlayModeNumber(mode))
+                   .arg(text)
+                   .arg(returnFlag));
     }
     void setLocationInfo(const QString& text, const QString& sourceText) override {
         record(QStringLiteral("setLocationInfo(%1,%2)").arg(text, sourceText));

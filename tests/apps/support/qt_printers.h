@@ -1,9 +1,12 @@
-// How gtest shows Qt texts in failure messages.
+// How gtest shows Qt texts and the program's named values in failure messages.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <ostream>
+
+#include "app/window/page_code.h"
+#include "shell/overlay_mode.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -16,3 +19,17 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
     }
     *out << '}';
 }
+
+// The overlay's mode by its number, as the call record writes it.
+inline std::ostream& operator<<(std::ostream& out, OverlayMode mode) {
+    return out << static_cast<int>(mode);
+}
+
+namespace app {
+
+// A page code by its number.
+inline std::ostream& operator<<(std::ostream& out, PageCode code) {
+    return out << static_cast<int>(code);
+}
+
+}  // namespace app

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "base64.h"
+#include "engine/runtime/utils/base64.h"
 #include "headless/libpage_probe/browser_fixture.h"
 #include "headless/libpage_probe/page_probe.h"
 #include "shell.h"
@@ -426,7 +426,7 @@ TEST_F(ChromiumBrowser, ServesADataPageAsTheSecondUrlAndLendsFramesUntilReleased
         " box.style.background = 'hsl(' + Math.floor(t / 7 % 360) + ',80%,50%)';"
         " requestAnimationFrame(step); })(0);"
         "</script></body></html>";
-    const std::string url = "data:text/html;base64," + headless_shell::base64_encode(page);
+    const std::string url = "data:text/html;base64," + utils::base64_encode(page);
     const std::string observe_text = "window.observed = 'before the page';";
 
     FrameReleaser releaser;

@@ -106,7 +106,7 @@ public:
 struct Session {
     explicit Session(hs::Screencast screencast)
         : devtools(
-              loop, fake.to_browser(), fake.from_browser(),
+              loop, log, fake.to_browser(), fake.from_browser(),
               [this](std::string_view method, const Json& params, std::string_view id) {
                   session.on_event(method, params, id);
               },

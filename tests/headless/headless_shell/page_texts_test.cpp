@@ -1,4 +1,4 @@
-// Console messages, script results and the small codecs, from the DevTools
+// Console messages, script results and data URLs, from the DevTools
 // messages chromium sends.
 #include "page_texts.h"
 
@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "base64.h"
 #include "data_url.h"
 
 namespace {
@@ -118,20 +117,6 @@ TEST(ScriptResults, AnExceptionGivesAnEmptyTextAndAnError) {
     std::string error;
     EXPECT_EQ(hs::script_result_text(result, &error), "");
     EXPECT_EQ(error, "Uncaught ReferenceError: nope is not defined");
-}
-
-TEST(Base64, RoundTripsAndRejectsMalformedText) {
-    const std::pair<std::string, std::string> known[] = {
-        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
-        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\0\xff\x10", 3), "AP8Q"},
-    };
-    for (const auto& [bytes, text] : known) {
-        EXPECT_EQ(hs::base64_encode(bytes), text);
-        EXPECT_EQ(hs::base64_decode(text), bytes);
-    }
-    for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v Yg==", "Zm=v", "Zm9*", "=Zm9"}) {
-        EXPECT_FALSE(hs::base64_decode(bad)) << bad;
-    }
 }
 
 TEST(DataUrls, MediaTypeAndBody) {

@@ -10,6 +10,7 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,12 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "base64.h"
 #include "certificate_hashes.h"
 #include "chromium_process.h"
 #include "devtools_connection.h"
+#include "engine/runtime/utils/base64.h"
 #include "jpeg_frame_decoder.h"
 #include "poll_loop.h"
+#include "shell_log.h"
 #include "support/peers/test_ca.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
@@ -52,7 +54,7 @@ TEST(PollLoop, TimersRunInDueOrderAndCancelledOnesNever) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
-TEST(DevtoolsConnection, FramesMessagesAndMatchesAnswersToCommands) {
+TEST(NulFramer, CutsMessagesAtNulBytesAcrossFeeds) {
     hs::NulFramer framer;
     framer.feed(std::string("{\"a\":1}\0{\"b\"", 12));
     EXPECT_EQ(framer.next(), "{\"a\":1}");
@@ -60,17 +62,58 @@ TEST(DevtoolsConnection, FramesMessagesAndMatchesAnswersToCommands) {
     framer.feed(std::string(":2}\0", 4));
     EXPECT_EQ(framer.next(), "{\"b\":2}");
     EXPECT_EQ(framer.next(), std::nullopt);
+    framer.feed(std::string("\0", 1));
+    EXPECT_EQ(framer.next(), "") << "an empty message is still one";
+}
 
+// Many messages buffered at once (a long read of small events), fed in chunks
+// that cut messages anywhere, some taken between feeds and some left for
+// later: every message comes out whole, once and in order.
+TEST(NulFramer, ManyBufferedMessagesComeOutWholeAndInOrder) {
+    std::string stream;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 20000; ++i) {
+        sent.push_back("{\"id\":" + std::to_string(i) + ",\"pad\":\"" +
+                       std::string(static_cast<std::size_t>(i % 37), 'x') + "\"}");
+        stream += sent.back();
+        stream += '\0';
+    }
+    hs::NulFramer framer;
+    std::vector<std::string> received;
+    std::size_t at = 0;
+    for (std::size_t chunk = 1; at < stream.size(); chunk = chunk * 7 % 65521 + 1) {
+        const std::size_t length = std::min(chunk, stream.size() - at);
+        framer.feed(std::string_view(stream).substr(at, length));
+        at += length;
+        // Takes at most a few, so that messages stay buffered across feeds.
+        for (int taken = 0; taken < 3; ++taken) {
+            auto message = framer.next();
+            if (!message) {
+                break;
+            }
+            received.push_back(std::move(*message));
+        }
+    }
+    while (auto message = framer.next()) {
+        received.push_back(std::move(*message));
+    }
+    EXPECT_EQ(received, sent);
+}
+
+TEST(DevtoolsConnection, FramesMessagesAndMatchesAnswersToCommands) {
     // Chromium's side of the pipe, played by the test.
     int commands[2];
     int answers[2];
     ASSERT_EQ(::pipe2(commands, O_CLOEXEC | O_NONBLOCK), 0);
     ASSERT_EQ(::pipe2(answers, O_CLOEXEC | O_NONBLOCK), 0);
     hs::PollLoop loop;
+    hs::ShellLog log;
+    std::vector<std::string> logged;
+    log.forward_to([&](const std::string& line) { logged.push_back(line); });
     std::vector<std::string> seen;
     bool closed = false;
     hs::DevtoolsConnection devtools(
-        loop, commands[1], answers[0],
+        loop, log, commands[1], answers[0],
         [&](std::string_view method, const Json& params, std::string_view session) {
             seen.push_back("event " + std::string(method) + " " + params.dump() + " " +
                            std::string(session));
@@ -97,11 +140,14 @@ TEST(DevtoolsConnection, FramesMessagesAndMatchesAnswersToCommands) {
               "\"https://page.test/\"},\"sessionId\":\"S1\"}\0"
               "{\"id\":2,\"method\":\"Bad.method\",\"params\":{}}\0"s);
 
-    // Answers out of order, an event between, one message cut in two writes.
+    // Answers out of order, an event between, a message that does not parse
+    // and one that is no object (dropped, each with a log line), one message
+    // cut in two writes.
     const std::string reply =
         "{\"id\":2,\"error\":{\"code\":-32601,\"message\":\"not found\"}}\0"
         "{\"method\":\"Page.loadEventFired\",\"params\":{\"timestamp\":1.5},"
-        "\"sessionId\":\"S1\"}\0{\"id\":1,\"result\":{\"frameId\""s;
+        "\"sessionId\":\"S1\"}\0{\"method\":\"Page.cut\0[1,2]\0"
+        "{\"id\":1,\"result\":{\"frameId\""s;
     ASSERT_EQ(::write(answers[1], reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
     loop.add_timer(std::chrono::milliseconds(10), [&] {
         const std::string rest = ":\"F\"}}\0"s;
@@ -115,6 +161,11 @@ TEST(DevtoolsConnection, FramesMessagesAndMatchesAnswersToCommands) {
                         "event Page.loadEventFired {\"timestamp\":1.5} S1",
                         "answer 1 {\"frameId\":\"F\"}",
                     }));
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "DevTools message dropped, not a JSON object (19 bytes): "
+                          "{\"method\":\"Page.cut",
+                          "DevTools message dropped, not a JSON object (5 bytes): [1,2]",
+                      }));
     for (int fd : {commands[0], commands[1], answers[0]}) {
         ::close(fd);
     }
@@ -193,7 +244,7 @@ TEST(CertificateHashes, ListsTheKeyOfEveryCertificateInTheFile) {
         unsigned int length = 0;
         EVP_Digest(der, static_cast<std::size_t>(size), md, &length, EVP_sha256(), nullptr);
         OPENSSL_free(der);
-        return hs::base64_encode(std::string_view(reinterpret_cast<char*>(md), length));
+        return utils::base64_encode(std::string_view(reinterpret_cast<char*>(md), length));
     };
     const std::string ca_pem = ca->ca_certificate_pem();
     const std::string leaf_pem = ca->leaf(zelto_test::peers::Leaf::good).certificate_pem;

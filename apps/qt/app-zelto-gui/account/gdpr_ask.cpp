@@ -171,7 +171,7 @@ void GDPRask::say_yes(bool) {
     ui->ZONE_webview->hide();
     hide();
     if (FrontOfAll* overlay = app::windowObjects().overlay) {
-        overlay->showPanel(0, "close GDPR", false, false);
+        overlay->showPanel(OverlayMode::Closed, "close GDPR", false, false);
     }
     if (controller) {
         if (const auto* config = controller->webServices->appConfigReply()) {

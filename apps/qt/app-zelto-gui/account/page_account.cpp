@@ -268,7 +268,7 @@ void PageAccount::showRegisterErrors(const QString& message) {
     using Field = account::RegisterError::Field;
     if (error.overlay) {
         if (FrontOfAll* overlay = app::windowObjects().overlay) {
-            overlay->showPanel(1, translate(error.messageKey), false, false);
+            overlay->showPanel(OverlayMode::MessageBox, translate(error.messageKey), false, false);
         }
     } else if (error.field != Field::none) {
         const auto [field, title] = [&]() -> std::pair<QWidget*, QLabel*> {
@@ -300,20 +300,20 @@ void PageAccount::applyRegistration() {
     controller->settingsStore->setValue("Credential", app::scrambleSecret(sentUserPassword));
     controller->settingsStore->setValue("Identity", sentUserName);
 
-    mainWindow->setCurrentPageCode(0);
-    mainWindow->setPreviousPageCode(0);
+    mainWindow->setCurrentPageCode(app::PageCode::None);
+    mainWindow->setPreviousPageCode(app::PageCode::None);
     // With both codes at 0 the overlay's way back ends the program when no
     // test has run yet; a new user goes to the start test page instead.
     const bool overlayResumes = controller->requestedTestType != app::ApplicationController::None;
     if (FrontOfAll* overlay = app::windowObjects().overlay) {
-        overlay->showPanel(5, translate("GDPR1_init"), overlayResumes, false);
+        overlay->showPanel(OverlayMode::Toast, translate("GDPR1_init"), overlayResumes, false);
     }
     controller->updateUser(sentUserName, 0, 0);
     if (!overlayResumes) {
         // Showing a page deletes this one: not from inside its own call.
         QTimer::singleShot(0, mainWindow.data(), [window = mainWindow] {
             if (window) {
-                window->showPage(5);
+                window->showPage(app::PageCode::LastTestType);
             }
         });
     }

@@ -263,7 +263,7 @@ void PageSpeedTest::openChooseServer(bool) {
     ui->ZONE_serversList->raise();
     ui->ZONE_serversList->show();
     if (FrontOfAll* overlay = app::windowObjects().overlay) {
-        overlay->showPanel(6, translate("LoadingWebservice"));
+        overlay->showPanel(OverlayMode::BusyLoader, translate("LoadingWebservice"));
     }
     controller->pendingAction = app::ApplicationController::List;
     controller->runPendingAction();

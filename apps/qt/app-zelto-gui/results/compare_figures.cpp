@@ -7,40 +7,42 @@
 
 namespace results {
 
-bool typeHasFigure(int testType) {
-    return testType == 10 || testType == 20 || testType == 30 || testType == 40;
+bool typeHasFigure(app::PageCode testType) {
+    using enum app::PageCode;
+    return testType == Speed || testType == Browse || testType == Streaming ||
+           testType == FullResults;
 }
 
-std::optional<double> compareFigure(int testType, const zelto::TestResultStat& row) {
+std::optional<double> compareFigure(app::PageCode testType, const zelto::TestResultStat& row) {
     switch (testType) {
-        case 10:
+        case app::PageCode::Speed:
             return row.downloadAverage();
-        case 20:
+        case app::PageCode::Browse:
             return row.browseAverage();
-        case 30:
+        case app::PageCode::Streaming:
             return row.streamAverage();
-        case 40:
+        case app::PageCode::FullResults:
             return row.scoreAverage();
         default:
             return std::nullopt;
     }
 }
 
-QString compareFigureText(int testType, double figure) {
+QString compareFigureText(app::PageCode testType, double figure) {
     switch (testType) {
-        case 10:
+        case app::PageCode::Speed:
             return shell::formatFixedWidth(figure / 1000, 5, true, QStringLiteral("right"));
-        case 20:
-        case 30:
+        case app::PageCode::Browse:
+        case app::PageCode::Streaming:
             return shell::formatFixedWidth(figure, 5, true, QStringLiteral("right"));
-        case 40:
+        case app::PageCode::FullResults:
             return QStringLiteral("%L1").arg(figure);
         default:
             return {};
     }
 }
 
-AreaTotals gatherTotals(int testType, const std::vector<zelto::TestResultStat>& rows,
+AreaTotals gatherTotals(app::PageCode testType, const std::vector<zelto::TestResultStat>& rows,
                         float& scale) {
     AreaTotals totals;
     if (rows.empty() || rows.front().isp().empty()) {

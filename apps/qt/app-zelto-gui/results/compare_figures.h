@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/window/page_code.h"
+
 namespace zelto {
 class TestResultStat;
 }
@@ -15,15 +17,15 @@ class TestResultStat;
 namespace results {
 
 // The figure a row compares for the result page's test type: the download
-// average (10), the browsing (20) or streaming (30) rate, the score (40);
+// average (speed), the browsing or streaming rate, the score (full test);
 // none for any other type.
-std::optional<double> compareFigure(int testType, const zelto::TestResultStat& row);
-bool typeHasFigure(int testType);
+std::optional<double> compareFigure(app::PageCode testType, const zelto::TestResultStat& row);
+bool typeHasFigure(app::PageCode testType);
 
 // A row or record figure as the view writes it: kbit/s as Mbit/s in five
-// characters (10), a rate in five characters (20, 30), the score in the
-// locale's grouping (40); empty for any other type.
-QString compareFigureText(int testType, double figure);
+// characters (speed), a rate in five characters (browsing, streaming), the
+// score in the locale's grouping (full test); empty for any other type.
+QString compareFigureText(app::PageCode testType, double figure);
 
 // What an area's statistics rest on, and the running scale of the bars.
 struct AreaTotals {
@@ -34,7 +36,8 @@ struct AreaTotals {
 // The totals over every row of `rows` (also those not shown), raising
 // `scale` to the largest figure met. Nothing is gathered when the first row
 // has no provider name.
-AreaTotals gatherTotals(int testType, const std::vector<zelto::TestResultStat>& rows, float& scale);
+AreaTotals gatherTotals(app::PageCode testType, const std::vector<zelto::TestResultStat>& rows,
+                        float& scale);
 
 // How full a bar is for `figure` against `scale`; none when the scale is 0
 // or less, so that such bars stay empty.

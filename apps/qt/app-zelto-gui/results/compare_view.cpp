@@ -78,7 +78,7 @@ Compare::Compare(QWidget* parent, app::MainWindow* mainWindow)
     f.GRAPH_ZWRT->load(QStringLiteral("ZWRT"), whiteFill, plainFill, true);
     f.GRAPH_ZWRB->load(QStringLiteral("ZWRB"), whiteFill, plainFill, true);
 
-    prepareTexts(0);
+    prepareTexts(app::PageCode::None);
 }
 
 Compare::~Compare() = default;
@@ -87,7 +87,7 @@ QString Compare::translate(const char* key) const {
     return mainWindow->translateKey(QString::fromLatin1(key));
 }
 
-void Compare::prepareTexts(int testType) {
+void Compare::prepareTexts(app::PageCode testType) {
     const Ui::Compare& f = *ui;
     f.TXT_desc_stats->setAlignment(Qt::AlignBottom);
     compare_view::setPixelSize(f.TXT_desc_stats, 10);
@@ -101,27 +101,27 @@ void Compare::prepareTexts(int testType) {
     f.TXT_results_info->clear();
 
     switch (testType) {
-        case 10:
+        case app::PageCode::Speed:
             unitText = shell::htmlToPlainText(translate("Mbps"));
             break;
-        case 20:
-        case 30:
+        case app::PageCode::Browse:
+        case app::PageCode::Streaming:
             unitText = QStringLiteral("%");
             break;
-        case 40:
+        case app::PageCode::FullResults:
             unitText = QStringLiteral("zeltoPoints");
             break;
-        case 5:
+        case app::PageCode::LastTestType:
             unitText.clear();
             break;
         default:
             break;
     }
-    if (testType != 20 && testType != 30) {
+    if (testType != app::PageCode::Browse && testType != app::PageCode::Streaming) {
         return;
     }
 
-    const bool browse = testType == 20;
+    const bool browse = testType == app::PageCode::Browse;
     const QString range = shell::htmlToPlainText(translate(
         browse ? "ExplainBrowseResultsPercentRange" : "ExplainStreamResultsPercentRange"));
     struct Level {
@@ -155,7 +155,7 @@ void Compare::showNotEnoughData() {
     f.TXT_desc_stats->setText(translate("CompareNotEnoughData"));
 }
 
-void Compare::fill(int testType, const std::vector<zelto::TestResultStat>& localStats,
+void Compare::fill(app::PageCode testType, const std::vector<zelto::TestResultStat>& localStats,
                    const std::vector<zelto::TestResultStat>& countryStats,
                    const std::optional<zelto::TestResultRecord>& countryRecord,
                    const std::optional<zelto::TestResultRecord>& localRecord,
@@ -164,7 +164,7 @@ void Compare::fill(int testType, const std::vector<zelto::TestResultStat>& local
     prepareTexts(testType);
     f.TXT_score_full->clear();
     if (localStats.empty() || countryStats.empty() || !countryRecord || !localRecord ||
-        testType == 0) {
+        testType == app::PageCode::None) {
         showNotEnoughData();
         return;
     }
@@ -190,7 +190,7 @@ void Compare::fill(int testType, const std::vector<zelto::TestResultStat>& local
     showRecord(f.TXT_nat_record, testType, *countryRecord);
 }
 
-void Compare::fillRows(int testType, const std::vector<zelto::TestResultStat>& rows,
+void Compare::fillRows(app::PageCode testType, const std::vector<zelto::TestResultStat>& rows,
                        const std::array<Ui::Compare::Row, 5>& widgets, float scale) {
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         const Ui::Compare::Row& row = widgets[i];
@@ -226,7 +226,8 @@ void Compare::showDescription(QLabel* label, quint32 tests, quint64 lastUpdate) 
                    updated.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
-void Compare::showRecord(QLabel* label, int testType, const zelto::TestResultRecord& record) {
+void Compare::showRecord(QLabel* label, app::PageCode testType,
+                         const zelto::TestResultRecord& record) {
     if (record.lastUpdate() == 0) {
         shell::setElidedLabelText(label, compare_view::paragraph(translate("CompareNotEnoughData")),
                                   2.5f, 1);

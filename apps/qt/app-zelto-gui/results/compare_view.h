@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/window/page_code.h"
 #include "engine/api/test_result/test_result.h"
 #include "results/compare_form.h"
 
@@ -29,15 +30,15 @@ public:
     Compare(QWidget* parent, app::MainWindow* mainWindow);
     ~Compare() override;
 
-    // The test type (10, 20, 30, 40), the local and national statistics and
+    // The test type (a test page's code), the local and national statistics and
     // records, and the result's own value as the page words it (empty: no
     // "your test" line).
-    void fill(int testType, const std::vector<zelto::TestResultStat>& localStats,
+    void fill(app::PageCode testType, const std::vector<zelto::TestResultStat>& localStats,
               const std::vector<zelto::TestResultStat>& countryStats,
               const std::optional<zelto::TestResultRecord>& countryRecord,
               const std::optional<zelto::TestResultRecord>& localRecord, const QString& valueText);
     // The titles, medals, unit and range legend of `testType`.
-    void prepareTexts(int testType);
+    void prepareTexts(app::PageCode testType);
     // Both areas hidden, a centred message in their place.
     void showNotEnoughData();
 
@@ -47,10 +48,10 @@ public:
 
 private:
     QString translate(const char* key) const;
-    void fillRows(int testType, const std::vector<zelto::TestResultStat>& rows,
+    void fillRows(app::PageCode testType, const std::vector<zelto::TestResultStat>& rows,
                   const std::array<Ui::Compare::Row, 5>& widgets, float scale);
     void showDescription(QLabel* label, quint32 tests, quint64 lastUpdate);
-    void showRecord(QLabel* label, int testType, const zelto::TestResultRecord& record);
+    void showRecord(QLabel* label, app::PageCode testType, const zelto::TestResultRecord& record);
 
     std::unique_ptr<Ui::Compare> ui;
     app::MainWindow* mainWindow;

@@ -163,18 +163,19 @@ std::optional<zelto::TestResult> PageResults::lastResult() const {
     return controller->engineAccess().lastResult();
 }
 
-void PageResults::setTestType(int pageCode) {
-    record.add("setTestType", {QString::number(pageCode)});
+void PageResults::setTestType(app::PageCode pageCode) {
+    using enum app::PageCode;
+    record.add("setTestType", {app::pageCodeNumber(pageCode)});
     Ui::PageResults& f = *ui;
     testType = pageCode;
     f.ZONE_all->show();
     show();
-    if (pageCode == 10 || pageCode == 20 || pageCode == 30) {
+    if (pageCode == Speed || pageCode == Browse || pageCode == Streaming) {
         mouseClick(kAnalyse);
-    } else if (pageCode == 40) {
+    } else if (pageCode == FullResults) {
         mouseClick(kScore);
     }
-    if (pageCode != 40) {
+    if (pageCode != FullResults) {
         for (QWidget* score :
              std::initializer_list<QWidget*>{f.BUTTON_result_score, f.TXT_result_score,
                                              f.LOGO_result_score, f.ZONE_result_full}) {
@@ -293,7 +294,8 @@ void PageResults::openCompare() {
     const Ui::PageResults& f = *ui;
     setTabLook(kCompare, TabLook::Selected);
     f.ZONE_result_full->hide();
-    showServerDescription(testType == 40 || testType == 10);
+    showServerDescription(testType == app::PageCode::FullResults ||
+                          testType == app::PageCode::Speed);
     clearContent();
     compareView = new Compare(f.ZONE_result_encapsuler, mainWindow);
     f.ZONE_result_encapsuler->show();
@@ -316,7 +318,7 @@ QString PageResults::compareValueText(const zelto::TestResult& result) const {
                                 : shell::formatFixedWidth(rate, 5, true, "right") + " %";
     };
     switch (testType) {
-        case 10:
+        case app::PageCode::Speed:
             if (result.speed() && result.speed()->download()) {
                 const app::ApplicationSetting& settings = *controller->appSettings;
                 return shell::formatFixedWidth(
@@ -326,13 +328,13 @@ QString PageResults::compareValueText(const zelto::TestResult& result) const {
                        " " + settings.unitName();
             }
             return {};
-        case 20:
+        case app::PageCode::Browse:
             return result.browse() ? rateText(result.browse()->performanceRateAverage())
                                    : QString();
-        case 30:
+        case app::PageCode::Streaming:
             return result.stream() ? rateText(result.stream()->performanceRateAverage())
                                    : QString();
-        case 40:
+        case app::PageCode::FullResults:
             return QStringLiteral("%L1").arg(result.score()) + " zPoints";
         default:
             return {};
@@ -344,7 +346,7 @@ void PageResults::openAnalysis() {
     setTabLook(kAnalyse, TabLook::Selected);
     f.ZONE_result_full->hide();
     f.ZONE_result_encapsuler->show();
-    if (testType == 10 || testType == 40) {
+    if (testType == app::PageCode::Speed || testType == app::PageCode::FullResults) {
         clearContent();
         speedAnalysis = new AnalSpeed(f.ZONE_result_encapsuler, mainWindow);
         speedAnalysis->fill();
@@ -353,7 +355,7 @@ void PageResults::openAnalysis() {
         return;
     }
     const std::optional<zelto::TestResult> result = lastResult();
-    if (testType == 20) {
+    if (testType == app::PageCode::Browse) {
         clearContent();
         browseAnalysis = new AnalBrowse(f.ZONE_result_encapsuler, mainWindow);
         if (result && result->browse()) {
@@ -364,7 +366,7 @@ void PageResults::openAnalysis() {
             browseAnalysis->hide();
         }
         showServerDescription(false);
-    } else if (testType == 30) {
+    } else if (testType == app::PageCode::Streaming) {
         clearContent();
         streamAnalysis = new AnalStream(f.ZONE_result_encapsuler, mainWindow);
         if (result && result->stream()) {
@@ -478,7 +480,7 @@ void PageResults::relaunch(bool) {
             menu->selectByName(entry);
         }
     };
-    const auto launch = [this](const QString& name, int page) {
+    const auto launch = [this](const QString& name, app::PageCode page) {
         controller->pendingAction = app::ApplicationController::Test;
         controller->launchTest(name);
         mainWindow->slideOutTransition();
@@ -486,17 +488,17 @@ void PageResults::relaunch(bool) {
         controller->startTests();
     };
     switch (testType) {
-        case 10:
+        case app::PageCode::Speed:
             again("speed");
             break;
-        case 40:
+        case app::PageCode::FullResults:
             again("full");
             break;
-        case 20:
-            launch("Browse", 20);
+        case app::PageCode::Browse:
+            launch("Browse", app::PageCode::Browse);
             break;
-        case 30:
-            launch("Stream", 30);
+        case app::PageCode::Streaming:
+            launch("Stream", app::PageCode::Streaming);
             break;
         default:
             break;

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/window/page_code.h"
 #include "engine/api/test_result/test_result.h"
 #include "shell/call_record.h"
 #include "shell/widget_with_mouse.h"
@@ -37,8 +38,9 @@ public:
                 app::ApplicationController* controller);
     ~PageResults() override;
 
-    // Page code 10, 20, 30 or 40: shows the page and opens its first tab.
-    void setTestType(int pageCode);
+    // A test page's code (speed, browsing, streaming, full results): shows
+    // the page and opens its first tab.
+    void setTestType(app::PageCode pageCode);
     // A value of "-" means none; `full` when the full-test summary fills the
     // frame (its own placement), false from the speed test page.
     void setTcpDownload(bool full, const QString& packetLoss, const QString& loadedLatency,
@@ -91,5 +93,5 @@ private:
     QPointer<Compare> compareView;
     QString selectedTab;
     QString sponsorUrl;
-    int testType = 0;
+    app::PageCode testType = app::PageCode::None;
 };

@@ -75,7 +75,7 @@ ShareView::ShareView(QWidget* parent, app::MainWindow* mainWindow,
 
 ShareView::~ShareView() = default;
 
-void ShareView::setShare(const std::optional<zelto::TestResultShare>& share, int type) {
+void ShareView::setShare(const std::optional<zelto::TestResultShare>& share, app::PageCode type) {
     addresses = {};
     if (share) {
         addresses = {QString::fromStdString(share->resultUrl()),

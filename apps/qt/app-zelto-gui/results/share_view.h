@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/window/page_code.h"
 #include "engine/api/test_result/test_result.h"
 #include "results/share_form.h"
 
@@ -30,8 +31,8 @@ public:
     ~ShareView() override;
 
     // The result's share record (none: all addresses empty) and the page's
-    // test type (10, 20, 30, 40); draws the view.
-    void setShare(const std::optional<zelto::TestResultShare>& share, int testType);
+    // test type (a test page's code); draws the view.
+    void setShare(const std::optional<zelto::TestResultShare>& share, app::PageCode testType);
     // Fills the link rows and starts the picture's download with its loader.
     void drawShare();
 
@@ -60,5 +61,5 @@ private:
     app::MainWindow* mainWindow;
     QString language;
     Addresses addresses;
-    int testType = 0;
+    app::PageCode testType = app::PageCode::None;
 };

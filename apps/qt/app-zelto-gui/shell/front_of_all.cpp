@@ -37,13 +37,14 @@ void setElidedButtonText(QPushButton* button, const QString& text, float factor)
 
 // The menu entry that brings back the page of `code` after a panel; the
 // test pages and the results follow the test type last asked for.
-QString pageToResume(int code, ApplicationController::cliType testType) {
+QString pageToResume(app::PageCode code, ApplicationController::cliType testType) {
+    using enum app::PageCode;
     switch (code) {
-        case 10:
-        case 20:
-        case 30:
-        case 40:
-        case 100:
+        case Speed:
+        case Browse:
+        case Streaming:
+        case FullResults:
+        case Results:
             switch (testType) {
                 case ApplicationController::Full:
                     return "full";
@@ -56,13 +57,13 @@ QString pageToResume(int code, ApplicationController::cliType testType) {
                 default:
                     return {};
             }
-        case 50:
+        case History:
             return "history";
-        case 60:
+        case Account:
             return "account";
-        case 80:
+        case About:
             return "infos";
-        case 90:
+        case Settings:
             return "parameters";
         default:
             return {};
@@ -127,8 +128,8 @@ void FrontOfAll::setActionText(const QString& text) {
 
 // Panels ---------------------------------------------------------------------
 
-void FrontOfAll::showPanel(int mode, const QString& text, bool returnFlag, bool plain) {
-    record.add("showPanel", {QString::number(mode), text, boolText(returnFlag), boolText(plain)});
+void FrontOfAll::showPanel(OverlayMode mode, const QString& text, bool returnFlag, bool plain) {
+    record.add("showPanel", {overlayModeNumber(mode), text, boolText(returnFlag), boolText(plain)});
     toastTimer_.stop();
     form_.percentage->hide();
     if (mainWindow_) {
@@ -138,16 +139,17 @@ void FrontOfAll::showPanel(int mode, const QString& text, bool returnFlag, bool 
     actionButton_ = -1;
     setActionText(translate("Retry"));
 
-    if (shown_ && mode != 0 && !shell::replacesOpenPanel(currentMode_)) {
+    const bool closing = mode == OverlayMode::Closed;
+    if (shown_ && !closing && !shell::replacesOpenPanel(currentMode_)) {
         return;
     }
-    if (mode != 0) {
+    if (!closing) {
         currentMode_ = mode;
     }
     returnAfterClose_ = returnFlag;
     text_ = text;
 
-    if (mode == 0) {
+    if (closing) {
         if (shown_) {
             shown_ = false;
             // A toast's slide must not drag the container back afterwards.
@@ -166,13 +168,15 @@ void FrontOfAll::showPanel(int mode, const QString& text, bool returnFlag, bool 
     form_.message->setGeometry(form_.bar->isHidden() ? messageRect() : messageRectWithBar());
     form_.message->setText(text);
     if (mainWindow_) {
-        mainWindow_->raiseZone(mode == 3 || mode == 4 || mode == 7);
+        mainWindow_->raiseZone(mode == OverlayMode::FullWindowError ||
+                               mode == OverlayMode::StartUpProgress ||
+                               mode == OverlayMode::Consent);
     }
-    if (mode != 8) {
+    if (mode != OverlayMode::LiveViewMessage) {
         restoreWholeWindow();
     }
 
-    if (mode == 4) {
+    if (mode == OverlayMode::StartUpProgress) {
         if (!controller_ || !controller_->updateDownloading) {
             form_.bar->setDirection("Center");
             form_.bar->setPourcent(0, true);
@@ -187,13 +191,13 @@ void FrontOfAll::showPanel(int mode, const QString& text, bool returnFlag, bool 
 
     form_.message->setGeometry(messageRect());
     form_.bar->hide();
-    if (mode == 8) {
+    if (mode == OverlayMode::LiveViewMessage) {
         placeOverLiveView();
         showGlyph();
         finishPanel(mode, text);
         return;
     }
-    if (mode == 5) {
+    if (mode == OverlayMode::Toast) {
         form_.background->setStyleSheet(shell::styleBackdropDim);
         form_.message->setStyleSheet(shell::styleTextLight);
         form_.logo->move(100, 10);
@@ -223,7 +227,7 @@ void FrontOfAll::showPanel(int mode, const QString& text, bool returnFlag, bool 
     form_.alpha->lower();
     form_.message->raise();
     form_.logo->raise();
-    if (mode == 6) {
+    if (mode == OverlayMode::BusyLoader) {
         form_.picture->hide();
         form_.logo->hide();
         form_.loader->start(shell::colorDark);
@@ -232,7 +236,7 @@ void FrontOfAll::showPanel(int mode, const QString& text, bool returnFlag, bool 
         hideCross();
         return;
     }
-    if (mode == 1 || mode == 3) {
+    if (mode == OverlayMode::MessageBox || mode == OverlayMode::FullWindowError) {
         showGlyph();
     } else {
         showPicture();
@@ -277,8 +281,8 @@ void FrontOfAll::showGlyph() {
     form_.logo->raise();
 }
 
-void FrontOfAll::finishPanel(int mode, const QString& text) {
-    if (mode == 7) {
+void FrontOfAll::finishPanel(OverlayMode mode, const QString& text) {
+    if (mode == OverlayMode::Consent) {
         if (gdprPanel == nullptr) {
             gdprPanel = new GDPRask(form_.encapsuler, mainWindow_, controller_);
             gdprPanel->show();
@@ -292,16 +296,16 @@ void FrontOfAll::finishPanel(int mode, const QString& text) {
     }
     form_.encapsuler->hide();
     switch (mode) {
-        case 1:
+        case OverlayMode::MessageBox:
             form_.cross->move(770, 180);
             showCross(mode);
             return;
-        case 2:
+        case OverlayMode::PanelBelowTopBar:
             form_.cross->move(970, shell::kOverlayTopBarHeight);
             showCross(mode);
             return;
-        case 6:
-        case 8:
+        case OverlayMode::BusyLoader:
+        case OverlayMode::LiveViewMessage:
             form_.background->hide();
             hideCross();
             return;
@@ -312,13 +316,13 @@ void FrontOfAll::finishPanel(int mode, const QString& text) {
     }
 }
 
-void FrontOfAll::showCross(int mode) {
+void FrontOfAll::showCross(OverlayMode mode) {
     form_.background->show();
     form_.cross->show();
     form_.cross->raise();
     form_.noInteract->show();
     const auto close = qOverload<bool>(&FrontOfAll::closeFrontOfAll);
-    if (mode == 1) {
+    if (mode == OverlayMode::MessageBox) {
         connect(form_.noInteract, &QPushButton::clicked, this, close, Qt::UniqueConnection);
     } else {
         disconnect(form_.noInteract, &QPushButton::clicked, this, close);
@@ -383,7 +387,7 @@ void FrontOfAll::closeFrontOfAll() {
     if (returnAfterClose_) {
         resumeAfterPanel();
     }
-    showPanel(0, "from FrontOfAll::closeFrontOfAll");
+    showPanel(OverlayMode::Closed, "from FrontOfAll::closeFrontOfAll");
 }
 
 void FrontOfAll::resumeAfterPanel() {
@@ -401,25 +405,26 @@ void FrontOfAll::resumeAfterPanel() {
         return;
     }
 
-    const int current = mainWindow_->currentPageCode();
-    const int previous = mainWindow_->previousPageCode();
-    if (current == 0 && previous == 0) {
+    using app::PageCode;
+    const PageCode current = mainWindow_->currentPageCode();
+    const PageCode previous = mainWindow_->previousPageCode();
+    if (current == PageCode::None && previous == PageCode::None) {
         if (controller_->requestedTestType == ApplicationController::None) {
             // Nothing to go back to (an error during start-up): the program
             // ends the way a closed window ends it, tests and engine stopped.
             mainWindow_->close();
         } else {
-            mainWindow_->showPage(5);
+            mainWindow_->showPage(PageCode::LastTestType);
         }
         return;
     }
-    if (current == 0 && previous == 40) {
+    if (current == PageCode::None && previous == PageCode::FullResults) {
         mainWindow_->openMenuPage("full");
         return;
     }
-    const int code = current != 0 ? current : previous;
-    mainWindow_->setCurrentPageCode(0);
-    mainWindow_->setPreviousPageCode(0);
+    const PageCode code = current != PageCode::None ? current : previous;
+    mainWindow_->setCurrentPageCode(PageCode::None);
+    mainWindow_->setPreviousPageCode(PageCode::None);
     controller_->pendingAction = ApplicationController::Gui;
     const QString page = pageToResume(code, controller_->requestedTestType);
     if (!page.isEmpty()) {
@@ -432,7 +437,7 @@ void FrontOfAll::kill(bool) {
 }
 
 void FrontOfAll::kill() {
-    showPanel(0, "from FrontOfAll::kill");
+    showPanel(OverlayMode::Closed, "from FrontOfAll::kill");
 }
 
 // Toast ------------------------------------------------------------------------

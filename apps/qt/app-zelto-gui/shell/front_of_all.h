@@ -9,19 +9,9 @@
 // container the main window gives it (ZONE_FrontOfAll), shown at (0, 0)
 // while a panel is open and hidden at (1000, 0) when closed.
 //
-// Modes of showPanel:
-//   0 close (the text only names the caller)
-//   1 message box, 600 x 270, glyph and cross; a click anywhere closes it
-//   2 panel below the top bar, product picture and cross; other clicks are
-//     absorbed (the new-version offer)
-//   3 full-window screen with the glyph, no close control
-//   4 full-window start-up screen, product picture and pulsing bar
-//   5 toast: a dark 800 x 150 strip that slides up onto the bottom bar
-//     (150 ms), rests 3000 ms and slides away (150 ms)
-//   6 busy loader alone over the white veil
-//   7 consent panel
-//   8 message over the live view of the browse or streaming page
-// While a panel is open a new one replaces it only over modes 4, 6 and 8;
+// The panels it shows are the modes of OverlayMode (overlay_mode.h).
+// While a panel is open a new one replaces it only over the start-up
+// progress, the busy loader and the live-view message;
 // any other request is dropped until the panel closes.
 //
 // Without a main window or controller (the shots) the panels show, but
@@ -36,6 +26,7 @@
 
 #include "shell/call_record.h"
 #include "shell/front_of_all_form.h"
+#include "shell/overlay_mode.h"
 
 class GDPRask;
 class QNetworkReply;
@@ -54,19 +45,20 @@ public:
                app::ApplicationController* controller);
     ~FrontOfAll() override;
 
-    // Opens, replaces or closes (mode 0) a panel. `text` is rich text (for
-    // mode 7 "true" asks for a consent update); `returnFlag` becomes
+    // Opens, replaces or closes (Closed) a panel. `text` is rich text (for
+    // the consent panel, "true" asks for a consent update); `returnFlag` becomes
     // returnAfterClose: when the panel closes, the page or start-up step
     // that waits goes on. `plain` changes nothing shown.
-    void showPanel(int mode, const QString& text, bool returnFlag = false, bool plain = false);
+    void showPanel(OverlayMode mode, const QString& text, bool returnFlag = false,
+                   bool plain = false);
     // Puts the action button on the open panel: 0 offers the new version's
     // download, 560 (a failed download) retries it, 130 (the engine
     // stopped) shows no button, any other code closes the panel.
     void setActionButton(int code);
 
-    // The mode shown now (0 when closed), the text of the last request
+    // The mode shown now (Closed when closed), the text of the last request
     // taken, the code of the action button set since it (-1 none).
-    int mode() const { return shown_ ? currentMode_ : 0; }
+    OverlayMode mode() const { return shown_ ? currentMode_ : OverlayMode::Closed; }
     const QString& text() const { return text_; }
     int actionButton() const { return actionButton_; }
     bool returnAfterClose() const { return returnAfterClose_; }
@@ -122,10 +114,10 @@ private:
     // The steps of showPanel after the mode's own placement.
     void showPicture();
     void showGlyph();
-    void finishPanel(int mode, const QString& text);
-    void showCross(int mode);
+    void finishPanel(OverlayMode mode, const QString& text);
+    void showCross(OverlayMode mode);
     void hideCross();
-    // Mode 8 moves and restyles ZONE_frontOfAll and turns the glyph red;
+    // A live-view message moves and restyles ZONE_frontOfAll and turns the glyph red;
     // every other panel puts them back as the form has them.
     void placeOverLiveView();
     void restoreWholeWindow();
@@ -141,7 +133,7 @@ private:
     QTimer toastTimer_;
     bool shown_ = false;
     bool returnAfterClose_ = false;
-    int currentMode_ = 0;
+    OverlayMode currentMode_ = OverlayMode::Closed;
     int messageX_ = 0;
     int messageWidth_ = 0;
     QString text_;

@@ -4,18 +4,19 @@
 
 namespace shell {
 
-bool replacesOpenPanel(int openMode) {
-    return openMode == 4 || openMode == 6 || openMode == 8;
+bool replacesOpenPanel(OverlayMode openMode) {
+    return openMode == OverlayMode::StartUpProgress || openMode == OverlayMode::BusyLoader ||
+           openMode == OverlayMode::LiveViewMessage;
 }
 
-QRect panelBackgroundRect(int mode) {
+QRect panelBackgroundRect(OverlayMode mode) {
     switch (mode) {
-        case 3:
-        case 7:
+        case OverlayMode::FullWindowError:
+        case OverlayMode::Consent:
             return {0, 0, 1000, 680};
-        case 2:
+        case OverlayMode::PanelBelowTopBar:
             return {0, kOverlayTopBarHeight, 1000, 680 - kOverlayTopBarHeight};
-        case 5:
+        case OverlayMode::Toast:
             return {100, 0, 800, kToastHeight};
         default:
             return {200, 180, 600, 270};

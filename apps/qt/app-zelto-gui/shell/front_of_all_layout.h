@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "shell/overlay_mode.h"
+
 namespace shell {
 
 // The overlay's height rests on the bottom bar: a toast is this high and
@@ -17,15 +19,15 @@ inline constexpr int kToastHeight = 150;
 // The dark band of the top bar; the new-version panel starts below it.
 inline constexpr int kOverlayTopBarHeight = 50;
 
-// A new panel request replaces the open one only over these modes: the
-// start-up progress (4), the busy loader (6) and the live-view message (8).
-bool replacesOpenPanel(int openMode);
+// A new panel request replaces the open one only over the start-up
+// progress, the busy loader and the live-view message.
+bool replacesOpenPanel(OverlayMode openMode);
 
-// ZONE_background of a panel: the whole window (3, 7), below the top bar
-// (2), the toast's strip (5), else the 600 x 270 box.
-QRect panelBackgroundRect(int mode);
+// ZONE_background of a panel: the whole window (full-window error, consent),
+// below the top bar, the toast's strip, else the 600 x 270 box.
+QRect panelBackgroundRect(OverlayMode mode);
 
-// The live view a mode-8 message covers: the streaming page's when that
+// The live view a live-view message covers: the streaming page's when that
 // page exists, else the browse page's, else nothing.
 QRect liveViewZone(bool streamingPage, bool browsePage);
 // Inside a live view of `zone` size: the glyph of `logo` size in its middle,

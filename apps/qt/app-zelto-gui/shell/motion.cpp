@@ -26,8 +26,8 @@ void tweenAnimation::updateState(QAbstractAnimation::State newState,
 
 namespace shell {
 
-PageSlide pageSlide(int offset, int width, int topBarHeight, int pageCode) {
-    const bool fromResults = pageCode == 100;
+PageSlide pageSlide(int offset, int width, int topBarHeight, app::PageCode pageCode) {
+    const bool fromResults = pageCode == app::PageCode::Results;
     return PageSlide{
         .pageStart = {width - offset, topBarHeight},
         .pageEnd = {0, topBarHeight},
@@ -77,7 +77,7 @@ void MotionController::startTransition(int offset) {
     }
     const app::MainWindow::Form& form = window_->form();
     window_->toggleResultsLoading(true);
-    if (window_->currentPageCode() == 5) {
+    if (window_->currentPageCode() == app::PageCode::LastTestType) {
         form.encapsuler->move(0, topBarHeight_);
         return;
     }

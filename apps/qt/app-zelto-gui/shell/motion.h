@@ -14,6 +14,7 @@
 #include <QPropertyAnimation>
 #include <QWidget>
 
+#include "app/window/page_code.h"
 #include "shell/call_record.h"
 
 namespace app {
@@ -49,13 +50,13 @@ struct PageSlide {
     QPoint pageEnd;
     QPoint stripStart;  // ZONE_prevPage, the strip carrying the old page's snapshot
     QPoint stripEnd;
-    bool fromResults;    // the snapshot shows ZONE_results (page 100), else the page area
+    bool fromResults;    // the snapshot shows ZONE_results (the result page), else the page area
     int snapshotHeight;  // 416 from the results zone, 550 from the page area
 };
 
 // Offset 0 slides forward (the new page enters from the right), offset
 // 2000 with a width of 1000 backward (it enters from the left).
-PageSlide pageSlide(int offset, int width, int topBarHeight, int pageCode);
+PageSlide pageSlide(int offset, int width, int topBarHeight, app::PageCode pageCode);
 
 // prepareTransition's snapshot of the page area and the strip's leftward
 // move that uncovers the results loader at the strip's right end.

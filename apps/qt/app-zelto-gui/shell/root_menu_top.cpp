@@ -23,21 +23,22 @@
 
 namespace shell {
 
-QList<int> progressIconsOf(int testType) {
+QList<int> progressIconsOf(zelto::TestType testType) {
+    using enum zelto::TestType;
     switch (testType) {
-        case 1:
+        case SpeedDownload:
             return {0};
-        case 2:
+        case SpeedUpload:
             return {1};
-        case 3:
+        case SpeedLatency:
             return {2};
-        case 4:
+        case Speed:
             return {0, 1, 2};
-        case 5:
+        case Browse:
             return {3};
-        case 6:
+        case Streaming:
             return {4};
-        case 7:
+        case Full:
             return {0, 1, 2, 3, 4};
         default:
             return {};
@@ -340,8 +341,8 @@ void RootMenuTop::resetProgressIcons() {
     form_->progressBackground->show();
 }
 
-void RootMenuTop::setMode(int testType) {
-    record.add("setMode", {QString::number(testType)});
+void RootMenuTop::setMode(zelto::TestType testType) {
+    record.add("setMode", {QString::number(static_cast<int>(testType))});
     mode_ = testType;
     Form& f = *form_;
     f.historyTabs->hide();
@@ -384,7 +385,7 @@ void RootMenuTop::showTestEvent(unsigned code) {
     }
     if (const std::optional<zelto::Test> test = controller_->engineAccess().test()) {
         setMenuButtonState("stop");
-        setMode(static_cast<int>(test->config().type()));
+        setMode(test->config().type());
     }
 }
 

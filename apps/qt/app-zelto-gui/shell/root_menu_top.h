@@ -21,15 +21,15 @@
 #include <QString>
 #include <memory>
 
+#include "engine/api/test_type.h"
 #include "shell/window_bar.h"
 
 namespace shell {
 
 // The progress icons of a test type, as positions in the row down (0), up
-// (1), latency (2), browsing (3), streaming (4): 1 download, 2 upload,
-// 3 latency, 4 speed (0-2), 5 browsing, 6 streaming, 7 full (all), any other
-// type none.
-QList<int> progressIconsOf(int testType);
+// (1), latency (2), browsing (3), streaming (4): download, upload, latency,
+// speed (0-2), browsing, streaming, full (all); any other type none.
+QList<int> progressIconsOf(zelto::TestType testType);
 
 // Where the progress row and its lime background go for `iconCount` icons of
 // `iconSize` px: right edge at x 985, centred in the lower band, one pixel of
@@ -61,7 +61,7 @@ public:
     void resetProgressIcons();
     // The progress icons of a test type (shell::progressIconsOf), placed
     // at the right end of the lower band; leaves the history tabs.
-    void setMode(int testType);
+    void setMode(zelto::TestType testType);
     // The icon and subtitle of one engine event; during a test also the
     // stop button and the running test's icons. 20000 (no event) clears the
     // subtitle and turns the button back to the menu.
@@ -72,8 +72,8 @@ public:
     // The pointer entered the element of this name.
     void hoverChanged(const QString& name);
 
-    // The last test type given to setMode (0 at start).
-    int mode() const { return mode_; }
+    // The last test type given to setMode (None at start).
+    zelto::TestType mode() const { return mode_; }
     QString versionText() const;
     bool historyTabsShown() const;
     // Object name of the selected history tab; empty when none.
@@ -105,5 +105,5 @@ private:
     QString selectedHistoryTab_;
     int progressIconSize_ = 24;
     qint64 lastCancelTime_ = 0;  // read from the bar's clock
-    int mode_ = 0;
+    zelto::TestType mode_ = zelto::TestType::None;
 };

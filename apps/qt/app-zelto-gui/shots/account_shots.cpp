@@ -21,7 +21,7 @@ namespace {
 // The window on the menu page `name`, the start-up overlay closed.
 std::unique_ptr<app::MainWindow> pageWindow(const QString& name) {
     auto window = mainWindow();
-    overlay().showPanel(0, "account page shot");
+    overlay().showPanel(OverlayMode::Closed, "account page shot");
     window->openMenuPage(name);
     return window;
 }
@@ -50,7 +50,7 @@ void addAccountShots(ShotList& shots) {
                      }});
     shots.push_back({"user_page", [] {
                          auto window = mainWindow();
-                         overlay().showPanel(0, "user page shot");
+                         overlay().showPanel(OverlayMode::Closed, "user page shot");
                          app::windowObjects().rootMenu->setUser("alice_42", 1287, 35);
                          window->openMenuPage("account");
                          app::M_User user;

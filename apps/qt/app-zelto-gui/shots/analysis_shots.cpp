@@ -53,11 +53,11 @@ zelto::TestResult speedResult() {
 }
 
 // The window after a test of `pageCode`, its result page on the analyse tab.
-std::unique_ptr<app::MainWindow> analysisWindow(int pageCode, zelto::TestResult result,
+std::unique_ptr<app::MainWindow> analysisWindow(app::PageCode pageCode, zelto::TestResult result,
                                                 std::optional<zelto::Test> test = {}) {
     auto window = mainWindow(std::move(result), std::move(test));
     app::windowObjects().rootMenu->selectByName("speed");
-    overlay().showPanel(0, "analysis shot");
+    overlay().showPanel(OverlayMode::Closed, "analysis shot");
     window->newResultsPage();
     window->showResults(pageCode);
     settle();
@@ -66,7 +66,7 @@ std::unique_ptr<app::MainWindow> analysisWindow(int pageCode, zelto::TestResult 
 
 std::unique_ptr<QWidget> speedShot() {
     auto window =
-        analysisWindow(10, speedResult(),
+        analysisWindow(app::PageCode::Speed, speedResult(),
                        recorded<zelto::Test>(
                            R"({"config":{"type":4,"speed":{"latency":{"samplesTimeout":3000}}}})"));
     PageResults& page = *app::windowObjects().resultsPage;
@@ -85,23 +85,25 @@ std::unique_ptr<QWidget> speedShot() {
 
 std::unique_ptr<QWidget> browseShot() {
     return analysisWindow(
-        20, recorded<zelto::TestResult>(
-                R"({"config":{"type":5},"browse":{"performanceRateAverage":71.84,"samples":[)"
-                R"({"url":"https://www.news.example/","performanceRate":88.2},)"
-                R"({"url":"https://shop.example/catalogue/","performanceRate":74.6},)"
-                R"({"url":"http://video.example/","performanceRate":91.0},)"
-                R"({"url":"https://maps.example/paris","performanceRate":42.3},)"
-                R"({"url":"https://social.example/","performanceRate":63.1},)"
-                R"({"url":"https://mail.example/","performanceRate":70.0}]}})"));
+        app::PageCode::Browse,
+        recorded<zelto::TestResult>(
+            R"({"config":{"type":5},"browse":{"performanceRateAverage":71.84,"samples":[)"
+            R"({"url":"https://www.news.example/","performanceRate":88.2},)"
+            R"({"url":"https://shop.example/catalogue/","performanceRate":74.6},)"
+            R"({"url":"http://video.example/","performanceRate":91.0},)"
+            R"({"url":"https://maps.example/paris","performanceRate":42.3},)"
+            R"({"url":"https://social.example/","performanceRate":63.1},)"
+            R"({"url":"https://mail.example/","performanceRate":70.0}]}})"));
 }
 
 std::unique_ptr<QWidget> streamShot() {
     return analysisWindow(
-        30, recorded<zelto::TestResult>(
-                R"({"config":{"type":6},"stream":{"performanceRateAverage":68.4,"samples":[)"
-                R"({"resolution":1080,"performanceRate":47.5},)"
-                R"({"resolution":720,"performanceRate":78.9},)"
-                R"({"resolution":480,"performanceRate":96.1}]}})"));
+        app::PageCode::Streaming,
+        recorded<zelto::TestResult>(
+            R"({"config":{"type":6},"stream":{"performanceRateAverage":68.4,"samples":[)"
+            R"({"resolution":1080,"performanceRate":47.5},)"
+            R"({"resolution":720,"performanceRate":78.9},)"
+            R"({"resolution":480,"performanceRate":96.1}]}})"));
 }
 
 }  // namespace

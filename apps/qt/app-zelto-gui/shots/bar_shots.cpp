@@ -34,7 +34,7 @@ std::unique_ptr<Widget> onScreen(std::unique_ptr<Widget> widget) {
     return widget;
 }
 
-std::unique_ptr<RootMenuTop> topBar(int mode, const QString& title) {
+std::unique_ptr<RootMenuTop> topBar(zelto::TestType mode, const QString& title) {
     useShippedTexts();
     auto bar = onScreen(std::make_unique<RootMenuTop>(nullptr, nullptr, nullptr));
     bar->setTitle(title);
@@ -65,17 +65,17 @@ std::unique_ptr<RootMenus> rootMenu() {
 }  // namespace
 
 void addBarShots(ShotList& shots) {
-    shots.push_back({"top_bar_mode_0", [] { return topBar(0, "About"); }});
+    shots.push_back({"top_bar_mode_0", [] { return topBar(zelto::TestType::None, "About"); }});
     shots.push_back({"top_bar_mode_4", [] {
                          // Download done (blue), upload running (lime), latency to come.
-                         auto bar = topBar(4, "Speed test");
+                         auto bar = topBar(zelto::TestType::Speed, "Speed test");
                          bar->showTestEvent(32400);
                          bar->showTestEvent(33030);
                          bar->setMenuButtonState("stop");
                          return bar;
                      }});
     shots.push_back({"top_bar_mode_7", [] {
-                         auto bar = topBar(7, "Full test");
+                         auto bar = topBar(zelto::TestType::Full, "Full test");
                          bar->showTestEvent(32400);
                          bar->showTestEvent(33400);
                          bar->showTestEvent(34410);
@@ -84,7 +84,7 @@ void addBarShots(ShotList& shots) {
                          return bar;
                      }});
     shots.push_back({"top_bar_history_tabs", [] {
-                         auto bar = topBar(0, "History");
+                         auto bar = topBar(zelto::TestType::None, "History");
                          bar->hideProgress();
                          bar->clicSpeed(true);
                          bar->showHistoryTabs(true);

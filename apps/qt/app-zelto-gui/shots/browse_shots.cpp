@@ -28,7 +28,7 @@ std::unique_ptr<app::MainWindow> browseWindow() {
     auto window = mainWindow();
     app::windowObjects().rootMenu->selectByName("browse");
     // The start-up screen ends as the start-up chain would end it.
-    overlay().showPanel(0, "browse shots");
+    overlay().showPanel(OverlayMode::Closed, "browse shots");
     return window;
 }
 
@@ -109,8 +109,8 @@ void addBrowseShots(ShotList& shots) {
                          app::ApplicationController* controller = window->controller();
                          controller->launchTest("Browse");
                          controller->pendingAction = app::ApplicationController::Test;
-                         window->showPage(20);
-                         overlay().showPanel(0, "browse shots");
+                         window->showPage(app::PageCode::Browse);
+                         overlay().showPanel(OverlayMode::Closed, "browse shots");
                          browsePage().setStatus(true, true,
                                                 window->translateKey("GetServerConfig"));
                          settleArcs();

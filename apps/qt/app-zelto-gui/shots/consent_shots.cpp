@@ -15,7 +15,7 @@ namespace shots {
 void addConsentShots(ShotList& shots) {
     shots.push_back({"consent_update", [] {
                          auto window = mainWindow();
-                         overlay().showPanel(7, "false");
+                         overlay().showPanel(OverlayMode::Consent, "false");
                          settle();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});

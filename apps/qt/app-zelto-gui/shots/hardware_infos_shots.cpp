@@ -14,7 +14,7 @@ namespace {
 std::unique_ptr<QWidget> infosWindow(bool withIpv6) {
     auto window = mainWindow();
     app::windowObjects().rootMenu->selectByName("parameters");
-    overlay().showPanel(0, "information panel shot");
+    overlay().showPanel(OverlayMode::Closed, "information panel shot");
     window->swapHardwareInfo(true, true);
     HardwareInfos& panel = *app::windowObjects().hardwareInfos;
     panel.setSystem("Linux", "Debian", "12", "Linux / 6.1.0-27-amd64",

@@ -106,8 +106,9 @@ std::unique_ptr<QWidget> historyWindow(int type, bool open) {
         result.fromJson(historyShotResult(type, n));
         window->historyDatabase()->insertResult(result);
     }
-    overlay().showPanel(0, "history shot");  // the start-up overlay never closes here
-    window->showPage(50);
+    overlay().showPanel(OverlayMode::Closed,
+                        "history shot");  // the start-up overlay never closes here
+    window->showPage(app::PageCode::History);
     RootMenuTop& topBar = *app::windowObjects().topBar;
     switch (type) {
         case 4:
@@ -156,8 +157,8 @@ std::unique_ptr<QWidget> historyMapWindow() {
         result.fromJson(json);
         window->historyDatabase()->insertResult(result);
     }
-    overlay().showPanel(0, "history shot");
-    window->showPage(50);
+    overlay().showPanel(OverlayMode::Closed, "history shot");
+    window->showPage(app::PageCode::History);
     app::windowObjects().topBar->clicSpeed(true);
     PageHistory& page = *app::windowObjects().historyPage;
     waitForList(page);

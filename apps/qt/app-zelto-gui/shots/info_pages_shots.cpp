@@ -19,7 +19,7 @@ namespace {
 
 std::unique_ptr<app::MainWindow> contactWindow() {
     auto window = mainWindow();
-    overlay().showPanel(0, "contact page shot");
+    overlay().showPanel(OverlayMode::Closed, "contact page shot");
     window->openMenuPage("contact");
     return window;
 }

@@ -81,8 +81,9 @@ namespace {
 // the translation of `key` with "%1" and "%2" filled in, and an action button
 // for `action` (-1: none). Not a test's page: after a full or speed test a
 // toast slides the page back, and the old page's snapshot crosses the toast.
-std::unique_ptr<QWidget> overlayShot(int mode, const QString& key, const QString& first = {},
-                                     const QString& second = {}, int action = -1) {
+std::unique_ptr<QWidget> overlayShot(OverlayMode mode, const QString& key,
+                                     const QString& first = {}, const QString& second = {},
+                                     int action = -1) {
     auto window = mainWindow();
     // The bars as a page chosen from the menu leaves them, not as at start-up.
     app::windowObjects().rootMenu->selectByName("parameters");
@@ -104,30 +105,37 @@ std::unique_ptr<QWidget> overlayShot(int mode, const QString& key, const QString
 }  // namespace
 
 void addOverlayShots(ShotList& shots) {
-    shots.push_back({"overlay_mode_1", [] { return overlayShot(1, "CantSignIn"); }});
     shots.push_back(
-        {"overlay_mode_2",
-         [] { return overlayShot(2, "NewVersionAvailable_%2", app::kAppVersion, "2.16.0.0", 0); }});
-    shots.push_back({"overlay_mode_3",
-                     [] { return overlayShot(3, "unexpected_error_occured", "AE520", {}, 520); }});
+        {"overlay_mode_1", [] { return overlayShot(OverlayMode::MessageBox, "CantSignIn"); }});
+    shots.push_back({"overlay_mode_2", [] {
+                         return overlayShot(OverlayMode::PanelBelowTopBar, "NewVersionAvailable_%2",
+                                            app::kAppVersion, "2.16.0.0", 0);
+                     }});
+    shots.push_back({"overlay_mode_3", [] {
+                         return overlayShot(OverlayMode::FullWindowError,
+                                            "unexpected_error_occured", "AE520", {}, 520);
+                     }});
     // What the window opens with.
     shots.push_back({"overlay_mode_4", [] {
                          auto window = mainWindow();
                          settle();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});
-    shots.push_back({"overlay_mode_5", [] { return overlayShot(5, "TestCanceled"); }});
-    shots.push_back({"overlay_mode_6", [] { return overlayShot(6, "LoadingWebservice"); }});
+    shots.push_back(
+        {"overlay_mode_5", [] { return overlayShot(OverlayMode::Toast, "TestCanceled"); }});
+    shots.push_back({"overlay_mode_6",
+                     [] { return overlayShot(OverlayMode::BusyLoader, "LoadingWebservice"); }});
     shots.push_back({"overlay_mode_7", [] {
                          auto window = mainWindow();
-                         overlay().showPanel(7, "true");
+                         overlay().showPanel(OverlayMode::Consent, "true");
                          settle();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});
     shots.push_back({"overlay_mode_8", [] {
                          auto window = mainWindow();
-                         window->showPage(20);
-                         overlay().showPanel(8, window->translateKey("testui_v2_test_disabled"));
+                         window->showPage(app::PageCode::Browse);
+                         overlay().showPanel(OverlayMode::LiveViewMessage,
+                                             window->translateKey("testui_v2_test_disabled"));
                          settle();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});

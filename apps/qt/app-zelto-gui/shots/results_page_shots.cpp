@@ -16,20 +16,22 @@ namespace shots {
 namespace {
 
 // The window at the end of a test of `pageCode`, its result page on `tab`.
-std::unique_ptr<QWidget> resultWindow(int pageCode, const QString& tab) {
+std::unique_ptr<QWidget> resultWindow(app::PageCode pageCode, const QString& tab) {
     auto window = mainWindow();
-    app::windowObjects().rootMenu->selectByName(pageCode == 40 ? "full" : "speed");
-    overlay().showPanel(0, "result page shot");
+    app::windowObjects().rootMenu->selectByName(pageCode == app::PageCode::FullResults ? "full"
+                                                                                       : "speed");
+    overlay().showPanel(OverlayMode::Closed, "result page shot");
     window->newResultsPage();
-    if (pageCode == 40) {
-        window->showResults(40);  // the summary, and a new result page over it
+    if (pageCode == app::PageCode::FullResults) {
+        window->showResults(
+            app::PageCode::FullResults);  // the summary, and a new result page over it
     }
     PageResults& page = *app::windowObjects().resultsPage;
     page.setServerDisplay("cs", "Paris, Ile-de-France", "10 Gb/s Example Hosting", "fr", "",
                           "https://hosting.example", true);
-    page.setTcpDownload(pageCode == 40, "0.01", "25.4", "3.1");
-    page.setTcpUpload(pageCode == 40, "31.2", "-");
-    if (pageCode != 40) {
+    page.setTcpDownload(pageCode == app::PageCode::FullResults, "0.01", "25.4", "3.1");
+    page.setTcpUpload(pageCode == app::PageCode::FullResults, "31.2", "-");
+    if (pageCode != app::PageCode::FullResults) {
         window->showResults(pageCode);
     }
     page.swapTcpDown(true);
@@ -44,11 +46,14 @@ std::unique_ptr<QWidget> resultWindow(int pageCode, const QString& tab) {
 }  // namespace
 
 void addResultsPageShots(ShotList& shots) {
-    shots.push_back({"results_page_analyse", [] { return resultWindow(10, {}); }});
-    shots.push_back({"results_page_score", [] { return resultWindow(40, {}); }});
     shots.push_back(
-        {"results_page_compare", [] { return resultWindow(10, "BUTTON_result_compare"); }});
-    shots.push_back({"results_page_share", [] { return resultWindow(10, "BUTTON_result_share"); }});
+        {"results_page_analyse", [] { return resultWindow(app::PageCode::Speed, {}); }});
+    shots.push_back(
+        {"results_page_score", [] { return resultWindow(app::PageCode::FullResults, {}); }});
+    shots.push_back({"results_page_compare",
+                     [] { return resultWindow(app::PageCode::Speed, "BUTTON_result_compare"); }});
+    shots.push_back({"results_page_share",
+                     [] { return resultWindow(app::PageCode::Speed, "BUTTON_result_share"); }});
 }
 
 }  // namespace shots

@@ -63,7 +63,7 @@ zelto::TestResultRecord areaRecord(double value, const std::string& isp) {
     return held;
 }
 
-std::unique_ptr<QWidget> compareShot(int type, const QString& valueText) {
+std::unique_ptr<QWidget> compareShot(app::PageCode type, const QString& valueText) {
     auto holder = std::make_unique<ResultsViewHolder>();
     auto* view = new Compare(holder.get(), holder->window.get());
     const std::vector<zelto::TestResultStat> local = {
@@ -78,8 +78,10 @@ std::unique_ptr<QWidget> compareShot(int type, const QString& valueText) {
         providerRow("Cable Nord", "#94C11C", 12240, 72.6, 30987),
         providerRow("Ligne Verte", "#F39100", 10110, 64.3, 18220),
         providerRow("Mobile Sud", "#5D5D5D", 8030, 51.7, 9034)};
-    view->fill(type, local, national, areaRecord(type == 40 ? 31870 : 99.1, "Fibre Ouest"),
-               areaRecord(type == 40 ? 24400 : 97.8, "Radio Plus"), valueText);
+    view->fill(type, local, national,
+               areaRecord(type == app::PageCode::FullResults ? 31870 : 99.1, "Fibre Ouest"),
+               areaRecord(type == app::PageCode::FullResults ? 24400 : 97.8, "Radio Plus"),
+               valueText);
     view->show();
     settle();  // the bars slide in
     return holder;
@@ -115,7 +117,7 @@ std::unique_ptr<QWidget> shareShot() {
     data.pictureUrl = sharePictureAddress().toStdString();
     data.facebookUrl = data.resultUrl;
     data.twitterUrl = "https://social2.example/share?u=1f2e3d";
-    view->setShare(share, 40);
+    view->setShare(share, app::PageCode::FullResults);
     view->show();
     // The picture arrives through the event loop.
     QElapsedTimer waited;
@@ -132,8 +134,10 @@ std::unique_ptr<QWidget> shareShot() {
 }  // namespace
 
 void addResultsViewsShots(ShotList& shots) {
-    shots.push_back({"compare_full", [] { return compareShot(40, "12,345 zPoints"); }});
-    shots.push_back({"compare_browse", [] { return compareShot(20, "87.25 %"); }});
+    shots.push_back(
+        {"compare_full", [] { return compareShot(app::PageCode::FullResults, "12,345 zPoints"); }});
+    shots.push_back(
+        {"compare_browse", [] { return compareShot(app::PageCode::Browse, "87.25 %"); }});
     shots.push_back({"share_view", [] { return shareShot(); }});
 }
 

@@ -70,7 +70,7 @@ std::unique_ptr<app::MainWindow> serversWindow() {
     page.setPools(pools);
     page.setWaiting(true);
     page.fillList();
-    overlay().showPanel(0, "server list shot");
+    overlay().showPanel(OverlayMode::Closed, "server list shot");
     page.setLoadingText(window->translateKey("MapsRetreivingInfo") + "\n" +
                         QString::number(pools.size()));
     return window;

@@ -20,7 +20,8 @@ std::unique_ptr<app::MainWindow> speedWindow() {
     auto window = mainWindow();
     window->windowActive = true;  // the arcs animate only with the focus
     app::windowObjects().rootMenu->selectByName("speed");
-    overlay().showPanel(0, "speed page shot");  // the start-up overlay never closes here
+    overlay().showPanel(OverlayMode::Closed,
+                        "speed page shot");  // the start-up overlay never closes here
     return window;
 }
 

@@ -31,9 +31,9 @@ const std::string kSummaryResult =
 std::unique_ptr<QWidget> summaryWindow() {
     auto window = mainWindow();
     app::windowObjects().rootMenu->selectByName("full");
-    overlay().showPanel(0, "summary shot");
+    overlay().showPanel(OverlayMode::Closed, "summary shot");
     window->controller()->appSettings->translate();  // the unit names, as a language load does
-    window->showResults(40);
+    window->showResults(app::PageCode::FullResults);
     zelto::TestResult result;
     result.fromJson(kSummaryResult);
     if (ResultsFull* summary = app::windowObjects().fullResults) {

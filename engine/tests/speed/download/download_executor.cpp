@@ -1,11 +1,8 @@
 #include "engine/tests/speed/download/download_executor.h"
 
-#include <chrono>
-
 #include "engine/network/client/request_pipeline.h"
 #include "engine/network/http/response.h"
 #include "engine/network/socket/socket_factory.h"
-#include "engine/runtime/async/async_timer.h"
 #include "engine/runtime/utils/time.h"
 #include "engine/tests/speed/transfer/request_identity.h"
 #include "engine/tests/speed/transfer/shutdown_connections.h"
@@ -15,8 +12,6 @@ namespace test_manager::download::pimpl {
 namespace {
 
 using utils::event_loop::ResumeReason;
-
-constexpr std::chrono::milliseconds kRetryPause{100};
 
 // Counts the body and drops it; stops reading a reply whose status is not 200.
 class CountingResponse final : public network::http::BaseResponse {
@@ -82,41 +77,9 @@ utils::async::Task<TaskExecutorBase::Result> TaskExecutorBase::download_iteratio
     if (result == Result::Done || result == Result::Cancelled) {
         // Under the loop's own context: a stopped executor ends its waits at once.
         static_cast<void>(co_await common::shutdown_connections(
-            factory, 2, utils::event_loop::AsyncContext::current()));
+            factory, common::ShutdownDirection::Both, utils::event_loop::AsyncContext::current()));
     }
     co_return result;
-}
-
-utils::async::Task<std::int32_t> taskLoop(TaskExecutorBase& executor) {
-    using Result = TaskExecutorBase::Result;
-    while (!executor.terminated()) {
-        switch (co_await executor.download_iteration()) {
-            case Result::Cancelled:
-                co_return 1;
-            case Result::WriteError:
-                executor.delegate.on_stream_write_error();
-                break;
-            case Result::ReadError:
-                executor.delegate.on_stream_read_error();
-                break;
-            case Result::StreamError: {
-                executor.delegate.on_stream_error();
-                utils::event_loop::AsyncTimer pause(kRetryPause, &executor);
-                if (co_await pause != ResumeReason::Ok) {
-                    co_return 1;
-                }
-                break;
-            }
-            case Result::Done:
-                break;
-        }
-    }
-    co_return 1;
-}
-
-utils::async::Task<std::int32_t> taskOnce(TaskExecutorBase& executor) {
-    co_return common::executor::single_request_outcome(co_await executor.download_iteration(),
-                                                       executor.delegate);
 }
 
 }  // namespace test_manager::download::pimpl

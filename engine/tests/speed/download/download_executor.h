@@ -1,5 +1,5 @@
-// The download task: its executor (built on the task's own thread), one
-// download request, and the two task bodies.
+// The download task: its executor (built on the task's own thread) and one
+// download request; the two task bodies are the common ones.
 //
 // download_iteration sends one GET with "Connection: close" on a connection
 // of its own, counts every byte the socket reads into `wire` and every body
@@ -31,6 +31,9 @@ public:
     TaskExecutorBase(const common::TaskConfig& config, TaskStats& stats, EventDelegate& delegate);
 
     utils::async::Task<Result> download_iteration();
+    utils::async::Task<Result> iteration() { return download_iteration(); }
+    // Every request closed its own connection.
+    utils::async::Task<void> finish_loop() { co_return; }
 
     const network::http::HeaderMap& headers() const { return headers_; }
     // Empty when the task URL did not parse; every request then fails.
@@ -45,25 +48,10 @@ private:
 };
 
 // Duration mode: downloads until terminated; a failed request is reported
-// and retried after 100 ms. Ends with 1.
-utils::async::Task<std::int32_t> taskLoop(TaskExecutorBase& executor);
-// File mode: one request. 1 cancelled, 3 failed (reported), 0 done.
-utils::async::Task<std::int32_t> taskOnce(TaskExecutorBase& executor);
-
-class LoopExecutor final : public TaskExecutorBase {
-public:
-    using TaskExecutorBase::TaskExecutorBase;
-
-protected:
-    utils::async::Task<std::int32_t> run() override { return taskLoop(*this); }
-};
-
-class OnceExecutor final : public TaskExecutorBase {
-public:
-    using TaskExecutorBase::TaskExecutorBase;
-
-protected:
-    utils::async::Task<std::int32_t> run() override { return taskOnce(*this); }
-};
+// and retried after 100 ms. File mode: one request.
+using common::executor::taskLoop;
+using common::executor::taskOnce;
+using LoopExecutor = common::executor::LoopExecutor<TaskExecutorBase>;
+using OnceExecutor = common::executor::OnceExecutor<TaskExecutorBase>;
 
 }  // namespace test_manager::download::pimpl

@@ -12,7 +12,7 @@
 #include "engine/runtime/event_loop/loop_stack.h"
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/logging/engine_loggers.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/tests/speed/download/download_executor.h"
 #include "engine/tests/speed/download/download_listeners.h"
 #include "engine/tests/speed/transfer/sampler.h"
@@ -96,8 +96,8 @@ common::TaskCounters counters_of(const Set& set) {
 
 struct DownloadTestManager::Phase {
     template <typename Listener, typename Executor>
-    static utils::async::Task<std::int32_t> run(DownloadTestManager& manager, Mode mode,
-                                                std::function<void()> on_first_byte) {
+    static utils::async::Task<common::TransferOutcome> run(DownloadTestManager& manager, Mode mode,
+                                                           std::function<void()> on_first_byte) {
         using Types = PhaseTypes<Listener, Executor>;
         auto& log = *logging::loggers::download();
         zelto::pimpl::TestSpeedDownload& record = manager.record();
@@ -112,11 +112,11 @@ struct DownloadTestManager::Phase {
             common::interruptAllTasks(set);
             co_await common::awaitAllTasks(set);
             log.error("error creating tasks and threads: {}", *error);
-            co_return 3;
+            co_return common::TransferOutcome::Failed;
         }
 
         const common::TaskCounters counters = counters_of(set);
-        std::int32_t result = 1;
+        common::TransferOutcome result = common::TransferOutcome::Cancelled;
         const bool cancelled = co_await common::watchTransferPhases(
             listener, record,
             {event::compact_index(zelto::ZeltoEventTestSpeedDownloadStreamOpened),
@@ -139,7 +139,8 @@ struct DownloadTestManager::Phase {
                      event::compact_index(zelto::ZeltoEventTestSpeedDownloadRegularPeriod),
                      event::compact_index(zelto::ZeltoEventTestSpeedDownloadNewSample)}},
                 counters, &manager, log);
-            result = sampled == ResumeReason::Ok ? 0 : 1;
+            result = sampled == ResumeReason::Ok ? common::TransferOutcome::Done
+                                                 : common::TransferOutcome::Cancelled;
         }
 
         common::interruptAllTasks(set);
@@ -167,8 +168,8 @@ DownloadTestManager::DownloadTestManager(utils::event_loop::AsyncContext* step,
 
 DownloadTestManager::~DownloadTestManager() = default;
 
-utils::async::Task<std::int32_t> DownloadTestManager::run(Mode mode,
-                                                          std::function<void()> on_first_byte) {
+utils::async::Task<common::TransferOutcome> DownloadTestManager::run(
+    Mode mode, std::function<void()> on_first_byte) {
     if (mode == Mode::File) {
         return Phase::run<DownloadFileEventListener, pimpl::OnceExecutor>(*this, mode,
                                                                           std::move(on_first_byte));

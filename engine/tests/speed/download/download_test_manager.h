@@ -5,7 +5,7 @@
 //
 //   DownloadTestManager manager(this, data(), run_state(), events());
 //   run_state().downloadConnectionId.value = std::string(manager.connection_id());
-//   const std::int32_t result = co_await manager.run(Mode::Duration, on_first_byte);
+//   const common::TransferOutcome result = co_await manager.run(Mode::Duration, on_first_byte);
 //
 // Construction reads the live test of `data` (its configuration's speed
 // settings and its speed part, both required) and replaces the speed part's
@@ -25,7 +25,7 @@
 //
 // Interrupting: cancel the step (or this manager) with ResumeReason 1. The
 // waits of the phase end, the tasks are terminated and joined, and run()
-// yields 1. The manager must outlive run().
+// yields Cancelled. The manager must outlive run().
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@
 #include "engine/runtime/async/async_context.h"
 #include "engine/runtime/async/task.h"
 #include "engine/tests/speed/transfer/connection_id.h"
+#include "engine/tests/speed/transfer/transfer_outcome.h"
 
 namespace core {
 struct EngineData;
@@ -68,12 +69,13 @@ public:
                         test::RunState& run_state, event::EventManager& events);
     ~DownloadTestManager() override;
 
-    // Runs the phase on the calling loop. 0: ran to its end; 1: cancelled
-    // (before the first byte or while sampling); 3: no task could be started
+    // Runs the phase on the calling loop. Done: ran to its end; Cancelled:
+    // before the first byte or while sampling; Failed: no task could be started
     // (a download URL does not parse, no thread or no server), logged as
     // "error creating tasks and threads: {}". `on_first_byte` is called once,
     // on this loop, when the first reply of the phase arrived.
-    utils::async::Task<std::int32_t> run(Mode mode, std::function<void()> on_first_byte = {});
+    utils::async::Task<common::TransferOutcome> run(Mode mode,
+                                                    std::function<void()> on_first_byte = {});
 
     // The identifier every task of this phase sends.
     std::string_view connection_id() const { return common::to_text(connection_id_); }

@@ -32,20 +32,20 @@ using utils::event_loop::ResumeReason;
 
 }  // namespace
 
-utils::async::Task<std::int32_t> OpenCloseExecutor::run() {
+utils::async::Task<common::TransferOutcome> OpenCloseExecutor::run() {
     const network::http::HeaderMap headers =
         common::build_request_headers(config, "close", "Latency");
     utils::event_loop::AsyncRepeatTimer pace(std::chrono::milliseconds(config.samples_interval),
                                              this);
     for (std::uint32_t count = 0; count < config.samples; ++count) {
         if (co_await iteration(headers) == ResumeReason::Interrupted) {
-            co_return 1;
+            co_return common::TransferOutcome::Cancelled;
         }
         if (co_await pace == ResumeReason::Interrupted) {
-            co_return 1;
+            co_return common::TransferOutcome::Cancelled;
         }
     }
-    co_return 0;
+    co_return common::TransferOutcome::Done;
 }
 
 utils::async::Task<ResumeReason> OpenCloseExecutor::iteration(

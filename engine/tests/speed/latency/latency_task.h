@@ -56,8 +56,8 @@ public:
     using TaskExecutor::TaskExecutor;
 
 protected:
-    // 0 when every sample was taken, 1 when interrupted.
-    utils::async::Task<std::int32_t> run() override;
+    // Done when every sample was taken, Cancelled when interrupted.
+    utils::async::Task<common::TransferOutcome> run() override;
 
 private:
     // One sample: Ok once reported, Interrupted, or Timeout once the

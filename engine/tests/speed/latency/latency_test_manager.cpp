@@ -8,6 +8,7 @@
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/threads/worker_thread.h"
 #include "engine/tests/speed/transfer/server_statistics.h"
+#include "engine/tests/speed/transfer/task_config.h"
 
 namespace test_manager::latency {
 
@@ -37,10 +38,6 @@ public:
 private:
     LatencyTestManager& manager_;
 };
-
-std::int32_t familyOf(std::uint8_t ipVersion) {
-    return ipVersion == 4 ? 2 : ipVersion == 6 ? 23 : 0;
-}
 
 zelto::pimpl::TestSpeedLatency& resetLatencyRecord(
     core::EngineData& data, const std::vector<web_service::Server>& servers) {
@@ -131,7 +128,7 @@ utils::async::Task<LatencyOutcome> runLatencyTest(LatencyTestManager& manager,
     const auto& latencySettings = data.test->config.speed.latency;
     TaskConfig config;
     config.url = std::move(*url);
-    config.family = familyOf(server.ipVersion);
+    config.family = common::address_family_for(server.ipVersion);
     config.thread_index = 0;
     config.app_platform = data.info.app.appPlatform;
     config.app_id = data.packageName;

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 
 namespace test_manager::upload {
 

@@ -5,6 +5,7 @@
 
 #include "engine/network/client/request_pipeline.h"
 #include "engine/network/client/session_options.h"
+#include "engine/network/socket/address_family.h"
 #include "engine/runtime/async/timed_wait.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/tests/speed/tcp_stats/tcp_info_summary.h"
@@ -15,17 +16,6 @@ namespace {
 
 constexpr std::int64_t kRequestTimeoutMs = 15000;
 constexpr std::uint16_t kRetries = 5;
-
-std::int32_t familyOf(const zelto::pimpl::InfoServer& server) {
-    switch (server.ipVersion) {
-        case 4:
-            return 2;
-        case 6:
-            return 23;
-        default:
-            return 0;
-    }
-}
 
 void writeServerFigures(zelto::pimpl::TestServerBitrateStats& entry,
                         const TcpInfoSummary& summary) {
@@ -132,7 +122,7 @@ utils::async::Task<std::optional<TcpStats>> fetchServerTcpStats(
     const zelto::pimpl::InfoServer& server, std::string connectionId) {
     auto& log = logging::loggers::tcp_stats();
     network::http::SessionOptions options;
-    options.family = familyOf(server);
+    options.family = utils::network::address_family_of_ip_version(server.ipVersion);
     options.connect_timeout_ms = kRequestTimeoutMs;
     options.transfer_timeout_ms = kRequestTimeoutMs;
     options.retry_count = kRetries;

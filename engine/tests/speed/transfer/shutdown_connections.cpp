@@ -12,7 +12,7 @@ namespace {
 
 using utils::event_loop::ResumeReason;
 
-utils::async::Task<ResumeReason> close_each(network::SocketFactory& factory, int how,
+utils::async::Task<ResumeReason> close_each(network::SocketFactory& factory, ShutdownDirection how,
                                             utils::event_loop::AsyncContext* context) {
     // A failed close drops its entry from the pool, so walk a copy of the keys.
     std::vector<network::PoolKey> keys;
@@ -24,7 +24,7 @@ utils::async::Task<ResumeReason> close_each(network::SocketFactory& factory, int
         if (it == factory.pool().end() || !it->second.socket) {
             continue;
         }
-        if (co_await network::shutdown_socket(it->second, how, context) ==
+        if (co_await network::shutdown_socket(it->second, static_cast<int>(how), context) ==
             ResumeReason::Interrupted) {
             co_return ResumeReason::Interrupted;
         }
@@ -34,13 +34,14 @@ utils::async::Task<ResumeReason> close_each(network::SocketFactory& factory, int
 
 }  // namespace
 
-utils::async::Task<std::int32_t> shutdown_connections(network::SocketFactory& factory, int how,
+utils::async::Task<ResumeReason> shutdown_connections(network::SocketFactory& factory,
+                                                      ShutdownDirection how,
                                                       utils::event_loop::AsyncContext* context) {
     utils::event_loop::AsyncContext scope(context);
     utils::async::Task<ResumeReason> closing = close_each(factory, how, &scope);
     const ResumeReason reason = co_await utils::event_loop::wait_with_timeout(
         kShutdownLimit, closing, &scope, ResumeReason::Interrupted);
-    co_return reason == ResumeReason::Interrupted ? 1 : 0;
+    co_return reason == ResumeReason::Interrupted ? ResumeReason::Interrupted : ResumeReason::Ok;
 }
 
 }  // namespace test_manager::common

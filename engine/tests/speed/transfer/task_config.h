@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/network/socket/address_family.h"
 #include "engine/network/url/url.h"
 #include "engine/tests/speed/transfer/connection_id.h"
 
 namespace test_manager::common {
 
 struct TaskConfig {
-    // 2 IPv4, 23 IPv6, 0 either (address_family_for).
-    std::int32_t family = 0;
+    // From the server's IP version (address_family_for).
+    utils::network::AddressFamily family = utils::network::AddressFamily::Any;
     network::Url url;
     ConnectionId connection_id = make_connection_id();
     std::uint16_t thread_index = 0;
@@ -35,8 +36,8 @@ struct TaskConfig {
 inline constexpr std::uint32_t kTransferPieceSize = 64 * 1024;
 
 // A server's IP version as the address family its tasks must use.
-constexpr std::int32_t address_family_for(std::uint8_t ip_version) {
-    return ip_version == 4 ? 2 : ip_version == 6 ? 23 : 0;
+constexpr utils::network::AddressFamily address_family_for(std::uint8_t ip_version) {
+    return utils::network::address_family_of_ip_version(ip_version);
 }
 
 }  // namespace test_manager::common

@@ -20,15 +20,18 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "engine/runtime/async/async_context.h"
+#include "engine/runtime/async/async_timer.h"
 #include "engine/runtime/async/task.h"
 #include "engine/runtime/event_loop/default_event_loop.h"
 #include "engine/runtime/event_loop/loop_stack.h"
 #include "engine/runtime/event_loop/queued_task.h"
+#include "engine/tests/speed/transfer/transfer_outcome.h"
 
 namespace test_manager::common::executor {
 
@@ -40,28 +43,6 @@ enum class RequestResult : std::int32_t {
     ReadError = 3,    // receiving failed
     StreamError = 4,  // any other failure, or an unexpected status
 };
-
-// The outcome of a task that makes one request (file mode): 0 done, 1
-// cancelled, 3 failed, each failure reported to the task's delegate.
-template <typename Delegate>
-std::int32_t single_request_outcome(RequestResult result, Delegate& delegate) {
-    switch (result) {
-        case RequestResult::Cancelled:
-            return 1;
-        case RequestResult::WriteError:
-            delegate.on_stream_write_error();
-            return 3;
-        case RequestResult::ReadError:
-            delegate.on_stream_read_error();
-            return 3;
-        case RequestResult::StreamError:
-            delegate.on_stream_error();
-            return 3;
-        case RequestResult::Done:
-            break;
-    }
-    return 0;
-}
 
 template <typename Config, typename Stats, typename Delegate>
 class TaskExecutor : public utils::event_loop::AsyncContext {
@@ -80,8 +61,11 @@ public:
 
     zelto::DefaultEventLoop& loop() { return loop_; }
 
-    // Starts the task's main coroutine (run()).
-    utils::async::Task<std::int32_t> main_task() { return run(); }
+    // Starts the task's main coroutine (run()). The task runner carries the
+    // outcome as its number.
+    utils::async::Task<std::int32_t> main_task() {
+        co_return static_cast<std::int32_t>(co_await run());
+    }
 
     // Any thread, under the slot's mutex: raises the stop flag, then posts the
     // cancel with reason 1 for the waits already pending.
@@ -108,7 +92,7 @@ public:
     }
 
 protected:
-    virtual utils::async::Task<std::int32_t> run() = 0;
+    virtual utils::async::Task<TransferOutcome> run() = 0;
 
     const Config& config;
     Stats& stats;
@@ -120,6 +104,85 @@ private:
     std::shared_ptr<zelto::QueuedTask> terminate_task_;
     // Written by terminate() on the engine loop's thread, read on the task's.
     std::atomic<bool> stop_{false};
+};
+
+// Reports a failed request to the delegate; false when it did not fail.
+template <typename Delegate>
+bool report_failure(RequestResult result, Delegate& delegate) {
+    switch (result) {
+        case RequestResult::WriteError:
+            delegate.on_stream_write_error();
+            return true;
+        case RequestResult::ReadError:
+            delegate.on_stream_read_error();
+            return true;
+        case RequestResult::StreamError:
+            delegate.on_stream_error();
+            return true;
+        case RequestResult::Done:
+        case RequestResult::Cancelled:
+            break;
+    }
+    return false;
+}
+
+// The two bodies of a task that makes one request per iteration. `Executor`
+// is a TaskExecutor (its delegate and terminated() public) that also has
+//   Task<RequestResult> iteration()  one request, failures not yet reported;
+//   Task<void> finish_loop()         closes what the requests left open, once
+//                                    the duration loop has ended.
+
+// A failed request is retried after this pause.
+inline constexpr std::chrono::milliseconds kRetryPause{100};
+
+// Duration mode: requests until terminated; a failure is reported and a
+// stream error retried after the pause. Always ends Cancelled.
+template <typename Executor>
+utils::async::Task<TransferOutcome> taskLoop(Executor& executor) {
+    while (!executor.terminated()) {
+        const RequestResult result = co_await executor.iteration();
+        if (result == RequestResult::Cancelled) {
+            break;
+        }
+        report_failure(result, executor.delegate);
+        if (result == RequestResult::StreamError) {
+            utils::event_loop::AsyncTimer pause(kRetryPause, &executor);
+            if (co_await pause != utils::event_loop::ResumeReason::Ok) {
+                break;
+            }
+        }
+    }
+    co_await executor.finish_loop();
+    co_return TransferOutcome::Cancelled;
+}
+
+// File mode: one request; a failure is reported.
+template <typename Executor>
+utils::async::Task<TransferOutcome> taskOnce(Executor& executor) {
+    const RequestResult result = co_await executor.iteration();
+    if (result == RequestResult::Cancelled) {
+        co_return TransferOutcome::Cancelled;
+    }
+    co_return report_failure(result, executor.delegate) ? TransferOutcome::Failed
+                                                        : TransferOutcome::Done;
+}
+
+template <typename Base>
+class LoopExecutor final : public Base {
+public:
+    using Base::Base;
+
+protected:
+    utils::async::Task<TransferOutcome> run() override { return taskLoop(*this); }
+};
+
+template <typename Base>
+class OnceExecutor final : public Base {
+public:
+    using Base::Base;
+
+protected:
+    utils::async::Task<TransferOutcome> run() override { return taskOnce(*this); }
 };
 
 }  // namespace test_manager::common::executor

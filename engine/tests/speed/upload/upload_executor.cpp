@@ -5,7 +5,6 @@
 
 #include "engine/network/client/request_pipeline.h"
 #include "engine/network/http/response.h"
-#include "engine/runtime/async/async_timer.h"
 #include "engine/runtime/utils/time.h"
 #include "engine/tests/speed/transfer/request_identity.h"
 #include "engine/tests/speed/transfer/shutdown_connections.h"
@@ -14,12 +13,9 @@ namespace test_manager::upload::pimpl {
 
 namespace {
 
-using utils::event_loop::ResumeReason;
-
 // The client's default buffer: room for the reply to a part, and all that a
 // part smaller than it needs to be written.
 constexpr std::uint32_t kSmallBuffer = 4096;
-constexpr std::chrono::milliseconds kRetryPause{100};
 
 network::http::HeaderMap upload_headers(const TaskConfig& config) {
     network::http::HeaderMap headers =
@@ -93,40 +89,12 @@ utils::async::Task<TaskExecutorBase::Result> TaskExecutorBase::upload_iteration(
     co_return Result::Done;
 }
 
-utils::async::Task<std::int32_t> taskLoop(TaskExecutorBase& executor) {
-    using Result = TaskExecutorBase::Result;
-    bool ended = false;
-    while (!ended && !executor.terminated()) {
-        switch (co_await executor.upload_iteration()) {
-            case Result::Cancelled:
-                ended = true;
-                break;
-            case Result::WriteError:
-                executor.delegate.on_stream_write_error();
-                break;
-            case Result::ReadError:
-                executor.delegate.on_stream_read_error();
-                break;
-            case Result::StreamError: {
-                executor.delegate.on_stream_error();
-                utils::event_loop::AsyncTimer pause(kRetryPause, &executor);
-                ended = co_await pause != ResumeReason::Ok;
-                break;
-            }
-            case Result::Done:
-                break;
-        }
-    }
+utils::async::Task<void> TaskExecutorBase::finish_loop() {
     // Under the loop's own context: the stopped executor would end its waits
     // at once.
-    static_cast<void>(co_await common::shutdown_connections(
-        executor.socket_factory(), 1, utils::event_loop::AsyncContext::current()));
-    co_return 1;
-}
-
-utils::async::Task<std::int32_t> taskOnce(TaskExecutorBase& executor) {
-    co_return common::executor::single_request_outcome(co_await executor.upload_iteration(),
-                                                       executor.delegate);
+    static_cast<void>(
+        co_await common::shutdown_connections(socket_factory_, common::ShutdownDirection::Sending,
+                                              utils::event_loop::AsyncContext::current()));
 }
 
 }  // namespace test_manager::upload::pimpl

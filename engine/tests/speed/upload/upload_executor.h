@@ -1,5 +1,5 @@
-// The upload task: its executor (built on the task's own thread), one part
-// sent as a multipart POST, and the two task bodies.
+// The upload task: its executor (built on the task's own thread) and one
+// part sent as a multipart POST; the two task bodies are the common ones.
 //
 // The executor keeps one socket factory for the task's life, so that
 // consecutive parts reuse one kept-alive connection. Its sockets count
@@ -35,13 +35,16 @@ public:
     // Sends one part of part_size() bytes; the delegate's answer becomes
     // the next part size. A reply of any status counts as sent.
     utils::async::Task<Result> upload_iteration();
+    utils::async::Task<Result> iteration() { return upload_iteration(); }
+    // At the end of the duration loop: shuts the sending side of the kept
+    // connection down (file mode leaves it to the pool's release).
+    utils::async::Task<void> finish_loop();
 
     std::uint64_t part_size() const { return part_size_; }
     const network::http::HeaderMap& headers() const { return headers_; }
     const std::string& body_prefix() const { return body_prefix_; }
     const std::string& body_suffix() const { return body_suffix_; }
     const std::optional<network::Url>& url() const { return url_; }
-    network::SocketFactory& socket_factory() { return socket_factory_; }
     using TaskExecutor::delegate;
     using TaskExecutor::terminated;
 
@@ -56,26 +59,10 @@ private:
 };
 
 // Duration mode: part after part until terminated; a failed part is
-// reported and retried after 100 ms. Shuts the sending side of its
-// connection down at the end and ends with 1.
-utils::async::Task<std::int32_t> taskLoop(TaskExecutorBase& executor);
-// File mode: one part. 1 cancelled, 3 failed (reported), 0 sent.
-utils::async::Task<std::int32_t> taskOnce(TaskExecutorBase& executor);
-
-class LoopExecutor final : public TaskExecutorBase {
-public:
-    using TaskExecutorBase::TaskExecutorBase;
-
-protected:
-    utils::async::Task<std::int32_t> run() override { return taskLoop(*this); }
-};
-
-class OnceExecutor final : public TaskExecutorBase {
-public:
-    using TaskExecutorBase::TaskExecutorBase;
-
-protected:
-    utils::async::Task<std::int32_t> run() override { return taskOnce(*this); }
-};
+// reported and retried after 100 ms. File mode: one part.
+using common::executor::taskLoop;
+using common::executor::taskOnce;
+using LoopExecutor = common::executor::LoopExecutor<TaskExecutorBase>;
+using OnceExecutor = common::executor::OnceExecutor<TaskExecutorBase>;
 
 }  // namespace test_manager::upload::pimpl

@@ -13,7 +13,7 @@
 #include "engine/runtime/event_loop/queued_task_pool.h"
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/logging/engine_loggers.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/tests/speed/transfer/sampler.h"
 #include "engine/tests/speed/transfer/server_statistics.h"
 #include "engine/tests/speed/transfer/task_set.h"
@@ -71,8 +71,8 @@ struct UploadTestManager::Phase {
     virtual std::size_t task_count() const = 0;
 
     template <typename Listener, typename Executor>
-    static utils::async::Task<std::int32_t> run(UploadTestManager& manager, Mode mode,
-                                                std::function<void()> on_first_byte);
+    static utils::async::Task<common::TransferOutcome> run(UploadTestManager& manager, Mode mode,
+                                                           std::function<void()> on_first_byte);
 
     utils::event_loop::QueuedTaskPool pool;
 };
@@ -168,7 +168,7 @@ public:
 }  // namespace
 
 template <typename Listener, typename Executor>
-utils::async::Task<std::int32_t> UploadTestManager::Phase::run(
+utils::async::Task<common::TransferOutcome> UploadTestManager::Phase::run(
     UploadTestManager& manager, Mode mode, std::function<void()> on_first_byte) {
     auto& log = *logging::loggers::upload();
     zelto::pimpl::TestSpeedUpload& record = manager.record();
@@ -193,10 +193,10 @@ utils::async::Task<std::int32_t> UploadTestManager::Phase::run(
         common::interruptAllTasks(phase.set);
         co_await common::awaitAllTasks(phase.set);
         log.error("error creating tasks and threads: {}", *error);
-        co_return 3;
+        co_return common::TransferOutcome::Failed;
     }
 
-    std::int32_t result = 1;
+    common::TransferOutcome result = common::TransferOutcome::Cancelled;
     const bool cancelled = co_await common::watchTransferPhases(
         phase.listener, record,
         {event::compact_index(zelto::ZeltoEventTestSpeedUploadStreamOpened),
@@ -217,7 +217,8 @@ utils::async::Task<std::int32_t> UploadTestManager::Phase::run(
                  event::compact_index(zelto::ZeltoEventTestSpeedUploadRegularPeriod),
                  event::compact_index(zelto::ZeltoEventTestSpeedUploadNewSample)}},
             phase.counters, &manager, log);
-        result = sampled == ResumeReason::Ok ? 0 : 1;
+        result = sampled == ResumeReason::Ok ? common::TransferOutcome::Done
+                                             : common::TransferOutcome::Cancelled;
     }
     {
         // From here on no task is added.
@@ -253,8 +254,8 @@ UploadTestManager::UploadTestManager(utils::event_loop::AsyncContext* step, core
 
 UploadTestManager::~UploadTestManager() = default;
 
-utils::async::Task<std::int32_t> UploadTestManager::run(Mode mode,
-                                                        std::function<void()> on_first_byte) {
+utils::async::Task<common::TransferOutcome> UploadTestManager::run(
+    Mode mode, std::function<void()> on_first_byte) {
     if (mode == Mode::File) {
         return Phase::run<UploadFileEventListener, pimpl::OnceExecutor>(*this, mode,
                                                                         std::move(on_first_byte));

@@ -6,7 +6,7 @@
 //   UploadTestManager manager(this, data(), run_state(), events(), payload);
 //   manager.set_part_size(startingPartSize(run_state().upload, settings, Mode::Duration));
 //   run_state().uploadConnectionId.value = std::string(manager.connection_id());
-//   const std::int32_t result = co_await manager.run(Mode::Duration, on_first_byte);
+//   const common::TransferOutcome result = co_await manager.run(Mode::Duration, on_first_byte);
 //
 // `payload` is the run's upload data (the bytes every part carries,
 // repeated as needed); the caller keeps it alive and unchanged for the
@@ -29,7 +29,7 @@
 // one. In a duration phase the upload control (engine/tests/speed/params)
 // answers and may ask for more tasks, which the manager then starts on the
 // phase's loop; in a file phase the size stays. Interrupting: cancel the
-// step (or this manager) with ResumeReason 1; run() then yields 1 after every
+// step (or this manager) with ResumeReason 1; run() then yields Cancelled after every
 // task was joined.
 #pragma once
 
@@ -46,6 +46,7 @@
 #include "engine/runtime/async/task.h"
 #include "engine/tests/speed/params/upload_control.h"
 #include "engine/tests/speed/transfer/connection_id.h"
+#include "engine/tests/speed/transfer/transfer_outcome.h"
 
 namespace core {
 struct EngineData;
@@ -93,10 +94,11 @@ public:
                       const std::string& payload);
     ~UploadTestManager() override;
 
-    // As DownloadTestManager::run: 0 ended, 1 cancelled, 3 no task started.
+    // As DownloadTestManager::run: Done, Cancelled, or Failed (no task started).
     // `on_first_byte` is called once when the first bytes of the phase were
     // sent.
-    utils::async::Task<std::int32_t> run(Mode mode, std::function<void()> on_first_byte = {});
+    utils::async::Task<common::TransferOutcome> run(Mode mode,
+                                                    std::function<void()> on_first_byte = {});
 
     std::string_view connection_id() const { return common::to_text(connection_id_); }
     bool connection_id_matched() const { return connection_id_matched_; }

@@ -9,175 +9,114 @@ namespace page_probe::ipc::browser {
 
 namespace {
 
-constexpr std::uint32_t kObserveSize = 32;
-constexpr std::uint32_t kObserveReplySize = 16;
-constexpr std::uint32_t kStringParamsSize = 16;
-constexpr std::uint32_t kEmptySize = 8;
-constexpr std::uint32_t kUrlSize = 16;
+// The structures of these messages; encode and decode both read them.
+struct UrlLayout {
+    static constexpr std::uint32_t kSize = 16;
+    static constexpr Field<std::string> kText{8};
+};
+struct ObserveParams {
+    static constexpr std::uint32_t kSize = 32;
+    static constexpr Field<UrlLayout> kUrl{8};
+    static constexpr Field<UrlLayout> kSecondUrl{16};
+    static constexpr Field<std::string> kText{24};
+};
+struct ObserveReplyParams {
+    static constexpr std::uint32_t kSize = 16;
+    static constexpr Field<Fd> kObserver{8};
+};
 
-void put_url(Encoder& encoder, std::size_t field, std::string_view url) {
-    const std::size_t url_struct = encoder.add_struct(kUrlSize);
-    encoder.point(field, url_struct);
-    encoder.put_string(url_struct + 8, url_for_wire(url));
+void write_url(Encoder& encoder, std::size_t base, Field<UrlLayout> field, std::string_view url) {
+    encoder.write(encoder.add(base, field), UrlLayout::kText, url_for_wire(url));
 }
 
-Decoded<std::string> get_url(Decoder& decoder, std::size_t field) {
-    auto url_struct = decoder.child_struct(field, kUrlSize);
-    if (!url_struct) {
-        return std::unexpected(url_struct.error());
-    }
-    auto text = decoder.string(*url_struct + 8);
-    if (!text) {
-        return text;
-    }
-    if (text->size() > kMaxUrlLength || (!text->empty() && !is_valid_url(*text))) {
-        return invalid("url does not parse");
+std::string read_url(Decoder& decoder, std::size_t base, Field<UrlLayout> field) {
+    std::string text = decoder.read(decoder.read(base, field), UrlLayout::kText);
+    if (text.size() > kMaxUrlLength || (!text.empty() && !is_valid_url(text))) {
+        decoder.fail("url does not parse");
     }
     return text;
 }
 
-Message string_message(std::uint32_t ordinal, std::uint32_t flags, std::uint64_t request_id,
-                       std::string_view text) {
-    Encoder encoder;
-    const std::size_t root = encoder.add_struct(kStringParamsSize);
-    encoder.put_string(root + 8, text);
-    return encoder.finish(ordinal, flags, request_id);
-}
-
-Message empty_message(std::uint32_t ordinal, std::uint32_t flags, std::uint64_t request_id) {
-    Encoder encoder;
-    encoder.add_struct(kEmptySize);
-    return encoder.finish(ordinal, flags, request_id);
-}
-
-Decoded<std::string> decode_string_message(Message& message) {
-    Decoder decoder(message);
-    auto root = decoder.root(kStringParamsSize);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
-    return decoder.string(*root + 8);
-}
-
-Decoded<void> decode_empty(Message& message) {
-    Decoder decoder(message);
-    if (auto root = decoder.root(kEmptySize); !root) {
-        return std::unexpected(root.error());
-    }
-    return {};
+std::string read_text(Decoder& decoder) {
+    return decoder.read(decoder.root<TextParams>(), TextParams::kText);
 }
 
 }  // namespace
 
 Message encode(const Observe& request, std::uint64_t request_id) {
+    using P = ObserveParams;
     Encoder encoder;
-    const std::size_t root = encoder.add_struct(kObserveSize);
-    put_url(encoder, root + 8, request.url);
-    put_url(encoder, root + 16, request.second_url);
-    encoder.put_string(root + 24, request.text);
+    const std::size_t root = encoder.add_root<P>();
+    write_url(encoder, root, P::kUrl, request.url);
+    write_url(encoder, root, P::kSecondUrl, request.second_url);
+    encoder.write(root, P::kText, request.text);
     return encoder.finish(kObserve, kExpectsResponse, request_id);
 }
 
 Message encode(const ExecuteJavaScript& request, std::uint64_t request_id) {
-    return string_message(kExecuteJavaScript, kExpectsResponse, request_id, request.script);
+    return encode_text(kExecuteJavaScript, kExpectsResponse, request_id, request.script);
 }
 
 Message encode(const Shutdown&, std::uint64_t request_id) {
-    return empty_message(kShutdown, kExpectsResponse, request_id);
+    return encode_no_params(kShutdown, kExpectsResponse, request_id);
 }
 
 Message encode(ObserveReply reply, std::uint64_t request_id) {
     Encoder encoder;
-    const std::size_t root = encoder.add_struct(kObserveReplySize);
-    encoder.put_handle(root + 8, std::move(reply.observer));
+    encoder.write(encoder.add_root<ObserveReplyParams>(), ObserveReplyParams::kObserver,
+                  std::move(reply.observer));
     return encoder.finish(kObserve, kIsResponse, request_id);
 }
 
 Message encode(const ExecuteJavaScriptReply& reply, std::uint64_t request_id) {
-    return string_message(kExecuteJavaScript, kIsResponse, request_id, reply.result);
+    return encode_text(kExecuteJavaScript, kIsResponse, request_id, reply.result);
 }
 
 Message encode(const ShutdownReply&, std::uint64_t request_id) {
-    return empty_message(kShutdown, kIsResponse, request_id);
+    return encode_no_params(kShutdown, kIsResponse, request_id);
 }
 
 namespace {
 
-Decoded<Request> decode_observe(Message& message) {
-    Decoder decoder(message);
-    auto root = decoder.root(kObserveSize);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
-    auto url = get_url(decoder, *root + 8);
-    if (!url) {
-        return std::unexpected(url.error());
-    }
-    auto second_url = get_url(decoder, *root + 16);
-    if (!second_url) {
-        return std::unexpected(second_url.error());
-    }
-    auto text = decoder.string(*root + 24);
-    if (!text) {
-        return std::unexpected(text.error());
-    }
-    return Observe{std::move(*url), std::move(*second_url), std::move(*text)};
+Observe read_observe(Decoder& decoder) {
+    using P = ObserveParams;
+    const std::size_t root = decoder.root<P>();
+    Observe observe;
+    observe.url = read_url(decoder, root, P::kUrl);
+    observe.second_url = read_url(decoder, root, P::kSecondUrl);
+    observe.text = decoder.read(root, P::kText);
+    return observe;
 }
 
 Decoded<Request> decode_request_body(Message& message) {
-    if (auto kind = check_kind(message, Kind::kRequestWithReply); !kind) {
-        return std::unexpected(kind.error());
-    }
+    Decoder decoder(message, Kind::kRequestWithReply);
     switch (message.ordinal) {
         case kObserve:
-            return decode_observe(message);
-        case kExecuteJavaScript: {
-            auto script = decode_string_message(message);
-            if (!script) {
-                return std::unexpected(script.error());
-            }
-            return ExecuteJavaScript{std::move(*script)};
-        }
+            return decoder.result<Request>(read_observe(decoder));
+        case kExecuteJavaScript:
+            return decoder.result<Request>(ExecuteJavaScript{read_text(decoder)});
         case kShutdown:
-            if (auto empty = decode_empty(message); !empty) {
-                return std::unexpected(empty.error());
-            }
-            return Shutdown{};
+            decoder.root<NoParams>();
+            return decoder.result<Request>(Shutdown{});
     }
-    return invalid(fmt::format("unknown ordinal {}", message.ordinal));
+    decoder.fail(fmt::format("unknown ordinal {}", message.ordinal));
+    return decoder.refusal();
 }
 
 Decoded<Reply> decode_reply_body(Message& message) {
-    if (auto kind = check_kind(message, Kind::kReply); !kind) {
-        return std::unexpected(kind.error());
-    }
+    Decoder decoder(message, Kind::kReply);
     switch (message.ordinal) {
-        case kObserve: {
-            Decoder decoder(message);
-            auto root = decoder.root(kObserveReplySize);
-            if (!root) {
-                return std::unexpected(root.error());
-            }
-            auto observer = decoder.handle(*root + 8);
-            if (!observer) {
-                return std::unexpected(observer.error());
-            }
-            return ObserveReply{std::move(*observer)};
-        }
-        case kExecuteJavaScript: {
-            auto result = decode_string_message(message);
-            if (!result) {
-                return std::unexpected(result.error());
-            }
-            return ExecuteJavaScriptReply{std::move(*result)};
-        }
+        case kObserve:
+            return decoder.result<Reply>(ObserveReply{
+                decoder.read(decoder.root<ObserveReplyParams>(), ObserveReplyParams::kObserver)});
+        case kExecuteJavaScript:
+            return decoder.result<Reply>(ExecuteJavaScriptReply{read_text(decoder)});
         case kShutdown:
-            if (auto empty = decode_empty(message); !empty) {
-                return std::unexpected(empty.error());
-            }
-            return ShutdownReply{};
+            decoder.root<NoParams>();
+            return decoder.result<Reply>(ShutdownReply{});
     }
-    return invalid(fmt::format("unknown ordinal {}", message.ordinal));
+    decoder.fail(fmt::format("unknown ordinal {}", message.ordinal));
+    return decoder.refusal();
 }
 
 constexpr std::string_view method_name(std::uint32_t ordinal) {

@@ -9,193 +9,177 @@ namespace page_probe::ipc::observer {
 
 namespace {
 
-constexpr std::uint32_t kOnFrameSize = 32;
-constexpr std::uint32_t kRegionSize = 16;
-constexpr std::uint32_t kFrameInfoSize = 32;
-constexpr std::uint32_t kPointerParamsSize = 16;
-constexpr std::uint32_t kPageResultSize = 40;
-constexpr std::uint32_t kMapSize = 24;
-constexpr std::uint32_t kConsoleSize = 32;
-constexpr std::uint32_t kEmptySize = 8;
-
-Message string_message(std::uint32_t ordinal, std::string_view text) {
-    Encoder encoder;
-    const std::size_t root = encoder.add_struct(kPointerParamsSize);
-    encoder.put_string(root + 8, text);
-    return encoder.finish(ordinal, 0, 0);
-}
-
-Message empty_message(std::uint32_t ordinal, std::uint32_t flags, std::uint64_t request_id) {
-    Encoder encoder;
-    encoder.add_struct(kEmptySize);
-    return encoder.finish(ordinal, flags, request_id);
-}
-
-void put_string_array(Encoder& encoder, std::size_t field,
-                      const std::vector<std::string_view>& texts) {
-    const std::size_t array = encoder.add_array(8, static_cast<std::uint32_t>(texts.size()));
-    encoder.point(field, array);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        encoder.put_string(array + 8 + 8 * i, texts[i]);
-    }
-}
+// The structures of these messages; encode and decode both read them.
+struct RegionLayout {
+    static constexpr std::uint32_t kSize = 16;
+    static constexpr Field<Fd> kBuffer{8};
+};
+struct FrameInfoLayout {
+    static constexpr std::uint32_t kSize = 32;
+    static constexpr Field<std::int64_t> kTimestamp{8};
+    static constexpr Field<std::uint32_t> kFormat{16};
+    static constexpr Field<std::uint32_t> kCodedWidth{20};
+    static constexpr Field<std::uint32_t> kCodedHeight{24};
+};
+struct OnFrameParams {
+    static constexpr std::uint32_t kSize = 32;
+    static constexpr Field<RegionLayout> kRegion{8};
+    static constexpr Field<FrameInfoLayout> kInfo{16};
+    static constexpr Field<Fd> kCallbacks{24};
+    static constexpr Field<std::uint32_t> kCallbacksVersion{28};
+};
+struct PageResultLayout {
+    static constexpr std::uint32_t kSize = 40;
+    static constexpr Field<std::int64_t> kLoadingTime{8};
+    static constexpr Field<std::int64_t> kFirstContentfulPaint{16};
+    static constexpr Field<std::int64_t> kBytesTransferred{24};
+    static constexpr Field<std::int32_t> kStatusCode{32};
+};
+struct OnPageLoadedParams {
+    static constexpr std::uint32_t kSize = 16;
+    static constexpr Field<PageResultLayout> kResult{8};
+};
+struct MapLayout {
+    static constexpr std::uint32_t kSize = 24;
+    static constexpr Field<std::vector<std::string>> kKeys{8};
+    static constexpr Field<std::vector<std::string>> kValues{16};
+};
+struct OnKeyValuesParams {
+    static constexpr std::uint32_t kSize = 16;
+    static constexpr Field<MapLayout> kMap{8};
+};
+struct OnConsoleMessageParams {
+    static constexpr std::uint32_t kSize = 32;
+    static constexpr Field<std::uint32_t> kLevel{8};
+    static constexpr Field<std::uint32_t> kLine{12};
+    static constexpr Field<std::string> kMessage{16};
+    static constexpr Field<std::string> kSource{24};
+};
 
 }  // namespace
 
 Message encode(OnFrame request, std::uint64_t request_id) {
+    using P = OnFrameParams;
     Encoder encoder;
-    const std::size_t root = encoder.add_struct(kOnFrameSize);
-    const std::size_t region = encoder.add_struct(kRegionSize);
-    encoder.point(root + 8, region);
-    encoder.put_handle(region + 8, std::move(request.region));
-    const std::size_t info = encoder.add_struct(kFrameInfoSize);
-    encoder.point(root + 16, info);
-    encoder.put<std::int64_t>(info + 8, request.info.timestamp_us);
-    encoder.put<std::uint32_t>(info + 16, static_cast<std::uint32_t>(request.info.format));
-    encoder.put<std::uint32_t>(info + 20, request.info.coded_width);
-    encoder.put<std::uint32_t>(info + 24, request.info.coded_height);
-    encoder.put_handle(root + 24, std::move(request.callbacks));
-    encoder.put<std::uint32_t>(root + 28, 0);
+    const std::size_t root = encoder.add_root<P>();
+    const std::size_t region = encoder.add(root, P::kRegion);
+    encoder.write(region, RegionLayout::kBuffer, std::move(request.region));
+    const std::size_t info = encoder.add(root, P::kInfo);
+    encoder.write(info, FrameInfoLayout::kTimestamp, request.info.timestamp_us);
+    encoder.write(info, FrameInfoLayout::kFormat, static_cast<std::uint32_t>(request.info.format));
+    encoder.write(info, FrameInfoLayout::kCodedWidth, request.info.coded_width);
+    encoder.write(info, FrameInfoLayout::kCodedHeight, request.info.coded_height);
+    encoder.write(root, P::kCallbacks, std::move(request.callbacks));
+    encoder.write(root, P::kCallbacksVersion, 0);
     return encoder.finish(kOnFrame, kExpectsResponse, request_id);
 }
 
 Message encode(const OnPageLoaded& request) {
+    using R = PageResultLayout;
     Encoder encoder;
-    const std::size_t root = encoder.add_struct(kPointerParamsSize);
-    const std::size_t result = encoder.add_struct(kPageResultSize);
-    encoder.point(root + 8, result);
-    encoder.put<std::int64_t>(result + 8, request.result.loading_time);
-    encoder.put<std::int64_t>(result + 16, request.result.first_contentful_paint);
-    encoder.put<std::int64_t>(result + 24, request.result.bytes_transferred);
-    encoder.put<std::int32_t>(result + 32, request.result.status_code);
+    const std::size_t result =
+        encoder.add(encoder.add_root<OnPageLoadedParams>(), OnPageLoadedParams::kResult);
+    encoder.write(result, R::kLoadingTime, request.result.loading_time);
+    encoder.write(result, R::kFirstContentfulPaint, request.result.first_contentful_paint);
+    encoder.write(result, R::kBytesTransferred, request.result.bytes_transferred);
+    encoder.write(result, R::kStatusCode, request.result.status_code);
     return encoder.finish(kOnPageLoaded, 0, 0);
 }
 
 Message encode(const OnPageLoadError&) {
-    return empty_message(kOnPageLoadError, 0, 0);
+    return encode_no_params(kOnPageLoadError, 0, 0);
 }
 
 Message encode(const OnKeyValues& request) {
     Encoder encoder;
-    const std::size_t root = encoder.add_struct(kPointerParamsSize);
-    const std::size_t map = encoder.add_struct(kMapSize);
-    encoder.point(root + 8, map);
+    const std::size_t map =
+        encoder.add(encoder.add_root<OnKeyValuesParams>(), OnKeyValuesParams::kMap);
     std::vector<std::string_view> keys;
     std::vector<std::string_view> values;
     for (const auto& [key, value] : request.values) {
         keys.push_back(key);
         values.push_back(value);
     }
-    put_string_array(encoder, map + 8, keys);
-    put_string_array(encoder, map + 16, values);
+    encoder.write(map, MapLayout::kKeys, keys);
+    encoder.write(map, MapLayout::kValues, values);
     return encoder.finish(kOnKeyValues, 0, 0);
 }
 
 Message encode(const OnConsoleMessage& request) {
+    using P = OnConsoleMessageParams;
     Encoder encoder;
-    const std::size_t root = encoder.add_struct(kConsoleSize);
-    encoder.put<std::uint32_t>(root + 8, request.level);
-    encoder.put<std::uint32_t>(root + 12, request.line);
-    encoder.put_string(root + 16, request.message);
-    encoder.put_string(root + 24, request.source);
+    const std::size_t root = encoder.add_root<P>();
+    encoder.write(root, P::kLevel, request.level);
+    encoder.write(root, P::kLine, request.line);
+    encoder.write(root, P::kMessage, request.message);
+    encoder.write(root, P::kSource, request.source);
     return encoder.finish(kOnConsoleMessage, 0, 0);
 }
 
 Message encode(const OnJavaScriptSendMessage& request) {
-    return string_message(kOnJavaScriptSendMessage, request.message);
+    return encode_text(kOnJavaScriptSendMessage, 0, 0, request.message);
 }
 
 Message encode(const OnBrowserLog& request) {
-    return string_message(kOnBrowserLog, request.line);
+    return encode_text(kOnBrowserLog, 0, 0, request.line);
 }
 
 Message encode(const OnFrameReply&, std::uint64_t request_id) {
-    return empty_message(kOnFrame, kIsResponse, request_id);
+    return encode_no_params(kOnFrame, kIsResponse, request_id);
 }
 
 namespace {
 
-Decoded<Request> decode_on_frame(Decoder& decoder) {
-    auto root = decoder.root(kOnFrameSize);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
-    auto region = decoder.child_struct(*root + 8, kRegionSize);
-    if (!region) {
-        return std::unexpected(region.error());
-    }
-    auto buffer = decoder.handle(*region + 8);
-    if (!buffer) {
-        return std::unexpected(buffer.error());
-    }
-    auto info_struct = decoder.child_struct(*root + 16, kFrameInfoSize);
-    if (!info_struct) {
-        return std::unexpected(info_struct.error());
-    }
+OnFrame read_on_frame(Decoder& decoder) {
+    using P = OnFrameParams;
+    using I = FrameInfoLayout;
+    const std::size_t root = decoder.root<P>();
+    Fd buffer = decoder.read(decoder.read(root, P::kRegion), RegionLayout::kBuffer);
+    const std::size_t info_struct = decoder.read(root, P::kInfo);
     FrameInfo info;
-    info.timestamp_us = decoder.get<std::int64_t>(*info_struct + 8);
-    const auto format = decoder.get<std::uint32_t>(*info_struct + 16);
-    info.coded_width = decoder.get<std::uint32_t>(*info_struct + 20);
-    info.coded_height = decoder.get<std::uint32_t>(*info_struct + 24);
+    info.timestamp_us = decoder.read(info_struct, I::kTimestamp);
+    const std::uint32_t format = decoder.read(info_struct, I::kFormat);
+    info.coded_width = decoder.read(info_struct, I::kCodedWidth);
+    info.coded_height = decoder.read(info_struct, I::kCodedHeight);
     if (format != static_cast<std::uint32_t>(PixelFormat::kBgra)) {
-        return invalid(fmt::format("unknown pixel format {}", format));
+        decoder.fail(fmt::format("unknown pixel format {}", format));
     }
-    info.format = PixelFormat::kBgra;
     if (info.coded_width == 0 || info.coded_height == 0 || info.coded_width > kMaxFrameSide ||
         info.coded_height > kMaxFrameSide) {
-        return invalid(fmt::format("coded size {}x{}", info.coded_width, info.coded_height));
+        decoder.fail(fmt::format("coded size {}x{}", info.coded_width, info.coded_height));
     }
-    auto callbacks = decoder.handle(*root + 24);
-    if (!callbacks) {
-        return std::unexpected(callbacks.error());
+    Fd callbacks = decoder.read(root, P::kCallbacks);
+    if (decoder.read(root, P::kCallbacksVersion) != 0) {
+        decoder.fail("callbacks of an unknown version");
     }
-    if (decoder.get<std::uint32_t>(*root + 28) != 0) {
-        return invalid("callbacks of an unknown version");
-    }
-    return OnFrame{std::move(*buffer), info, std::move(*callbacks)};
+    return OnFrame{std::move(buffer), info, std::move(callbacks)};
 }
 
-Decoded<Request> decode_on_page_loaded(Decoder& decoder) {
-    auto root = decoder.root(kPointerParamsSize);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
-    auto result = decoder.child_struct(*root + 8, kPageResultSize);
-    if (!result) {
-        return std::unexpected(result.error());
-    }
+OnPageLoaded read_on_page_loaded(Decoder& decoder) {
+    using R = PageResultLayout;
+    const std::size_t result =
+        decoder.read(decoder.root<OnPageLoadedParams>(), OnPageLoadedParams::kResult);
     return OnPageLoaded{PageResult{
-        decoder.get<std::int64_t>(*result + 8),
-        decoder.get<std::int64_t>(*result + 16),
-        decoder.get<std::int64_t>(*result + 24),
-        decoder.get<std::int32_t>(*result + 32),
+        decoder.read(result, R::kLoadingTime),
+        decoder.read(result, R::kFirstContentfulPaint),
+        decoder.read(result, R::kBytesTransferred),
+        decoder.read(result, R::kStatusCode),
     }};
 }
 
-Decoded<Request> decode_on_key_values(Decoder& decoder) {
-    auto root = decoder.root(kPointerParamsSize);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
-    auto map = decoder.child_struct(*root + 8, kMapSize);
-    if (!map) {
-        return std::unexpected(map.error());
-    }
-    auto keys = decoder.string_array(*map + 8);
-    if (!keys) {
-        return std::unexpected(keys.error());
-    }
-    auto values = decoder.string_array(*map + 16);
-    if (!values) {
-        return std::unexpected(values.error());
-    }
-    if (keys->size() != values->size()) {
-        return invalid(fmt::format("{} keys with {} values", keys->size(), values->size()));
-    }
+OnKeyValues read_on_key_values(Decoder& decoder) {
+    const std::size_t map =
+        decoder.read(decoder.root<OnKeyValuesParams>(), OnKeyValuesParams::kMap);
+    std::vector<std::string> keys = decoder.read(map, MapLayout::kKeys);
+    std::vector<std::string> values = decoder.read(map, MapLayout::kValues);
     OnKeyValues decoded;
-    decoded.values.reserve(keys->size());
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-        decoded.values.emplace_back(std::move((*keys)[i]), std::move((*values)[i]));
+    if (keys.size() != values.size()) {
+        decoder.fail(fmt::format("{} keys with {} values", keys.size(), values.size()));
+        return decoded;
+    }
+    decoded.values.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        decoded.values.emplace_back(std::move(keys[i]), std::move(values[i]));
     }
     // A sorted map: byte order of the keys, the first of a repeated key wins.
     std::ranges::stable_sort(decoded.values, {}, &std::pair<std::string, std::string>::first);
@@ -205,74 +189,46 @@ Decoded<Request> decode_on_key_values(Decoder& decoder) {
     return decoded;
 }
 
-Decoded<Request> decode_on_console_message(Decoder& decoder) {
-    auto root = decoder.root(kConsoleSize);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
+OnConsoleMessage read_on_console_message(Decoder& decoder) {
+    using P = OnConsoleMessageParams;
+    const std::size_t root = decoder.root<P>();
     OnConsoleMessage console;
-    console.level = decoder.get<std::uint32_t>(*root + 8);
-    console.line = decoder.get<std::uint32_t>(*root + 12);
+    console.level = decoder.read(root, P::kLevel);
+    console.line = decoder.read(root, P::kLine);
     if (console.level > kMaxConsoleLevel) {
-        return invalid(fmt::format("level {} out of range", console.level));
+        decoder.fail(fmt::format("level {} out of range", console.level));
     }
-    auto message = decoder.string(*root + 16);
-    if (!message) {
-        return std::unexpected(message.error());
-    }
-    auto source = decoder.string(*root + 24);
-    if (!source) {
-        return std::unexpected(source.error());
-    }
-    console.message = std::move(*message);
-    console.source = std::move(*source);
+    console.message = decoder.read(root, P::kMessage);
+    console.source = decoder.read(root, P::kSource);
     return console;
 }
 
-Decoded<std::string> decode_string(Decoder& decoder) {
-    auto root = decoder.root(kPointerParamsSize);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
-    return decoder.string(*root + 8);
+std::string read_text(Decoder& decoder) {
+    return decoder.read(decoder.root<TextParams>(), TextParams::kText);
 }
 
 Decoded<Request> decode_request_body(Message& message) {
-    const Kind kind = message.ordinal == kOnFrame ? Kind::kRequestWithReply : Kind::kRequest;
-    if (auto checked = check_kind(message, kind); !checked) {
-        return std::unexpected(checked.error());
-    }
-    Decoder decoder(message);
+    Decoder decoder(message,
+                    message.ordinal == kOnFrame ? Kind::kRequestWithReply : Kind::kRequest);
     switch (message.ordinal) {
         case kOnFrame:
-            return decode_on_frame(decoder);
+            return decoder.result<Request>(read_on_frame(decoder));
         case kOnPageLoaded:
-            return decode_on_page_loaded(decoder);
+            return decoder.result<Request>(read_on_page_loaded(decoder));
         case kOnPageLoadError:
-            if (auto root = decoder.root(kEmptySize); !root) {
-                return std::unexpected(root.error());
-            }
-            return OnPageLoadError{};
+            decoder.root<NoParams>();
+            return decoder.result<Request>(OnPageLoadError{});
         case kOnKeyValues:
-            return decode_on_key_values(decoder);
+            return decoder.result<Request>(read_on_key_values(decoder));
         case kOnConsoleMessage:
-            return decode_on_console_message(decoder);
-        case kOnJavaScriptSendMessage: {
-            auto text = decode_string(decoder);
-            if (!text) {
-                return std::unexpected(text.error());
-            }
-            return OnJavaScriptSendMessage{std::move(*text)};
-        }
-        case kOnBrowserLog: {
-            auto text = decode_string(decoder);
-            if (!text) {
-                return std::unexpected(text.error());
-            }
-            return OnBrowserLog{std::move(*text)};
-        }
+            return decoder.result<Request>(read_on_console_message(decoder));
+        case kOnJavaScriptSendMessage:
+            return decoder.result<Request>(OnJavaScriptSendMessage{read_text(decoder)});
+        case kOnBrowserLog:
+            return decoder.result<Request>(OnBrowserLog{read_text(decoder)});
     }
-    return invalid(fmt::format("unknown ordinal {}", message.ordinal));
+    decoder.fail(fmt::format("unknown ordinal {}", message.ordinal));
+    return decoder.refusal();
 }
 
 constexpr std::string_view method_name(std::uint32_t ordinal) {
@@ -302,17 +258,7 @@ Decoded<Request> decode_request(Message& message) {
 }
 
 Decoded<OnFrameReply> decode_reply(Message& message) {
-    if (auto kind = check_kind(message, Kind::kReply); !kind) {
-        return std::unexpected(kind.error());
-    }
-    if (message.ordinal != kOnFrame) {
-        return invalid(fmt::format("reply of unknown ordinal {}", message.ordinal));
-    }
-    Decoder decoder(message);
-    if (auto root = decoder.root(kEmptySize); !root) {
-        return in_method<OnFrameReply>(std::unexpected(root.error()), "OnFrame");
-    }
-    return OnFrameReply{};
+    return decode_no_params<OnFrameReply>(message, Kind::kReply, kOnFrame, method_name(kOnFrame));
 }
 
 }  // namespace page_probe::ipc::observer

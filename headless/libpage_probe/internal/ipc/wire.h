@@ -38,13 +38,16 @@
 // four levels deep at most, so no depth limit is needed.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -82,10 +85,6 @@ struct Invalid {
 template <typename T>
 using Decoded = std::expected<T, Invalid>;
 
-inline std::unexpected<Invalid> invalid(std::string reason) {
-    return std::unexpected(Invalid{std::move(reason)});
-}
-
 // Names the method in a failure's reason ("OnConsoleMessage: ...").
 template <typename T>
 Decoded<T> in_method(Decoded<T> decoded, std::string_view method) {
@@ -98,7 +97,32 @@ Decoded<T> in_method(Decoded<T> decoded, std::string_view method) {
 // What a message must be: a request without a reply, one that expects a
 // reply, or a reply.
 enum class Kind { kRequest, kRequestWithReply, kReply };
-Decoded<void> check_kind(const Message& message, Kind kind);
+
+// A struct's layout: its size (header included) as kSize, and its fields as
+// Field constants. The encoder and the decoder of a message read the same
+// layout, so the two cannot disagree on an offset.
+template <typename L>
+concept Layout = requires {
+    { L::kSize } -> std::convertible_to<std::uint32_t>;
+};
+
+// A field `offset` bytes into its struct, holding a T: an integer, a string
+// (std::string: pointer to an array of bytes), an array of strings
+// (std::vector<std::string>), a descriptor (Fd: handle index), or a struct of
+// layout T (pointer).
+template <typename T>
+struct Field {
+    std::size_t offset;
+};
+
+// The parameters of a method that has none, and of one with a single string.
+struct NoParams {
+    static constexpr std::uint32_t kSize = 8;
+};
+struct TextParams {
+    static constexpr std::uint32_t kSize = 16;
+    static constexpr Field<std::string> kText{8};
+};
 
 // Builds a payload: allocate objects in the order of their pointers, depth
 // first, then fill them.
@@ -120,6 +144,33 @@ public:
     // Appends `fd` to the message's descriptors and writes its index at `field`.
     void put_handle(std::size_t field, Fd fd);
 
+    // Appends the root struct of layout L; returns its offset.
+    template <Layout L>
+    std::size_t add_root() {
+        return add_struct(L::kSize);
+    }
+    // Appends a struct of layout L and points `field` of the struct at
+    // `base` at it; returns its offset.
+    template <Layout L>
+    std::size_t add(std::size_t base, Field<L> field) {
+        const std::size_t child = add_struct(L::kSize);
+        point(base + field.offset, child);
+        return child;
+    }
+    // Writes `field` of the struct at `base`.
+    template <std::integral T>
+    void write(std::size_t base, Field<T> field, std::type_identity_t<T> value) {
+        put<T>(base + field.offset, value);
+    }
+    void write(std::size_t base, Field<std::string> field, std::string_view text) {
+        put_string(base + field.offset, text);
+    }
+    void write(std::size_t base, Field<Fd> field, Fd fd) {
+        put_handle(base + field.offset, std::move(fd));
+    }
+    void write(std::size_t base, Field<std::vector<std::string>> field,
+               std::span<const std::string_view> texts);
+
     // The payload and descriptors, as a message of `ordinal`.
     Message finish(std::uint32_t ordinal, std::uint32_t flags, std::uint64_t request_id);
 
@@ -128,41 +179,95 @@ private:
     std::vector<Fd> handles_;
 };
 
-// Reads and validates a payload at once: every accessor checks what it reads.
+// A message whose parameters are NoParams or TextParams.
+Message encode_no_params(std::uint32_t ordinal, std::uint32_t flags, std::uint64_t request_id);
+Message encode_text(std::uint32_t ordinal, std::uint32_t flags, std::uint64_t request_id,
+                    std::string_view text);
+
+// Reads and validates a payload at once: every reader checks what it reads.
+// The first failure is kept; after it every reader does nothing and gives an
+// empty value, so that a message's decoder reads straight through and asks
+// for its `result` once, at the end.
 class Decoder {
 public:
-    explicit Decoder(Message& message) : bytes_(message.payload), handles_(message.handles) {}
+    // Refuses a message that is not of `kind`.
+    Decoder(Message& message, Kind kind);
 
-    // Claims the root struct, which must be `size` bytes.
-    Decoded<std::size_t> root(std::uint32_t size);
-    // Claims the struct that the pointer at `field` points to.
-    Decoded<std::size_t> child_struct(std::size_t field, std::uint32_t size);
-    // The string that the pointer at `field` points to.
-    Decoded<std::string> string(std::size_t field);
-    // The array of strings that the pointer at `field` points to.
-    Decoded<std::vector<std::string>> string_array(std::size_t field);
-    // Takes the descriptor whose index is at `field`.
-    Decoded<Fd> handle(std::size_t field);
-
+    // Claims the root struct, which must be of layout L; its offset.
+    template <Layout L>
+    std::size_t root() {
+        return root(L::kSize);
+    }
+    // Claims the struct that `field` of the struct at `base` points to.
+    template <Layout L>
+    std::size_t read(std::size_t base, Field<L> field) {
+        return child_struct(base + field.offset, L::kSize);
+    }
     // A scalar inside a claimed struct (the struct's claim checked the bounds).
+    template <std::integral T>
+    T read(std::size_t base, Field<T> field) const {
+        T value{};
+        if (!failure_) {
+            std::memcpy(&value, bytes_.data() + base + field.offset, sizeof value);
+        }
+        return value;
+    }
+    std::string read(std::size_t base, Field<std::string> field);
+    std::vector<std::string> read(std::size_t base, Field<std::vector<std::string>> field);
+    // Takes the descriptor whose index `field` holds.
+    Fd read(std::size_t base, Field<Fd> field);
+
+    // Refuses the message for `reason`, unless it is refused already.
+    void fail(std::string reason);
+    bool failed() const { return failure_.has_value(); }
+    // The first failure.
+    std::unexpected<Invalid> refusal() const { return std::unexpected(*failure_); }
+    // `value`, or the first failure.
+    template <typename T>
+    Decoded<T> result(T value) const {
+        if (failure_) {
+            return refusal();
+        }
+        return value;
+    }
+
+private:
+    std::size_t root(std::uint32_t size);
+    std::size_t child_struct(std::size_t field, std::uint32_t size);
+    std::string string(std::size_t field);
     template <typename T>
     T get(std::size_t offset) const {
         T value;
         std::memcpy(&value, bytes_.data() + offset, sizeof value);
         return value;
     }
-
-private:
-    // The target of the pointer at `field`, checked for direction and alignment.
-    Decoded<std::size_t> follow(std::size_t field);
-    Decoded<std::size_t> claim(std::size_t offset, std::size_t size);
-    Decoded<std::pair<std::size_t, std::uint32_t>> array(std::size_t field,
-                                                         std::uint32_t element_size);
+    // The target of the pointer at `field`, checked for direction and
+    // alignment; nothing after a failure.
+    std::optional<std::size_t> follow(std::size_t field);
+    std::optional<std::size_t> claim(std::size_t offset, std::size_t size);
+    // The first element and the count of the array `field` points to.
+    std::optional<std::pair<std::size_t, std::uint32_t>> array(std::size_t field,
+                                                               std::uint32_t element_size);
 
     std::span<const std::byte> bytes_;
     std::span<Fd> handles_;
     std::size_t claimed_ = 0;
     std::size_t next_handle_ = 0;
+    std::optional<Invalid> failure_;
 };
+
+// A message of `kind` that must be of `ordinal` and carry NoParams, as a T;
+// `method` names it in a failure's reason.
+template <typename T>
+Decoded<T> decode_no_params(Message& message, Kind kind, std::uint32_t ordinal,
+                            std::string_view method) {
+    Decoder decoder(message, kind);
+    if (message.ordinal != ordinal) {
+        decoder.fail("unknown ordinal " + std::to_string(message.ordinal));
+        return decoder.refusal();
+    }
+    decoder.root<NoParams>();
+    return in_method(decoder.result(T{}), method);
+}
 
 }  // namespace page_probe::ipc

@@ -24,21 +24,7 @@
 
 #include "engine/api/c/zelto.h"
 
-enum {
-    EVENT_ENGINE_START = 20010,
-    EVENT_ENGINE_STOP = 20020,
-    EVENT_ENGINE_CRITICAL_ERROR = 20100,
-    EVENT_TEST_START_ERROR_NO_CONFIGS = 30010,
-    EVENT_TEST_CONFIG_ANALYSIS = 30100,
-    EVENT_TEST_NO_MORE_TESTS = 30300,
-    TEST_TYPE_LATENCY = 3,
-    STATUS_OK = 1001,
-    WATCH_READABLE = 1,
-    WATCH_WRITABLE = 2,
-    WATCH_ERROR = 4,
-    MAX_EVENTS = 4096,
-    DEADLINE_MS = 60000
-};
+enum { MAX_EVENTS = 4096, DEADLINE_MS = 60000 };
 
 struct timer_entry {
     zelto_timer* timer;
@@ -337,17 +323,18 @@ static bool tasks_waiting(struct host* host) {
 /* ---- the loop */
 
 /* As the engine's own loop reports them: a hang-up makes the wanted
- * directions ready (the next read or write sees it), an error is 4 alone. */
+ * directions ready (the next read or write sees it), an error is
+ * ZELTO_WATCH_ERROR alone. */
 static int poll_bits(short revents, int wanted) {
     if (revents & (POLLERR | POLLNVAL)) {
-        return WATCH_ERROR;
+        return ZELTO_WATCH_ERROR;
     }
     int bits = 0;
     if (revents & (POLLIN | POLLHUP)) {
-        bits |= wanted & WATCH_READABLE;
+        bits |= wanted & ZELTO_WATCH_READABLE;
     }
     if (revents & (POLLOUT | POLLHUP)) {
-        bits |= wanted & WATCH_WRITABLE;
+        bits |= wanted & ZELTO_WATCH_WRITABLE;
     }
     return bits;
 }
@@ -377,8 +364,8 @@ static bool iterate(struct host* host, int wait_ms) {
     for (struct watch_entry* entry = host->watches; entry != NULL && used < count;
          entry = entry->next, ++used) {
         fds[used].fd = entry->fd;
-        fds[used].events = (short)(((entry->events & WATCH_READABLE) ? POLLIN : 0) |
-                                   ((entry->events & WATCH_WRITABLE) ? POLLOUT : 0));
+        fds[used].events = (short)(((entry->events & ZELTO_WATCH_READABLE) ? POLLIN : 0) |
+                                   ((entry->events & ZELTO_WATCH_WRITABLE) ? POLLOUT : 0));
         ids[used] = entry->id;
     }
 
@@ -411,7 +398,7 @@ static bool iterate(struct host* host, int wait_ms) {
 static bool run_until_event(struct host* host, uint32_t code, size_t count) {
     const int64_t deadline = now_ms() + DEADLINE_MS;
     while (count_of(code) < count) {
-        if (count_of(EVENT_ENGINE_CRITICAL_ERROR) > 0 && code != EVENT_ENGINE_STOP) {
+        if (count_of(ZELTO_EVENT_ENGINE_CRITICAL_ERROR) > 0 && code != ZELTO_EVENT_ENGINE_STOP) {
             return fail(host, "critical error %u while waiting for %u",
                         (unsigned)zelto_engine_error_code(zelto_engine_instance()), (unsigned)code);
         }
@@ -458,7 +445,7 @@ static zelto_test_config* latency_config(void) {
     if (config == NULL) {
         return NULL;
     }
-    zelto_test_config_type_set(config, TEST_TYPE_LATENCY);
+    zelto_test_config_type_set(config, ZELTO_TEST_TYPE_SPEED_LATENCY);
     zelto_test_config_repeat_set(config, 0);
     zelto_test_config_speed_latency* latency =
         zelto_test_config_speed_latency_get(zelto_test_config_speed_get(config));
@@ -472,11 +459,11 @@ static bool run_one_test(struct host* host, zelto_engine* engine) {
     if (!check(host, config != NULL, "zelto_test_config_new gave NULL")) {
         return false;
     }
-    const size_t done = count_of(EVENT_TEST_NO_MORE_TESTS);
-    const zelto_test_config* configs[] = {config};
+    const size_t done = count_of(ZELTO_EVENT_TEST_NO_MORE_TESTS);
+    zelto_test_config* configs[] = {config};
     zelto_engine_start_tests(engine, configs, 1, "", false);
     zelto_test_config_free(config); /* the engine has its own copy */
-    return run_until_event(host, EVENT_TEST_NO_MORE_TESTS, done + 1);
+    return run_until_event(host, ZELTO_EVENT_TEST_NO_MORE_TESTS, done + 1);
 }
 
 /* The last result, through the getters, and its JSON round trip. */
@@ -489,7 +476,8 @@ static bool check_result(struct host* host, zelto_engine* engine) {
     const zelto_test_speed* speed = zelto_test_result_speed_get(result);
     const zelto_test_speed_latency* latency = speed ? zelto_test_speed_latency_get(speed) : NULL;
     ok = ok && check(host, speed != NULL, "the result has no speed part");
-    ok = ok && check(host, zelto_test_speed_status_get(speed) == STATUS_OK, "speed status not ok");
+    ok = ok && check(host, zelto_test_speed_status_get(speed) == ZELTO_TEST_STATUS_OK,
+                     "speed status not ok");
     ok = ok && check(host, zelto_test_speed_download_get(speed) == NULL,
                      "a latency test has a download phase");
     ok = ok && check(host, latency != NULL, "the speed part has no latency phase");
@@ -505,7 +493,7 @@ static bool check_result(struct host* host, zelto_engine* engine) {
                      "a latency test has a browse part");
     ok = ok && check(host,
                      zelto_test_config_type_get(zelto_test_result_config_get(result)) ==
-                         TEST_TYPE_LATENCY,
+                         ZELTO_TEST_TYPE_SPEED_LATENCY,
                      "the result's configuration is not of type 3");
     ok = ok && check(host,
                      strcmp(zelto_info_app_app_version_get(zelto_test_result_app_get(result)),
@@ -535,25 +523,25 @@ static bool check_snapshot(struct host* host, zelto_engine* engine) {
         return false;
     }
     char* text = zelto_test_to_json(before);
-    const size_t analysed = count_of(EVENT_TEST_CONFIG_ANALYSIS);
-    const size_t finished = count_of(EVENT_TEST_NO_MORE_TESTS);
+    const size_t analysed = count_of(ZELTO_EVENT_TEST_CONFIG_ANALYSIS);
+    const size_t finished = count_of(ZELTO_EVENT_TEST_NO_MORE_TESTS);
     zelto_test_config* config = latency_config();
-    const zelto_test_config* configs[] = {config};
+    zelto_test_config* configs[] = {config};
     zelto_engine_start_tests(engine, configs, 1, "", false);
     zelto_test_config_free(config);
-    bool ok = run_until_event(host, EVENT_TEST_CONFIG_ANALYSIS, analysed + 1);
+    bool ok = run_until_event(host, ZELTO_EVENT_TEST_CONFIG_ANALYSIS, analysed + 1);
     char* after = zelto_test_to_json(before);
     ok = ok && check(host, text != NULL && after != NULL && strcmp(text, after) == 0,
                      "the snapshot changed with the next test");
     free(text);
     free(after);
     zelto_test_free(before);
-    return ok && run_until_event(host, EVENT_TEST_NO_MORE_TESTS, finished + 1);
+    return ok && run_until_event(host, ZELTO_EVENT_TEST_NO_MORE_TESTS, finished + 1);
 }
 
 /* Everything between the start and the stop. */
 static bool run_engine(struct host* host, zelto_engine* engine) {
-    if (!run_until_event(host, EVENT_ENGINE_START, 1)) {
+    if (!run_until_event(host, ZELTO_EVENT_ENGINE_START, 1)) {
         return false;
     }
     zelto_test* none = zelto_engine_get_test(engine);
@@ -562,7 +550,7 @@ static bool run_engine(struct host* host, zelto_engine* engine) {
 
     zelto_engine_start_tests(engine, NULL, 0, "", false);
     return fresh &&
-           check(host, count_of(EVENT_TEST_START_ERROR_NO_CONFIGS) == 1,
+           check(host, count_of(ZELTO_EVENT_TEST_START_ERROR_NO_CONFIGS) == 1,
                  "no 30010 for an empty list") &&
            run_one_test(host, engine) && check_result(host, engine) && check_snapshot(host, engine);
 }
@@ -572,7 +560,7 @@ static bool run_engine(struct host* host, zelto_engine* engine) {
 static void stop_engine(struct host* host, zelto_engine* engine) {
     zelto_engine_stop_tests(engine, "host done");
     zelto_engine_stop(engine);
-    if (!run_until_event(host, EVENT_ENGINE_STOP, 1)) {
+    if (!run_until_event(host, ZELTO_EVENT_ENGINE_STOP, 1)) {
         return;
     }
     check(host, !zelto_engine_is_active(engine), "active after 20020");
@@ -616,7 +604,8 @@ int c_host_run(const char* storage_path, bool socket_less, char* failure, size_t
         run_engine(&host, engine);
         /* A failed start has stopped the engine again by the time 20100
          * arrives; anything else is stopped here. */
-        if (count_of(EVENT_ENGINE_START) > 0 || count_of(EVENT_ENGINE_CRITICAL_ERROR) == 0) {
+        if (count_of(ZELTO_EVENT_ENGINE_START) > 0 ||
+            count_of(ZELTO_EVENT_ENGINE_CRITICAL_ERROR) == 0) {
             stop_engine(&host, engine);
         }
     }

@@ -182,6 +182,24 @@ TEST(CRecords, ListsAndMapsAnswerNullOutsideThem) {
     EXPECT_EQ(zelto_info_infra_check_messages_size(empty.get()), 0u);
 }
 
+// A host's list of records takes objects only, at any depth; a long list of
+// zeros is refused as a whole instead of becoming as many default records.
+TEST(CRecords, AListOfRecordsRefusesElementsThatAreNotObjects) {
+    const auto info = record_from<zelto_info>(R"({"serversPoolsList":[{"poolId":7}]})");
+    std::string zeros = R"({"serversPoolsList":[0)";
+    for (int i = 1; i < 200'000; ++i) {
+        zeros += ",0";
+    }
+    zeros += "]}";
+    EXPECT_FALSE(zelto_info_from_json(info.get(), zeros.c_str()));
+    ASSERT_EQ(zelto_info_servers_pools_list_size(info.get()), 1u);
+    EXPECT_EQ(zelto_info_pool_pool_id_get(zelto_info_servers_pools_list_get(info.get(), 0)), 7u);
+
+    const auto network = record_from<zelto_network>(R"({"mobile":{"carriers":[{}]}})");
+    EXPECT_FALSE(zelto_network_from_json(network.get(), R"({"mobile":{"carriers":[{},7]}})"));
+    EXPECT_EQ(zelto_network_mobile_carriers_size(zelto_network_mobile_get(network.get())), 1u);
+}
+
 TEST(CRecords, EnumerationsCrossAsTheirNumbers) {
     const auto network = record_from<zelto_network>(R"({"type":2001})");
     const auto location = record_from<zelto_location>(R"({"type":3005})");

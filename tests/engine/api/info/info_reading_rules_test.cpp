@@ -132,7 +132,7 @@ TEST(InfoReadingRulesTest, ValuesOfEveryKind) {
 
 TEST(InfoReadingRulesTest, PoolListElementsStartFromPoolDefaults) {
     zelto::Info info;
-    ASSERT_TRUE(info.fromJson(R"({"serversPoolsList":[{"poolId":5},7,{"name":"third"}]})"));
+    ASSERT_TRUE(info.fromJson(R"({"serversPoolsList":[{"poolId":5},{},{"name":"third"}]})"));
     const auto pools = info.serversPoolsList();
     ASSERT_EQ(pools.size(), 3u);
     EXPECT_EQ(pools[0].poolId(), 5u);

@@ -307,7 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CarriersCase{"NullEmpties", R"({"carriers":null})", Carriers{}},
         CarriersCase{"EmptyListEmpties", R"({"carriers":[]})", Carriers{}},
-        CarriersCase{"ElementsStartFromDefaults", R"({"carriers":[{},5,null]})", Carriers(3)},
+        CarriersCase{"ElementsStartFromDefaults", R"({"carriers":[{},{}]})", Carriers(2)},
+        CarriersCase{"ANonObjectElementFailsTheList", R"({"carriers":[{},5]})",
+                     std::unexpected("type must be object, but is number")},
         CarriersCase{"ElementsKeepTheirOrder",
                      R"({"carriers":[{"status":7003,"cell":{"pci":"1"}},{"mode":"sa"}]})",
                      Carriers{carrier_with([](auto& c) {

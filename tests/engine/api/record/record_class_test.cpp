@@ -91,7 +91,7 @@ TEST(RecordClassTest, NestedViewsOfAnOwnerChangeTheOwner) {
     EXPECT_EQ(owned.infraCheck().impl(),
               &static_cast<const zelto::pimpl::Info*>(owned.impl())->infraCheck);
 
-    ASSERT_TRUE(owned.fromJson(R"({"serversPoolsList":[{"poolId":5},7]})"));
+    ASSERT_TRUE(owned.fromJson(R"({"serversPoolsList":[{"poolId":5},{}]})"));
     std::vector<InfoPool> pools = owned.serversPoolsList();
     ASSERT_EQ(pools.size(), 2u);
     EXPECT_EQ(pools[0].poolId(), 5u);

@@ -238,10 +238,21 @@ TEST(RecordJsonTest, ReadingRulesByFieldKind) {
         {R"({"extra":[]})", R"({"extra":{"alive":true,"id":0}})"},
         {R"({"extra":{"alive":"0"}})", R"({"extra":{"alive":false,"id":0}})"},
         {R"({"extra":null})", default_probe_text},
-        // Lists of records: non-object elements give defaults.
-        {R"({"parts":[{"id":7},3]})", R"({"parts":[{"alive":true,"id":7},{"alive":true,"id":0}]})"},
+        // Lists of records: objects only, an element of any other kind is refused
+        // wherever it stands.
+        {R"({"parts":[{"id":7},{}]})",
+         R"({"parts":[{"alive":true,"id":7},{"alive":true,"id":0}]})"},
+        {R"({"parts":[{"id":7},3]})",
+         "[json.exception.type_error.302] type must be object, but is number"},
+        {R"({"parts":["x",{}]})",
+         "[json.exception.type_error.302] type must be object, but is string"},
+        {R"({"parts":[null]})", "[json.exception.type_error.302] type must be object, but is null"},
+        {R"({"parts":[[]]})", "[json.exception.type_error.302] type must be object, but is array"},
+        {R"({"parts":[{"id":1},[{"id":2}]]})",
+         "[json.exception.type_error.302] type must be object, but is array"},
         {R"({"parts":{}})", "[json.exception.type_error.302] type must be array, but is object"},
         {R"({"parts":null})", R"({"parts":[]})"},
+        {R"({"parts":[]})", R"({"parts":[]})"},
         // Lists of numbers: the library's element conversion, no texts.
         {R"({"ports":[1,true,2.9,70000]})", R"({"ports":[1,1,2,4464]})"},
         {R"({"ports":["5"]})",
@@ -318,7 +329,7 @@ TEST(RecordJsonTest, ReadOnlyDataIsNeverParsedInto) {
 TEST(RecordJsonTest, ASuccessfulReadLeavesEveryLevelEditable) {
     Probe probe;
     zelto::pimpl::set_editable(probe, true);
-    ASSERT_TRUE(zelto::pimpl::assign_from_json(probe, R"({"extra":{},"parts":[1]})"));
+    ASSERT_TRUE(zelto::pimpl::assign_from_json(probe, R"({"extra":{},"parts":[{}]})"));
     EXPECT_TRUE(probe.editable && probe.part.editable && probe.extra->editable &&
                 probe.parts.at(0).editable);
 }

@@ -283,7 +283,7 @@ inline constexpr std::string_view kOtherVersion = R"json({
   "speed": {"status": 1001, "download": {"peak": "9.5e8", "legacyBurst": true}},
   "share": {},
   "countryStats": null,
-  "localStats": [{"isp": "Fibre Ouest", "samples": "12", "rank": 1}, 5],
+  "localStats": [{"isp": "Fibre Ouest", "samples": "12", "rank": 1}, {"rank": 2}],
   "countryRecord": {"value": 1999},
   "config": {"type": 1, "speed": {"download": {"threads": "4", "mode": "burst"}}}
 })json";

@@ -257,7 +257,7 @@ TEST_F(TestResultJsonTest, DocumentsOfOtherVersionsRead) {
     ASSERT_EQ(local.size(), 2u);
     EXPECT_EQ(local[0].isp(), "Fibre Ouest");
     EXPECT_EQ(local[0].samples(), 12u);
-    EXPECT_EQ(local[1].isp(), "") << "an element that is no object gives a default row";
+    EXPECT_EQ(local[1].isp(), "") << "an element without known keys gives a default row";
     EXPECT_EQ(result.countryRecord()->value(), 1999.0);
     EXPECT_EQ(result.config().type(), zelto::TestType::SpeedDownload);
     EXPECT_EQ(result.config().speed().download().threads(), 4);

@@ -71,7 +71,7 @@ inline std::shared_ptr<zelto_test::ScriptedProbe> wired_machine() {
     zelto_test::Machine machine;
     machine.address("eth9", "192.0.2.50");
     machine.links["eth9"] = system_probes::LinkFacts{9, "e1000e", false, 1000000000, 2};
-    machine.gateways[{9, 2}] = zelto_test::ip("192.0.2.1");
+    machine.gateways[{9, utils::network::AddressFamily::IPv4}] = zelto_test::ip("192.0.2.1");
     return std::make_shared<zelto_test::ScriptedProbe>(std::vector{machine});
 }
 
@@ -90,7 +90,8 @@ class BrokenDeviceProbe final : public system_probes::SystemProbe {
 public:
     std::vector<system_probes::InterfaceAddress> interfaceAddresses() override { return {}; }
     bool isUsable(const utils::network::IpAddress&) override { return false; }
-    std::optional<utils::network::IpAddress> defaultGateway(std::uint32_t, std::int32_t) override {
+    std::optional<utils::network::IpAddress> defaultGateway(
+        std::uint32_t, utils::network::AddressFamily) override {
         return std::nullopt;
     }
     std::optional<system_probes::LinkFacts> link(const std::string&) override {

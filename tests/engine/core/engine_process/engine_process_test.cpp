@@ -123,7 +123,7 @@ TEST_F(EngineProcessTest, BuildingResetsTheEngineDataButTheUser) {
     ASSERT_TRUE(data.location);
     EXPECT_EQ(data.location->type, zelto::LocationType::None);
     EXPECT_EQ(process->state(), State::Built);
-    EXPECT_EQ(process->local_ip_families(), 2);
+    EXPECT_EQ(process->local_ip_families(), utils::network::AddressFamily::IPv4);
 }
 
 TEST_F(EngineProcessTest, StartAuthenticatesAndGreetsAfterTheFirstNetworkInformation) {
@@ -215,7 +215,8 @@ TEST_F(EngineProcessTest, AnExceptionInTheStartLeavesItStarting) {
 TEST_F(EngineProcessTest, TheNetworkInformationMeasuresTheOpenedPorts) {
     build();
     ASSERT_EQ(run_task(loop, process->start()).value, State::Started);
-    network::FamilyProbe& ipv4 = process->net_info().family_context(2);
+    network::FamilyProbe& ipv4 =
+        process->net_info().family_context(utils::network::AddressFamily::IPv4);
     ASSERT_TRUE(loop.run_until([&] { return ipv4.started() && ipv4.probe()->done(); }, 20s));
 
     ASSERT_TRUE(data.network.ipV4);

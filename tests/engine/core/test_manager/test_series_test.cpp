@@ -23,7 +23,6 @@
 namespace manager_test {
 namespace {
 
-
 const std::regex kRunIdLayout("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-8[0-9a-f]{3}-[0-9a-f]{12}$");
 
 // A browse run that passes the configuration check, `idle` ms (the least the
@@ -166,8 +165,9 @@ TEST_F(SeriesTest, TheBestNetworkOfASeriesIsTheBestLinkSeenSinceItStarted) {
     };
     auto probe = std::make_shared<zelto_test::ScriptedProbe>(
         std::vector<zelto_test::Machine>{machine(1000), machine(100)});
-    detection::network::Manager detection(&root, events, data.network, data.networkBest,
-                                          detection::network::IpFamilies(2), {}, probe, 2ms);
+    detection::network::Manager detection(
+        &root, events, data.network, data.networkBest,
+        detection::network::IpFamilies(utils::network::AddressFamily::IPv4), {}, probe, 2ms);
     detection.start();
     ASSERT_TRUE(loop.run_until([&] {
         return data.network.downLinkSpeed == 100 && data.networkBest.downLinkSpeed == 1000;

@@ -20,6 +20,7 @@ using network::FamilyCheckClient;
 using utils::async::Task;
 using utils::event_loop::AsyncScope;
 using utils::event_loop::ResumeReason;
+using utils::network::AddressFamily;
 using zelto_test::peers::HttpPeer;
 using zelto_test::peers::Reply;
 
@@ -47,7 +48,7 @@ protected:
         return {&context, "http://" + host + ":" + std::to_string(peer.port()) + "/ruvoV2", 5000};
     }
 
-    AvailableFamilies run_check(FamilyCheckClient client, std::optional<std::int32_t> local) {
+    AvailableFamilies run_check(FamilyCheckClient client, std::optional<AddressFamily> local) {
         std::optional<AvailableFamilies> result;
         auto run = [&]() -> Task<void> {
             result = co_await network::checkAvailableIpFamilies(client, local);
@@ -73,16 +74,16 @@ TEST_F(IpFamilyCheckTest, ProbesBothFamiliesWhenBothAreLocal) {
         std::optional<std::string> line;
     };
     const std::vector<Case> cases = {
-        {"dual.zelto.test", 0, "ip families available unspecified"},
-        {"v4.zelto.test", 2, "ip families available ipv4"},
-        {"v6.zelto.test", 23, "ip families available ipv6"},
+        {"dual.zelto.test", AddressFamily::Any, "ip families available unspecified"},
+        {"v4.zelto.test", AddressFamily::IPv4, "ip families available ipv4"},
+        {"v6.zelto.test", AddressFamily::IPv6, "ip families available ipv6"},
         {"nowhere.zelto.test", std::unexpected(ResumeReason::Error), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
         zelto_test::LogCapture::clear();
         const std::size_t requests_before = peer.request_count();
-        EXPECT_EQ(run_check(client_for(c.host), 0), c.expected);
+        EXPECT_EQ(run_check(client_for(c.host), AddressFamily::Any), c.expected);
 
         std::vector<std::string> expected_lines = {
             "[info] local ip families available unspecified"};
@@ -100,20 +101,20 @@ TEST_F(IpFamilyCheckTest, ProbesBothFamiliesWhenBothAreLocal) {
 
 TEST_F(IpFamilyCheckTest, AnyHttpStatusCountsAsAWorkingFamily) {
     peer.set_default_reply(Reply::status_only(404, "Not Found"));
-    EXPECT_EQ(run_check(client_for("v4.zelto.test"), 0), 2);
+    EXPECT_EQ(run_check(client_for("v4.zelto.test"), AddressFamily::Any), AddressFamily::IPv4);
     EXPECT_EQ(peer.request_count(), 1u);
 }
 
 TEST_F(IpFamilyCheckTest, OneLocalFamilyOrNoneIsTheAnswerWithoutARequest) {
     struct Case {
-        std::optional<std::int32_t> local;
-        std::int32_t expected;
+        std::optional<AddressFamily> local;
+        AddressFamily expected;
         std::string line;
     };
     const std::vector<Case> cases = {
-        {2, 2, "[info] local ip families available ipv4"},
-        {23, 23, "[info] local ip families available ipv6"},
-        {std::nullopt, 0, "[warning] no local ip families available"},
+        {AddressFamily::IPv4, AddressFamily::IPv4, "[info] local ip families available ipv4"},
+        {AddressFamily::IPv6, AddressFamily::IPv6, "[info] local ip families available ipv6"},
+        {std::nullopt, AddressFamily::Any, "[warning] no local ip families available"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -127,7 +128,7 @@ TEST_F(IpFamilyCheckTest, OneLocalFamilyOrNoneIsTheAnswerWithoutARequest) {
 TEST_F(IpFamilyCheckTest, ABaseUrlThatDoesNotParseIsAnError) {
     FamilyCheckClient client = client_for("v4.zelto.test");
     client.override_base_url = "no scheme here";
-    EXPECT_EQ(run_check(client, 0), std::unexpected(ResumeReason::Error));
+    EXPECT_EQ(run_check(client, AddressFamily::Any), std::unexpected(ResumeReason::Error));
     EXPECT_EQ(web_service_lines(),
               std::vector<std::string>{"[info] local ip families available unspecified"});
 }
@@ -138,7 +139,8 @@ TEST_F(IpFamilyCheckTest, CancellingDuringTheIPv4ProbeEndsBeforeAnyIPv6Request) 
     peer.set_default_reply(stall);
     std::optional<AvailableFamilies> result;
     auto run = [&]() -> Task<void> {
-        result = co_await network::checkAvailableIpFamilies(client_for("dual.zelto.test"), 0);
+        result = co_await network::checkAvailableIpFamilies(client_for("dual.zelto.test"),
+                                                            AddressFamily::Any);
     };
     Task<void> task = run();
     ASSERT_TRUE(loop.run_until([&] { return peer.request_count() == 1; }));
@@ -154,20 +156,20 @@ TEST_F(IpFamilyCheckTest, ARestartLeavesTheEarlierCheckAnsweringItsWaiters) {
     slow.delay = std::chrono::milliseconds(200);
     peer.set_default_reply(slow);
     network::IpFamilyCheck check;
-    check.restart(client_for("v4.zelto.test"), 0);
+    check.restart(client_for("v4.zelto.test"), AddressFamily::Any);
     std::optional<AvailableFamilies> first;
     auto await_first = [&, task = check.current()]() -> Task<void> { first = co_await *task; };
     Task<void> waiter = await_first();
 
-    check.restart(client_for("v4.zelto.test"), 23);  // answers at once, no request
+    check.restart(client_for("v4.zelto.test"), AddressFamily::IPv6);  // answers at once, no request
     ASSERT_TRUE(check.current()->done());
     std::optional<AvailableFamilies> second;
     auto await_second = [&, task = check.current()]() -> Task<void> { second = co_await *task; };
     Task<void> done = await_second();
-    EXPECT_EQ(second, 23);
+    EXPECT_EQ(second, AddressFamily::IPv6);
 
     ASSERT_TRUE(loop.run_until([&] { return first.has_value(); }));
-    EXPECT_EQ(*first, 2);
+    EXPECT_EQ(*first, AddressFamily::IPv4);
 }
 
 }  // namespace

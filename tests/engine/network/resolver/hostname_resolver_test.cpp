@@ -28,7 +28,7 @@ protected:
 TEST_F(HostnameResolverTest, AMovedHandleStillReceivesTheAnswer) {
     std::optional<std::optional<IpAddress>> answer;
     std::vector<HostnameResolver::RequestHandle> handles(1);
-    resolver.resolve(handles[0], "v4.zelto.test", 2,
+    resolver.resolve(handles[0], "v4.zelto.test", utils::network::AddressFamily::IPv4,
                      [&](std::optional<IpAddress> address) { answer = address; });
     EXPECT_FALSE(answer) << "never inside resolve()";
     handles.resize(8);  // moves the bound handle to new storage
@@ -45,7 +45,8 @@ TEST_F(HostnameResolverTest, ADestroyedHandleDetachesItsLookup) {
     bool called = false;
     {
         HostnameResolver::RequestHandle handle;
-        resolver.resolve(handle, "v4.zelto.test", 2, [&](auto) { called = true; });
+        resolver.resolve(handle, "v4.zelto.test", utils::network::AddressFamily::IPv4,
+                         [&](auto) { called = true; });
         EXPECT_EQ(resolver.pending_count(), 1u);
     }
     ASSERT_TRUE(loop.run_until([&] { return resolver.pending_count() == 0; }));
@@ -55,8 +56,10 @@ TEST_F(HostnameResolverTest, ADestroyedHandleDetachesItsLookup) {
 TEST_F(HostnameResolverTest, RebindingAHandleDetachesTheEarlierLookup) {
     std::vector<int> calls;
     HostnameResolver::RequestHandle handle;
-    resolver.resolve(handle, "v4.zelto.test", 2, [&](auto) { calls.push_back(1); });
-    resolver.resolve(handle, "v4.zelto.test", 2, [&](auto) { calls.push_back(2); });
+    resolver.resolve(handle, "v4.zelto.test", utils::network::AddressFamily::IPv4,
+                     [&](auto) { calls.push_back(1); });
+    resolver.resolve(handle, "v4.zelto.test", utils::network::AddressFamily::IPv4,
+                     [&](auto) { calls.push_back(2); });
     ASSERT_TRUE(loop.run_until([&] { return resolver.pending_count() == 0; }));
     EXPECT_EQ(calls, std::vector<int>{2});
 }

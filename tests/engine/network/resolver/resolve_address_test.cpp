@@ -27,9 +27,14 @@ using utils::async::Task;
 using utils::event_loop::AsyncContext;
 using utils::event_loop::AsyncScope;
 using utils::event_loop::ResumeReason;
+using utils::network::AddressFamily;
 using utils::network::EventType;
 using utils::network::IpAddress;
 using utils::network::SocketOptions;
+
+constexpr AddressFamily kAny = AddressFamily::Any;
+constexpr AddressFamily kIpv4 = AddressFamily::IPv4;
+constexpr AddressFamily kIpv6 = AddressFamily::IPv6;
 
 struct Outcome {
     std::optional<ResumeReason> reason;
@@ -42,7 +47,7 @@ Task<void> resolve_into(SocketOptions& options, AsyncContext& context, HostnameR
     out.thread = ::gettid();
 }
 
-SocketOptions options_for(std::string host, std::int32_t family, int* resolving_events) {
+SocketOptions options_for(std::string host, AddressFamily family, int* resolving_events) {
     SocketOptions options;
     options.host = std::move(host);
     options.family = family;
@@ -92,18 +97,19 @@ protected:
 TEST_F(ResolveAddressTest, AnswersFollowTheFamilyAndArriveOnTheAskingLoop) {
     struct Case {
         const char* host;
-        std::int32_t family;
+        AddressFamily family;
         std::optional<std::string> expected;  // none: no address
     };
     const std::vector<Case> cases = {
-        {"v4.zelto.test", 2, "192.0.2.4"},       {"v4.zelto.test", 0, "192.0.2.4"},
-        {"v4.zelto.test", 23, std::nullopt},     {"v6.zelto.test", 23, "2001:db8::6"},
-        {"v6.zelto.test", 0, "2001:db8::6"},     {"v6.zelto.test", 2, std::nullopt},
-        {"both.zelto.test", 2, "192.0.2.10"},    {"BOTH.zelto.test", 23, "2001:db8::10"},
-        {"unknown.zelto.test", 0, std::nullopt},
+        {"v4.zelto.test", kIpv4, "192.0.2.4"},      {"v4.zelto.test", kAny, "192.0.2.4"},
+        {"v4.zelto.test", kIpv6, std::nullopt},     {"v6.zelto.test", kIpv6, "2001:db8::6"},
+        {"v6.zelto.test", kAny, "2001:db8::6"},     {"v6.zelto.test", kIpv4, std::nullopt},
+        {"both.zelto.test", kIpv4, "192.0.2.10"},   {"BOTH.zelto.test", kIpv6, "2001:db8::10"},
+        {"unknown.zelto.test", kAny, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.host) + " family " + std::to_string(c.family));
+        SCOPED_TRACE(std::string(c.host) + " family " +
+                     std::to_string(std::to_underlying(c.family)));
         int resolving = 0;
         SocketOptions options = options_for(c.host, c.family, &resolving);
         options.address = IpAddress::parse("203.0.113.1");  // overwritten in every case
@@ -119,7 +125,7 @@ TEST_F(ResolveAddressTest, AnswersFollowTheFamilyAndArriveOnTheAskingLoop) {
 
 TEST_F(ResolveAddressTest, EitherFamilyTakesTheFirstUsableAnswer) {
     int resolving = 0;
-    SocketOptions options = options_for("both.zelto.test", 0, &resolving);
+    SocketOptions options = options_for("both.zelto.test", kAny, &resolving);
     EXPECT_EQ(resolve(options, resolver).reason, ResumeReason::Ok);
     ASSERT_TRUE(options.address);
     EXPECT_TRUE(options.address->to_string() == "192.0.2.10" ||
@@ -142,7 +148,7 @@ TEST_F(ResolveAddressTest, LiteralsNeverReachTheLibrary) {
         SCOPED_TRACE(c.host);
         const std::size_t lookups_before = resolver.lookups_started();
         int resolving = 0;
-        SocketOptions options = options_for(c.host, 0, &resolving);
+        SocketOptions options = options_for(c.host, kAny, &resolving);
         AsyncScope context;
         Outcome out;
         Task<void> task = resolve_into(options, context, resolver, out);
@@ -165,17 +171,17 @@ TEST_F(ResolveAddressTest, LiteralsNeverReachTheLibrary) {
 TEST_F(ResolveAddressTest, ALiteralOfAnotherFamilyThanTheRequestsIsNoAddress) {
     struct Case {
         const char* host;
-        std::int32_t family;
+        AddressFamily family;
         bool usable;
     };
     const std::vector<Case> cases = {
-        {"127.0.0.1", 0, true},   {"127.0.0.1", 2, true},
-        {"127.0.0.1", 23, false}, {"127.0.0.1", 5, false},
-        {"::1", 0, true},         {"::1", 23, true},
-        {"::1", 2, false},        {"::ffff:192.0.2.7", 2, false},
+        {"127.0.0.1", kAny, true},   {"127.0.0.1", kIpv4, true},
+        {"127.0.0.1", kIpv6, false}, {"127.0.0.1", static_cast<AddressFamily>(5), false},
+        {"::1", kAny, true},         {"::1", kIpv6, true},
+        {"::1", kIpv4, false},       {"::ffff:192.0.2.7", kIpv4, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.host << " family " << c.family);
+        SCOPED_TRACE(testing::Message() << c.host << " family " << std::to_underlying(c.family));
         const std::size_t lookups_before = resolver.lookups_started();
         SocketOptions options = options_for(c.host, c.family, nullptr);
         AsyncScope context;
@@ -189,7 +195,7 @@ TEST_F(ResolveAddressTest, ALiteralOfAnotherFamilyThanTheRequestsIsNoAddress) {
 
 TEST_F(ResolveAddressTest, SilentServerTimesOutInTheLibraryWithAnErrorLine) {
     int resolving = 0;
-    SocketOptions options = options_for("quiet.zelto.test", 2, &resolving);
+    SocketOptions options = options_for("quiet.zelto.test", kIpv4, &resolving);
     EXPECT_EQ(resolve(options, resolver).reason, ResumeReason::Error);
     EXPECT_FALSE(options.address);
     EXPECT_GE(dns.question_count(), 1u);
@@ -200,7 +206,7 @@ TEST_F(ResolveAddressTest, CallersTimeLimitEndsTheWaitAndDropsTheLateAnswer) {
     // The library would wait far longer than the caller.
     HostnameResolver patient({.servers = dns.server(), .timeout_ms = 60000, .tries = 1});
     int resolving = 0;
-    SocketOptions options = options_for("quiet.zelto.test", 2, &resolving);
+    SocketOptions options = options_for("quiet.zelto.test", kIpv4, &resolving);
     AsyncScope context;
     std::optional<ResumeReason> reason;
     auto timed = [&]() -> Task<void> {
@@ -217,7 +223,7 @@ TEST_F(ResolveAddressTest, CallersTimeLimitEndsTheWaitAndDropsTheLateAnswer) {
 
 TEST_F(ResolveAddressTest, CancelEndsAtOnceAndTheAnswerNeverTouchesTheOptions) {
     int resolving = 0;
-    SocketOptions options = options_for("v4.zelto.test", 2, &resolving);
+    SocketOptions options = options_for("v4.zelto.test", kIpv4, &resolving);
     AsyncScope context;
     Outcome out;
     Task<void> task = resolve_into(options, context, resolver, out);
@@ -233,7 +239,7 @@ TEST_F(ResolveAddressTest, CancelEndsAtOnceAndTheAnswerNeverTouchesTheOptions) {
 
 TEST_F(ResolveAddressTest, AnInterruptedContextEndsWithoutSuspending) {
     int resolving = 0;
-    SocketOptions options = options_for("v4.zelto.test", 2, &resolving);
+    SocketOptions options = options_for("v4.zelto.test", kIpv4, &resolving);
     AsyncScope context;
     context.cancel(ResumeReason::Timeout);
     Outcome out;
@@ -259,7 +265,7 @@ TEST_F(ResolveAddressTest, LookupsFromTwoLoopThreadsCompleteOnTheirOwnThreads) {
             both_loops.arrive_and_wait();
             seen[i].loop_thread = own.owner_thread();
             int resolving = 0;
-            SocketOptions options = options_for(hosts[i], 0, &resolving);
+            SocketOptions options = options_for(hosts[i], kAny, &resolving);
             AsyncScope context;
             Task<void> task = resolve_into(options, context, resolver, seen[i].out);
             own.run_until([&] { return seen[i].out.reason.has_value(); });
@@ -284,7 +290,7 @@ TEST_F(ResolveAddressTest, AResolverThatCannotStartFailsEachLookupInsteadOfAbort
     EXPECT_TRUE(has_line_containing("ares_set_servers_ports_csv"));
 
     int resolving = 0;
-    SocketOptions options = options_for("v4.zelto.test", 2, &resolving);
+    SocketOptions options = options_for("v4.zelto.test", kIpv4, &resolving);
     EXPECT_EQ(resolve(options, broken).reason, ResumeReason::Error);
     EXPECT_FALSE(options.address);
     EXPECT_EQ(broken.pending_count(), 0u);
@@ -294,7 +300,7 @@ TEST_F(ResolveAddressTest, DestroyingAResolverFailsItsOutstandingLookups) {
     auto patient = std::make_unique<HostnameResolver>(
         HostnameResolver::Options{.servers = dns.server(), .timeout_ms = 60000, .tries = 1});
     int resolving = 0;
-    SocketOptions options = options_for("quiet.zelto.test", 2, &resolving);
+    SocketOptions options = options_for("quiet.zelto.test", kIpv4, &resolving);
     AsyncScope context;
     Outcome out;
     Task<void> task = resolve_into(options, context, *patient, out);
@@ -310,7 +316,7 @@ TEST_F(ResolveAddressTest, TheProcessResolverUsesTheConfiguredServers) {
     // setting when it starts.
     ::setenv("ZELTO_DNS_SERVERS", dns.server().c_str(), 1);
     int resolving = 0;
-    SocketOptions options = options_for("v4.zelto.test", 2, &resolving);
+    SocketOptions options = options_for("v4.zelto.test", kIpv4, &resolving);
     AsyncScope context;
     std::optional<ResumeReason> reason;
     auto run = [&]() -> Task<void> {

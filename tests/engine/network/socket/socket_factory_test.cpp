@@ -21,6 +21,11 @@ using network::ConnectionClaim;
 using network::PoolKey;
 using network::SocketFactory;
 using network::SocketPtr;
+using utils::network::AddressFamily;
+
+constexpr AddressFamily kAny = AddressFamily::Any;
+constexpr AddressFamily kIpv4 = AddressFamily::IPv4;
+constexpr AddressFamily kIpv6 = AddressFamily::IPv6;
 
 utils::network::SocketOptions loopback_options(std::optional<std::uint16_t> port) {
     utils::network::SocketOptions options;
@@ -100,16 +105,19 @@ TEST(SocketFactory, EachThreadHasItsOwnFactory) {
 }
 
 TEST(ConnectionPool, KeyOrderingIsStrictWeak) {
-    // Family 0 is an ordinary value, not a wildcard: entries of every family
+    // Any is an ordinary value, not a wildcard: entries of every family
     // for one text coexist and each is found again by its own key.
-    const std::vector<PoolKey> keys = {
-        {"http://a", 0}, {"http://a", 2}, {"http://a", 23}, {"http://a:80", 0}, {"http://b", 2}};
+    const std::vector<PoolKey> keys = {{"http://a", kAny},
+                                       {"http://a", kIpv4},
+                                       {"http://a", kIpv6},
+                                       {"http://a:80", kAny},
+                                       {"http://b", kIpv4}};
     for (const PoolKey& a : keys) {
         EXPECT_FALSE(a < a);
         for (const PoolKey& b : keys) {
             if (&a != &b) {
-                EXPECT_NE(a < b, b < a)
-                    << a.text << "/" << a.family << " vs " << b.text << "/" << b.family;
+                EXPECT_NE(a < b, b < a) << a.text << "/" << std::to_underlying(a.family) << " vs "
+                                        << b.text << "/" << std::to_underlying(b.family);
             }
         }
     }
@@ -147,18 +155,18 @@ public:
 TEST(ConnectionPool, WhichFamiliesShareAConnection) {
     struct Case {
         const char* name;
-        std::int32_t entry_family;
-        std::int32_t peer_family;  // family of the address the entry connected to
-        std::int32_t requested;
+        AddressFamily entry_family;
+        AddressFamily peer_family;  // family of the address the entry connected to
+        AddressFamily requested;
         bool shared;
     };
     const Case cases[] = {
-        {"same family", 2, 2, 2, true},
-        {"any request takes an IPv4 entry", 2, 2, 0, true},
-        {"any request takes an IPv6 entry", 23, 23, 0, true},
-        {"IPv4 request takes an unrestricted entry over IPv4", 0, 2, 2, true},
-        {"IPv6 request refuses an unrestricted entry over IPv4", 0, 2, 23, false},
-        {"IPv4 request refuses an IPv6 entry", 23, 23, 2, false},
+        {"same family", kIpv4, kIpv4, kIpv4, true},
+        {"any request takes an IPv4 entry", kIpv4, kIpv4, kAny, true},
+        {"any request takes an IPv6 entry", kIpv6, kIpv6, kAny, true},
+        {"IPv4 request takes an unrestricted entry over IPv4", kAny, kIpv4, kIpv4, true},
+        {"IPv6 request refuses an unrestricted entry over IPv4", kAny, kIpv4, kIpv6, false},
+        {"IPv4 request refuses an IPv6 entry", kIpv6, kIpv6, kIpv4, false},
     };
     for (const Case& c : cases) {
         SocketFactory factory;
@@ -173,17 +181,17 @@ TEST(ConnectionPool, WhichFamiliesShareAConnection) {
 
 TEST(ConnectionPool, PrefersAnIdleEntryAndRemovesClosedOnes) {
     SocketFactory factory;
-    Connection& busy = factory.emplace_connection("http://h", 2);
+    Connection& busy = factory.emplace_connection("http://h", kIpv4);
     busy.socket = std::make_shared<IdleSocket>();
     ConnectionClaim claim(busy);
-    Connection& idle = factory.emplace_connection("http://h", 0);
+    Connection& idle = factory.emplace_connection("http://h", kAny);
     idle.socket = std::make_shared<IdleSocket>();
-    idle.peer_family = 2;
-    EXPECT_EQ(factory.find_connection("http://h", 2), &idle);
+    idle.peer_family = kIpv4;
+    EXPECT_EQ(factory.find_connection("http://h", kIpv4), &idle);
 
-    Connection& closed = factory.emplace_connection("http://c", 0);
+    Connection& closed = factory.emplace_connection("http://c", kAny);
     closed.socket = std::make_shared<ClosedSocket>();
-    EXPECT_EQ(factory.find_connection("http://c", 0), nullptr);
+    EXPECT_EQ(factory.find_connection("http://c", kAny), nullptr);
     EXPECT_EQ(factory.pool().size(), 2u) << "the closed entry left the pool";
 }
 
@@ -191,11 +199,11 @@ TEST(Connection, ReleaseAndDropFollowTheClaim) {
     SocketFactory factory;
     {
         // Released without ever getting a socket: the entry leaves the pool.
-        ConnectionClaim claim(factory.emplace_connection("http://a", 0));
+        ConnectionClaim claim(factory.emplace_connection("http://a", kAny));
     }
     EXPECT_TRUE(factory.pool().empty());
 
-    Connection& kept = factory.emplace_connection("http://a", 0);
+    Connection& kept = factory.emplace_connection("http://a", kAny);
     kept.socket = std::make_shared<IdleSocket>();
     {
         ConnectionClaim claim(kept);

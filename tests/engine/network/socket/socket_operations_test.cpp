@@ -69,7 +69,7 @@ private:
 class SocketOperationsTest : public testing::Test {
 protected:
     SocketOperationsTest() {
-        entry = &factory.emplace_connection("http://h", 0);
+        entry = &factory.emplace_connection("http://h", utils::network::AddressFamily::Any);
         socket = std::make_shared<ScriptedSocket>();
         entry->socket = socket;
     }
@@ -121,7 +121,8 @@ TEST_F(SocketOperationsTest, FailureOrExceptionAloneDropsTheConnection) {
         bool fail;  // the operation fails; otherwise the watch reports an exception alone
     };
     for (const Case c : {Case{"failed operation", true}, Case{"exception event", false}}) {
-        Connection* connection = &factory.emplace_connection("http://h", 0);
+        Connection* connection =
+            &factory.emplace_connection("http://h", utils::network::AddressFamily::Any);
         connection->socket = socket;
         socket->script = {c.fail ? Result::Failed : Result::WouldBlock};
         SocketAwaiter awaiter(&root, *connection, 5);

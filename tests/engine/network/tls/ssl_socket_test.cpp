@@ -1,9 +1,13 @@
 #include "engine/network/tls/ssl_socket.h"
 
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <stdlib.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "engine/network/tls/ssl_client_context.h"
 #include "support/log_capture.h"
 #include "support/peers/http_peer.h"
+#include "support/scoped_env.h"
 #include "support/test_loop.h"
 
 namespace {
@@ -114,6 +119,43 @@ TEST(SslClientContext, OneContextVerifyingThePeer) {
     zelto_test::LogCapture log;
     EXPECT_FALSE(network::trust_certificate_file("/nonexistent/ca.pem"));
     EXPECT_TRUE(log.contains("ssl error: "));
+}
+
+// Whether the context's trust store holds the certificate of the PEM file.
+bool context_trusts(const std::string& pem_path) {
+    const std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(pem_path.c_str(), "r"),
+                                                         &BIO_free);
+    const std::unique_ptr<X509, decltype(&X509_free)> wanted(
+        file ? PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr) : nullptr, &X509_free);
+    SSL_CTX* context = network::ssl_client_context();
+    if (!wanted || context == nullptr) {
+        return false;
+    }
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(SSL_CTX_get_cert_store(context));
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+        const X509* held = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i));
+        if (held != nullptr && X509_cmp(held, wanted.get()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(SslClientContextDeathTest, ReadsTheSystemStoreAtFirstUseNotAtLoad) {
+    // The child process loads the engine with a system store that does not
+    // exist, then points OpenSSL at the test CA before its first TLS use: the
+    // store holds that CA only if it was read after loading.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const zelto_test::ScopedEnv no_file("SSL_CERT_FILE", "/nonexistent/cert.pem");
+    const zelto_test::ScopedEnv no_dir("SSL_CERT_DIR", "/nonexistent");
+    const zelto_test::ScopedEnv no_extra("ZELTO_EXTRA_CA_FILE", std::nullopt);
+    const std::string ca_file = zelto_test::peers::TestCa::shared()->ca_file();
+    EXPECT_EXIT(
+        {
+            ::setenv("SSL_CERT_FILE", ca_file.c_str(), 1);
+            std::exit(context_trusts(ca_file) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/runtime/async/async_context.h"
 #include "engine/runtime/event_loop/loop_stack.h"
 #include "engine/runtime/event_loop/queued_task_pool.h"
-#include "engine/runtime/load/load_time_globals.h"
+#include "engine/api/engine/load/load_time_globals.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/runtime/logging/named_logger.h"
 #include "support/log_capture.h"

@@ -10,7 +10,7 @@
 
 #include "engine/runtime/event_loop/timer.h"
 #include "engine/steps/framework/base_step.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/web_service/client/service_fixture.h"
 #include "step_fixture.h"
 

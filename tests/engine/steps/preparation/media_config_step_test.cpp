@@ -91,7 +91,7 @@ TEST_F(MediaConfigTest, AStreamReplyGivesThePlanAndSortedResolutions) {
     EXPECT_EQ(data.test->stream->code, "abc");
     EXPECT_EQ(data.test->stream->ipDefaultStack, 6);
     ASSERT_TRUE(run_state.streamPlan.has_value());
-    EXPECT_EQ(run_state.streamPlan->addressFamily, 23);
+    EXPECT_EQ(run_state.streamPlan->addressFamily, utils::network::AddressFamily::IPv6);
     EXPECT_EQ(run_state.streamPlan->requestHeaders.at("Referer"), "https://v.example/");
 }
 

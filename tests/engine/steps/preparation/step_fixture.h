@@ -16,7 +16,7 @@
 #include "engine/runtime/async/task.h"
 #include "engine/runtime/event_loop/timer.h"
 #include "engine/steps/framework/base_step.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "support/event_recorder.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"

@@ -13,7 +13,7 @@
 #include "engine/core/event_manager/event_manager.h"
 #include "engine/network/socket/run_task.h"
 #include "engine/runtime/event_loop/timer.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
 #include "engine/steps/speed/download_test_step.h"
 #include "engine/steps/speed/latency_steps.h"
 #include "engine/steps/speed/transfer_stats_steps.h"

@@ -268,7 +268,7 @@ TEST_F(WebStreamStepTest, AnInterruptOutsideThePlayingPageReportsNoFailureOfItsO
          std::string(kWebStepScriptHead) + "mute-shutdown;" + kInfo240 +
              R"(send {"event":36440};serve)",
          36440,
-         step::kStreamPauseStep,
+         step_manager::kStreamPauseStep,
          {{240, zelto::TestStatusError},
           {480, zelto::TestStatusSkip},
           {720, zelto::TestStatusSkip}},

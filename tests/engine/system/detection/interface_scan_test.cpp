@@ -21,8 +21,8 @@ using zelto_test::ip;
 using zelto_test::Machine;
 using zelto_test::ScriptedProbe;
 
-constexpr std::int32_t v4 = utils::network::family_ipv4;
-constexpr std::int32_t v6 = utils::network::family_ipv6;
+constexpr utils::network::AddressFamily v4 = utils::network::AddressFamily::IPv4;
+constexpr utils::network::AddressFamily v6 = utils::network::AddressFamily::IPv6;
 
 LinkFacts ethernet(std::uint32_t index) {
     return LinkFacts{index, "e1000e", false, 1'000'000'000, 2};
@@ -50,9 +50,9 @@ ScanResult scanOnce(Machine machine) {
 }
 
 TEST(FamiliesFromFlagsTest, Table) {
-    EXPECT_EQ(familiesFromFlags(true, true), IpFamilies(0));
-    EXPECT_EQ(familiesFromFlags(true, false), IpFamilies(2));
-    EXPECT_EQ(familiesFromFlags(false, true), IpFamilies(23));
+    EXPECT_EQ(familiesFromFlags(true, true), IpFamilies(utils::network::AddressFamily::Any));
+    EXPECT_EQ(familiesFromFlags(true, false), IpFamilies(utils::network::AddressFamily::IPv4));
+    EXPECT_EQ(familiesFromFlags(false, true), IpFamilies(utils::network::AddressFamily::IPv6));
     EXPECT_EQ(familiesFromFlags(false, false), std::nullopt);
 }
 
@@ -73,8 +73,8 @@ TEST(InterfaceScanTest, TheFirstUsableAddressChoosesTheInterface) {
     ASSERT_TRUE(current.ipV4);
     EXPECT_FALSE(current.ipV4->usable) << "the other family is present but not usable";
     EXPECT_EQ(current.ipV4->address, ip("192.168.1.7"));
-    EXPECT_EQ(scan.localIpFamilies, IpFamilies(23));
-    EXPECT_EQ(scan.defaultInterfaceIpFamilies, IpFamilies(23));
+    EXPECT_EQ(scan.localIpFamilies, IpFamilies(utils::network::AddressFamily::IPv6));
+    EXPECT_EQ(scan.defaultInterfaceIpFamilies, IpFamilies(utils::network::AddressFamily::IPv6));
 }
 
 TEST(InterfaceScanTest, EachFamilyKeepsItsFirstUsableAddressElseTheLastOne) {
@@ -92,7 +92,7 @@ TEST(InterfaceScanTest, EachFamilyKeepsItsFirstUsableAddressElseTheLastOne) {
     EXPECT_TRUE(scan.currentInterface->ipV4->usable);
     EXPECT_EQ(scan.currentInterface->ipV6->address, ip("2001:db8::2"));
     EXPECT_FALSE(scan.currentInterface->ipV6->usable);
-    EXPECT_EQ(scan.defaultInterfaceIpFamilies, IpFamilies(2));
+    EXPECT_EQ(scan.defaultInterfaceIpFamilies, IpFamilies(utils::network::AddressFamily::IPv4));
 }
 
 TEST(InterfaceScanTest, GatewaysComeFromTheInterfacesDefaultRoutes) {
@@ -106,7 +106,7 @@ TEST(InterfaceScanTest, GatewaysComeFromTheInterfacesDefaultRoutes) {
     ASSERT_TRUE(scan.currentInterface);
     EXPECT_EQ(scan.currentInterface->ipV4->gateway, ip("0.0.0.0"));
     EXPECT_EQ(scan.currentInterface->ipV6->gateway, ip("fe80::1"));
-    EXPECT_EQ(scan.defaultInterfaceIpFamilies, IpFamilies(0));
+    EXPECT_EQ(scan.defaultInterfaceIpFamilies, IpFamilies(utils::network::AddressFamily::Any));
 
     zelto::pimpl::Network record;
     toNetworkRecords(record, *scan.currentInterface);
@@ -142,10 +142,11 @@ TEST(InterfaceScanTest, LocalFamiliesLookAtEveryInterface) {
     Machine machine;
     machine.address("eth0", "10.0.0.5").address("wg0", "fd00::5");
     ScriptedProbe probe({machine});
-    EXPECT_EQ(checkLocalIpFamilies(probe), IpFamilies(0));
+    EXPECT_EQ(checkLocalIpFamilies(probe), IpFamilies(utils::network::AddressFamily::Any));
     const ScanResult scan = scanInterfaces(probe);
-    EXPECT_EQ(scan.localIpFamilies, IpFamilies(0));
-    EXPECT_EQ(scan.defaultInterfaceIpFamilies, IpFamilies(2)) << "eth0 has no IPv6";
+    EXPECT_EQ(scan.localIpFamilies, IpFamilies(utils::network::AddressFamily::Any));
+    EXPECT_EQ(scan.defaultInterfaceIpFamilies, IpFamilies(utils::network::AddressFamily::IPv4))
+        << "eth0 has no IPv6";
 }
 
 TEST(InterfaceRecordTest, AdapterKinds) {

@@ -57,7 +57,7 @@ protected:
     std::unique_ptr<Manager> makeManager(std::vector<Machine> script) {
         probe = std::make_shared<ScriptedProbe>(std::move(script));
         return std::make_unique<Manager>(
-            &root, events, network, networkBest, IpFamilies(2),
+            &root, events, network, networkBest, IpFamilies(utils::network::AddressFamily::IPv4),
             [this](IpFamilies local, IpFamilies defaultInterface) {
                 handlerCalls.emplace_back(local, defaultInterface);
             },
@@ -99,15 +99,18 @@ TEST_F(DetectionManagerTest, TheFirstScanThatFindsAnInterfaceReportsATypeChange)
     manager->start();
     settle(1);
 
-    EXPECT_EQ(recorder.ids, (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent, kIpv4Event, kUpdatedEvent}));
+    EXPECT_EQ(recorder.ids, (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent,
+                                              kIpv4Event, kUpdatedEvent}));
     ASSERT_EQ(handlerCalls.size(), 1u);
-    EXPECT_EQ(handlerCalls[0], std::make_pair(IpFamilies(2), IpFamilies(2)));
+    EXPECT_EQ(handlerCalls[0], std::make_pair(IpFamilies(utils::network::AddressFamily::IPv4),
+                                              IpFamilies(utils::network::AddressFamily::IPv4)));
     EXPECT_EQ(network.type, zelto::NetworkInterfaceType::Ethernet);
     EXPECT_EQ(network.ipV4->addressLocal, "10.0.0.5");
     EXPECT_EQ(networkBest, network);
     ASSERT_TRUE(manager->bestInterface());
     EXPECT_EQ(manager->bestInterface()->name, "eth0");
-    EXPECT_EQ(manager->defaultInterfaceIpFamilies(), IpFamilies(2));
+    EXPECT_EQ(manager->defaultInterfaceIpFamilies(),
+              IpFamilies(utils::network::AddressFamily::IPv4));
     EXPECT_EQ(probe->prepared.load(), 1);
 }
 
@@ -130,7 +133,8 @@ TEST_F(DetectionManagerTest, ANewIpv4AddressRestartsTheNetworkInformation) {
 
     EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kIpv4Event, kUpdatedEvent}));
     ASSERT_EQ(handlerCalls.size(), 2u);
-    EXPECT_EQ(handlerCalls[1], std::make_pair(IpFamilies(2), IpFamilies(2)));
+    EXPECT_EQ(handlerCalls[1], std::make_pair(IpFamilies(utils::network::AddressFamily::IPv4),
+                                              IpFamilies(utils::network::AddressFamily::IPv4)));
     EXPECT_EQ(network.ipV4->addressLocal, "10.0.0.6");
 }
 
@@ -140,7 +144,8 @@ TEST_F(DetectionManagerTest, UnpluggingKeepsTheBestLink) {
     settle(2);
 
     EXPECT_EQ(eventsAfterUpdate(1),
-              (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent, kIpv4Event, kWifiEvent, kSignalEvent, kUpdatedEvent}));
+              (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent, kIpv4Event,
+                                kWifiEvent, kSignalEvent, kUpdatedEvent}));
     ASSERT_EQ(handlerCalls.size(), 2u);
     EXPECT_EQ(handlerCalls[1], std::make_pair(IpFamilies(), IpFamilies()));
     EXPECT_EQ(network, zelto::pimpl::Network{});
@@ -155,7 +160,8 @@ TEST_F(DetectionManagerTest, OnlyAFasterLinkBecomesTheBest) {
     manager->start();
     settle(3);
 
-    EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kLinkSpeedEvent, kUpdatedEvent, kLinkSpeedEvent, kUpdatedEvent}));
+    EXPECT_EQ(eventsAfterUpdate(1),
+              (std::vector<int>{kLinkSpeedEvent, kUpdatedEvent, kLinkSpeedEvent, kUpdatedEvent}));
     EXPECT_EQ(handlerCalls.size(), 1u);
     EXPECT_EQ(network.downLinkSpeed, 100u);
     EXPECT_EQ(networkBest.downLinkSpeed, 1000u);
@@ -203,8 +209,8 @@ TEST_F(DetectionManagerTest, CancellingEndsDetectionWhichCanStartAgain) {
 
     manager->start();
     ASSERT_TRUE(loop.run_until([&] { return recorder.count(kUpdatedEvent) == 2; }));
-    EXPECT_EQ(eventsAfterUpdate(1),
-              (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent, kIpv4Event, kUpdatedEvent}))
+    EXPECT_EQ(eventsAfterUpdate(1), (std::vector<int>{kTypeEvent, kControllerEvent, kLinkSpeedEvent,
+                                                      kIpv4Event, kUpdatedEvent}))
         << "a new run starts from the empty interface";
 }
 

@@ -29,7 +29,8 @@ struct Machine {
     std::vector<utils::network::IpAddress> usable;  // addresses isUsable accepts
     std::map<std::string, system_probes::LinkFacts> links;
     // (index, family) -> gateway
-    std::map<std::pair<std::uint32_t, std::int32_t>, utils::network::IpAddress> gateways;
+    std::map<std::pair<std::uint32_t, utils::network::AddressFamily>, utils::network::IpAddress>
+        gateways;
     // Interfaces whose Wi-Fi query answers; others fail.
     std::map<std::string, system_probes::WifiLink> wifi;
 
@@ -58,8 +59,8 @@ public:
     bool isUsable(const utils::network::IpAddress& local) override {
         return std::ranges::find(state().usable, local) != state().usable.end();
     }
-    std::optional<utils::network::IpAddress> defaultGateway(std::uint32_t index,
-                                                            std::int32_t family) override {
+    std::optional<utils::network::IpAddress> defaultGateway(
+        std::uint32_t index, utils::network::AddressFamily family) override {
         const auto found = state().gateways.find({index, family});
         if (found == state().gateways.end()) {
             return std::nullopt;

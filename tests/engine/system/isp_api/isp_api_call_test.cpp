@@ -31,8 +31,9 @@ protected:
     }
 
     isp_api::IspApiExchange send(const web_service::UrlEndpoint& endpoint) {
-        auto result =
-            zelto_test::run_to_end(loop, isp_api::sendIspApiCall(endpoint, 2, &root, session()));
+        auto result = zelto_test::run_to_end(
+            loop, isp_api::sendIspApiCall(endpoint, utils::network::AddressFamily::IPv4, &root,
+                                          session()));
         EXPECT_TRUE(result) << "the call did not end";
         return result ? std::move(*result) : isp_api::IspApiExchange{};
     }
@@ -93,7 +94,8 @@ TEST_F(IspApiCallTest, CancellingTheCallerEndsTheCallAsAnError) {
     peer.set_default_reply(stall);
     std::optional<isp_api::IspApiExchange> result;
     auto keeper = zelto_test::keep_result(
-        isp_api::sendIspApiCall(isp_api_test::endpoint(peer.url("/slow")), 2, &root, session()),
+        isp_api::sendIspApiCall(isp_api_test::endpoint(peer.url("/slow")),
+                                utils::network::AddressFamily::IPv4, &root, session()),
         result);
     ASSERT_TRUE(loop.run_until([&] { return peer.request_count() == 1; }));
     root.cancel(ResumeReason::Interrupted);
@@ -138,7 +140,7 @@ TEST_F(IspApiCallTest, StartReplyLeadsTheEndCallToTheEncodedId) {
 
     web_service::IspApiRun run;
     run.apiSpec = "FR-ARCEP-V1";
-    run.family = 2;
+    run.family = utils::network::AddressFamily::IPv4;
     run.start = isp_api_test::endpoint(peer.url("/start"), Method::Post, {}, "{}", 5000);
     run.end = isp_api_test::endpoint(peer.url("/unused"), Method::Get, {}, "", 5000);
     run.end->url = network::Url();

@@ -107,7 +107,7 @@ TEST(PrepareIspApi, RunConfigurationAndTestPart) {
     EXPECT_EQ(run.end->url.text(), "") << "completed only after the start call";
     EXPECT_EQ(run.endUrl, "https://isp.test/end/{UNIQUE_ID}");
     EXPECT_FALSE(run.endReady);
-    EXPECT_EQ(run.family, 2);
+    EXPECT_EQ(run.family, utils::network::AddressFamily::IPv4);
 
     const zelto::pimpl::TestIspApi& test = *result->ispApi;
     EXPECT_EQ(test.apiSpec, "FR-ARCEP-V1");
@@ -121,11 +121,14 @@ TEST(PrepareIspApi, RunConfigurationAndTestPart) {
     EXPECT_FALSE(test.apiEndResp);
 }
 
-TEST(PrepareIspApi, FamilyFromIpVersion) {
-    const std::vector<std::pair<std::uint32_t, std::int32_t>> table = {
-        {4, 2}, {6, 23}, {0, 0}, {5, 0}, {46, 0}};
+TEST(PrepareIspApi, TheRunsFamilyFollowsTheIpVersion) {
+    using utils::network::AddressFamily;
+    const std::vector<std::pair<std::uint32_t, AddressFamily>> table = {{4, AddressFamily::IPv4},
+                                                                        {6, AddressFamily::IPv6},
+                                                                        {0, AddressFamily::Any},
+                                                                        {5, AddressFamily::Any},
+                                                                        {46, AddressFamily::Any}};
     for (const auto& [version, family] : table) {
-        EXPECT_EQ(isp_api::family_from_ip_version(version), family) << version;
         std::optional<web_service::IspApi> reply(block(std::nullopt, std::nullopt));
         const auto result =
             isp_api::prepareIspApi(reply, version, kNext, kIspApiStep, std::nullopt);

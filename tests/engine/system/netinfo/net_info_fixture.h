@@ -49,7 +49,7 @@ private:
 };
 
 inline utils::async::Task<void> record_probe(network::FamilyProbe& context,
-                                             std::vector<int>& started) {
+                                             std::vector<utils::network::AddressFamily>& started) {
     started.push_back(context.targets().family);
     co_return;
 }
@@ -77,7 +77,7 @@ protected:
     void use_tokens(web_service::authentication::TokenProvider& source) {
         net_info.reset();
         manager = std::make_unique<web_service::WebServiceManager>(
-            data, events, source, 2, 10000, std::nullopt,
+            data, events, source, utils::network::AddressFamily::IPv4, 10000, std::nullopt,
             *network::Url::parse(peer.infra_check_url()), &root);
         net_info = std::make_unique<network::NetInfoRequest>(
             &root, data, events, *manager,
@@ -94,7 +94,8 @@ protected:
 
     zelto_test::ScopedEnv ipv4_host_;
     zelto_test::ScopedEnv ipv6_host_;
-    std::vector<int> probes;  // families whose probe was started, in order
+    std::vector<utils::network::AddressFamily>
+        probes;  // families whose probe was started, in order
     std::unique_ptr<network::NetInfoRequest> net_info;
 };
 

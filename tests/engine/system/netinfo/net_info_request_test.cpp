@@ -15,6 +15,7 @@
 namespace {
 
 using net_info_test::NetInfoTest;
+using utils::network::AddressFamily;
 using web_service_test::log_lines;
 using zelto_test::peers::WebServiceReply;
 
@@ -26,7 +27,7 @@ constexpr int kNetworkUpdated = 26100;
 TEST_F(NetInfoTest, BothFamiliesAskTheirOwnEndpointAndFillTheirRecords) {
     ASSERT_TRUE(peer.has_ipv6());
     data.info.infraCheck.alive = false;
-    EXPECT_EQ(refresh(0), 0);
+    EXPECT_EQ(refresh(AddressFamily::Any), 0);
     EXPECT_FALSE(data.info.infraCheck.alive) << "netInfo leaves the infrastructure record alone";
 
     const auto requests = peer.requests_of("netInfo");
@@ -60,19 +61,19 @@ TEST_F(NetInfoTest, BothFamiliesAskTheirOwnEndpointAndFillTheirRecords) {
 
 TEST_F(NetInfoTest, OnlyTheFamiliesAskedForAreSentAndSetTheDefaultStack) {
     struct Case {
-        std::int32_t families;
+        AddressFamily families;
         bool ipv4_available_before;
         std::size_t ipv4_requests;
         std::size_t ipv6_requests;
         std::uint8_t stack;
     };
     const Case cases[] = {
-        {2, false, 1, 0, 4},
-        {23, false, 0, 1, 6},
-        {23, true, 0, 1, 4},  // an IPv4 record still available wins
+        {AddressFamily::IPv4, false, 1, 0, 4},
+        {AddressFamily::IPv6, false, 0, 1, 6},
+        {AddressFamily::IPv6, true, 0, 1, 4},  // an IPv4 record still available wins
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.families);
+        SCOPED_TRACE(std::to_underlying(c.families));
         data.network.ipV4.emplace().available = c.ipv4_available_before;
         data.network.ipV6.emplace();
         const std::size_t before = peer.requests_of("netInfo").size();
@@ -87,7 +88,7 @@ TEST_F(NetInfoTest, OnlyTheFamiliesAskedForAreSentAndSetTheDefaultStack) {
             EXPECT_EQ(requests.back().ipv6, c.ipv6_requests == 1);
         }
         EXPECT_EQ(data.network.ipDefaultStack, c.stack);
-        EXPECT_EQ(probes, std::vector<int>{c.families});
+        EXPECT_EQ(probes, std::vector<AddressFamily>{c.families});
         EXPECT_EQ(recorder.ids.back(), kNetworkUpdated);
     }
 }
@@ -129,8 +130,8 @@ TEST_F(NetInfoTest, TheChangeEventFollowsOnlyARealChange) {
         peer.script("netInfo", {.body = c.second});
         recorder.ids.clear();
 
-        EXPECT_EQ(refresh(2), 0);
-        EXPECT_EQ(refresh(2), 0);
+        EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
+        EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
 
         EXPECT_EQ(recorder.count(kChangeIpv4), c.second_changes ? 2 : 1);
         EXPECT_EQ(recorder.count(kNetworkUpdated), 2);
@@ -153,7 +154,7 @@ TEST_F(NetInfoTest, NoFamilySkipsTheRefresh) {
 
 TEST_F(NetInfoTest, ARequestThatCannotBeBuiltEndsWithThree) {
     data.info.app.appPlatform = "toaster";
-    EXPECT_EQ(refresh(0), 3);
+    EXPECT_EQ(refresh(AddressFamily::Any), 3);
     EXPECT_EQ(
         log_lines("NetInfo Manager", "error"),
         std::vector<std::string>{"Error when creating netinfo request: Invalid platform type"});
@@ -166,13 +167,13 @@ TEST_F(NetInfoTest, AFailedExchangeKeepsTheRecordAndStillRestartsTheProbe) {
     data.network.ipV4->available = true;
     peer.script("netInfo", {.status = 500});
 
-    EXPECT_EQ(refresh(2), 0);
+    EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
 
     EXPECT_EQ(
         log_lines("NetInfo Manager", "error"),
         std::vector<std::string>{"Netinfo web service fails with error: Internal Server Error"});
     EXPECT_EQ(data.network.ipV4->address, "192.0.2.1");
-    EXPECT_EQ(probes, std::vector<int>{2});
+    EXPECT_EQ(probes, std::vector<AddressFamily>{AddressFamily::IPv4});
     // netInfo failures raise no web-service event, are not logged by the
     // manager and start no infrastructure check.
     EXPECT_EQ(recorder.ids, std::vector<int>{kNetworkUpdated});
@@ -197,22 +198,22 @@ TEST_F(NetInfoTest, EveryExchangeCarriesTheFamilysMeasuredPortsIntoItsBlock) {
         if (c.blockPresent) {
             data.network.ipV4.emplace();
         }
-        net_info->family_context(2).set_ports(measured);
+        net_info->family_context(AddressFamily::IPv4).set_ports(measured);
 
-        EXPECT_EQ(refresh(2), 0);
+        EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
         ASSERT_TRUE(data.network.ipV4);
         EXPECT_EQ(data.network.ipV4->openedPorts, measured);
     }
 
     data.network.ipV6.emplace();
-    EXPECT_EQ(refresh(23), 0);
+    EXPECT_EQ(refresh(AddressFamily::IPv6), 0);
     EXPECT_EQ(data.network.ipV6->openedPorts,
               (std::vector<std::uint16_t>{80, 8080, 8081, 443, 8443}));
 }
 
 TEST_F(NetInfoTest, WithoutATokenNothingIsSent) {
     tokens.answer = std::unexpected(web_service::authentication::AuthenticationStatus::Failed);
-    EXPECT_EQ(refresh(2), 0);
+    EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
     EXPECT_EQ(log_lines("NetInfo Manager", "error"),
               std::vector<std::string>{"Netinfo web service fails with error: invalid token"});
     EXPECT_TRUE(peer.requests_of("netInfo").empty());
@@ -221,16 +222,17 @@ TEST_F(NetInfoTest, WithoutATokenNothingIsSent) {
 
 TEST_F(NetInfoTest, ARestartCancelsTheRunningRefresh) {
     peer.script("netInfo", {.delay = std::chrono::seconds(30)});
-    net_info->restart(2);
+    net_info->restart(AddressFamily::IPv4);
     ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("netInfo").empty(); }));
     utils::async::Task<std::int32_t> first = net_info->wait();
 
-    net_info->restart(2);
+    net_info->restart(AddressFamily::IPv4);
 
     EXPECT_EQ(run(std::move(first)), 1);
     EXPECT_EQ(run(net_info->wait()), 0);
     EXPECT_EQ(peer.requests_of("netInfo").size(), 2u);
-    EXPECT_EQ(probes, std::vector<int>{2}) << "a cancelled exchange restarts no probe";
+    EXPECT_EQ(probes, std::vector<AddressFamily>{AddressFamily::IPv4})
+        << "a cancelled exchange restarts no probe";
     EXPECT_EQ(recorder.count(kNetworkUpdated), 1);
     EXPECT_EQ(recorder.count(kChangeIpv4), 1);
     EXPECT_TRUE(log_lines("NetInfo Manager", "error").empty());
@@ -239,11 +241,11 @@ TEST_F(NetInfoTest, ARestartCancelsTheRunningRefresh) {
 TEST_F(NetInfoTest, ARefreshReplacedWhileWaitingForItsTokenSendsNothing) {
     net_info_test::HeldTokens held(*tokens.answer);
     use_tokens(held);
-    net_info->restart(0);
+    net_info->restart(AddressFamily::Any);
     ASSERT_EQ(held.waiting(), 2u);
     utils::async::Task<std::int32_t> first = net_info->wait();
 
-    net_info->restart(2);
+    net_info->restart(AddressFamily::IPv4);
     held.release();
 
     EXPECT_EQ(run(std::move(first)), 1);
@@ -256,10 +258,10 @@ TEST_F(NetInfoTest, ARefreshReplacedWhileWaitingForItsTokenSendsNothing) {
 
 TEST_F(NetInfoTest, ThreeRestartsInARowRunOnlyTheLast) {
     peer.script("netInfo", {.delay = std::chrono::seconds(30)});
-    net_info->restart(2);
+    net_info->restart(AddressFamily::IPv4);
     ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("netInfo").empty(); }));
-    net_info->restart(2);
-    net_info->restart(23);
+    net_info->restart(AddressFamily::IPv4);
+    net_info->restart(AddressFamily::IPv6);
 
     EXPECT_EQ(run(net_info->wait()), 0);
     const auto requests = peer.requests_of("netInfo");
@@ -270,13 +272,13 @@ TEST_F(NetInfoTest, ThreeRestartsInARowRunOnlyTheLast) {
 
 TEST_F(NetInfoTest, WaitAfterTheEndGivesZeroLastResultTheResultAndCancelEndsTheRefresh) {
     data.info.app.appPlatform = "toaster";
-    net_info->restart(2);
+    net_info->restart(AddressFamily::IPv4);
     EXPECT_EQ(run(net_info->wait()), 0) << "a refresh that has ended is not waited for";
     EXPECT_EQ(run(net_info->last_result()), 3);
 
     data.info.app.appPlatform = "";
     peer.script("netInfo", {.delay = std::chrono::seconds(30)});
-    net_info->restart(2);
+    net_info->restart(AddressFamily::IPv4);
     ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("netInfo").empty(); }));
     net_info->cancel(utils::event_loop::ResumeReason::Interrupted);
     EXPECT_EQ(run(net_info->last_result()), 1);
@@ -285,9 +287,9 @@ TEST_F(NetInfoTest, WaitAfterTheEndGivesZeroLastResultTheResultAndCancelEndsTheR
 
 TEST_F(NetInfoTest, TheConstructionMakesTheLocationPresent) {
     EXPECT_EQ(data.location, zelto::pimpl::Location{});
-    EXPECT_EQ(net_info->family_context(2).targets().family, 2);
-    EXPECT_EQ(net_info->family_context(23).targets().family, 23);
-    EXPECT_EQ(net_info->family_context(2).parent(), net_info.get());
+    EXPECT_EQ(net_info->family_context(AddressFamily::IPv4).targets().family, AddressFamily::IPv4);
+    EXPECT_EQ(net_info->family_context(AddressFamily::IPv6).targets().family, AddressFamily::IPv6);
+    EXPECT_EQ(net_info->family_context(AddressFamily::IPv4).parent(), net_info.get());
 }
 
 }  // namespace

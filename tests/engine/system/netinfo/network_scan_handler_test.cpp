@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr utils::network::AddressFamily kIpv4 = utils::network::AddressFamily::IPv4;
+
 using utils::event_loop::ResumeReason;
 
 utils::async::Task<void> await_latch(utils::event_loop::AsyncLatch<ResumeReason>& latch,
@@ -38,9 +40,9 @@ TEST_F(NetworkScanHandlerTest, AScanWithoutFamiliesOpensTheLatchAtOnce) {
 }
 
 TEST_F(NetworkScanHandlerTest, TheLatchOpensOnceTheRefreshHasFilledTheRecords) {
-    const auto pool_before = manager->client().connection_pool(2);
-    handler()(2, 2);
-    EXPECT_NE(manager->client().connection_pool(2), pool_before);
+    const auto pool_before = manager->client().connection_pool(kIpv4);
+    handler()(kIpv4, kIpv4);
+    EXPECT_NE(manager->client().connection_pool(kIpv4), pool_before);
     EXPECT_FALSE(released) << "the refresh is still running";
 
     ASSERT_TRUE(loop.run_until([&] { return released.has_value(); }));
@@ -52,10 +54,10 @@ TEST_F(NetworkScanHandlerTest, TheLatchOpensOnceTheRefreshHasFilledTheRecords) {
 TEST_F(NetworkScanHandlerTest, OnlyTheSecondOfTwoQuickScansOpensTheLatch) {
     peer.script("netInfo", {.delay = std::chrono::seconds(30)});
     const auto scan = handler();
-    scan(2, 2);
+    scan(kIpv4, kIpv4);
     ASSERT_TRUE(loop.run_until([&] { return !peer.requests_of("netInfo").empty(); }));
     utils::async::Task<std::int32_t> first = net_info->wait();
-    scan(2, 2);
+    scan(kIpv4, kIpv4);
 
     EXPECT_EQ(run(std::move(first)), 1);
     EXPECT_FALSE(released) << "a cancelled refresh leaves the latch closed";
@@ -66,13 +68,13 @@ TEST_F(NetworkScanHandlerTest, OnlyTheSecondOfTwoQuickScansOpensTheLatch) {
 
 TEST_F(NetworkScanHandlerTest, ARefreshWithoutRequestLeavesTheLatchClosed) {
     data.info.app.appPlatform = "toaster";
-    handler()(2, 2);
+    handler()(kIpv4, kIpv4);
     EXPECT_EQ(run(net_info->wait()), 0);
     loop.run_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(released);
 
     data.info.app.appPlatform = "";
-    handler()(2, 2);
+    handler()(kIpv4, kIpv4);
     ASSERT_TRUE(loop.run_until([&] { return released.has_value(); }));
 }
 

@@ -33,7 +33,8 @@ protected:
 
     // The targets of 127.0.0.1 with these ports in place of the fixed ones.
     static network::FamilyProbeTargets targets(const Ports& http, const Ports& https) {
-        auto made = network::FamilyProbeTargets::make(2, "127.0.0.1");
+        auto made =
+            network::FamilyProbeTargets::make(utils::network::AddressFamily::IPv4, "127.0.0.1");
         made.httpPorts = http;
         made.httpsPorts = https;
         made.allPorts = http;

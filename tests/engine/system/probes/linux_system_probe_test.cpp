@@ -124,8 +124,8 @@ TEST(LinuxSystemProbeTest, LinksAreFoundByName) {
     EXPECT_EQ(lo->index, ::if_nametoindex("lo"));
     EXPECT_FALSE(routes.link("zelto-none0"));
     // The loopback interface carries no default route of either family.
-    EXPECT_FALSE(routes.defaultGateway(lo->index, utils::network::family_ipv4));
-    EXPECT_FALSE(routes.defaultGateway(lo->index, utils::network::family_ipv6));
+    EXPECT_FALSE(routes.defaultGateway(lo->index, utils::network::AddressFamily::IPv4));
+    EXPECT_FALSE(routes.defaultGateway(lo->index, utils::network::AddressFamily::IPv6));
 
     system_probes::LinuxSystemProbe probe;
     const auto facts = probe.link("lo");

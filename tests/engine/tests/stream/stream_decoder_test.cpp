@@ -33,14 +33,14 @@ std::size_t queueAllVideoPackets(StreamInput& input, PacketSlotRing& ring) {
             return count;
         }
         if (!slot->packet) {
-            slot->packet.reset(av_packet_alloc());
+            slot->packet = input.makePacket();
         }
-        av_packet_unref(slot->packet.get());
-        if (input.read(slot->packet.get()) < 0) {
+        media::PacketInfo info;
+        if (input.read(*slot->packet, info) < 0) {
             ring.pushEndMarker(false);
             return count;
         }
-        if (slot->packet->stream_index == input.videoStream()->index) {
+        if (info.streamIndex == input.videoStream()->index) {
             ring.publish();
             ++count;
         }
@@ -77,7 +77,7 @@ TEST(StreamDecoder, EndsWithTheEndMarkerWhateverEndsDecoding) {
         StreamInput input(stop.get_token());
         ASSERT_TRUE(input.open(std::string(ZELTO_TEST_MEDIA_DIR) + "/" + c.file, {}));
         StreamDecoder decoder;
-        ASSERT_TRUE(decoder.open(*input.videoStream()));
+        ASSERT_TRUE(decoder.open(input));
         PacketSlotRing packets(1024);
         const std::size_t queued = queueAllVideoPackets(input, packets);
         ASSERT_GT(queued, 0U);
@@ -144,9 +144,9 @@ TEST(StreamDecoder, WritesNothingPastItsSlotsAndHandsTheViewPackedRows) {
             SCOPED_TRACE(testing::Message() << file << ", view format " << pixelFormat);
             StreamInput input({});
             ASSERT_TRUE(input.open(std::string(ZELTO_TEST_MEDIA_DIR) + "/" + file, {}));
-            const AVCodecParameters& codec = *input.videoStream()->codecpar;
+            const media::VideoStream& codec = *input.videoStream();
             StreamDecoder decoder;
-            ASSERT_TRUE(decoder.open(*input.videoStream()));
+            ASSERT_TRUE(decoder.open(input));
             PacketSlotRing packets(64);
             ASSERT_GT(queueAllVideoPackets(input, packets), 0U);
             const ImageLayout image =

@@ -24,7 +24,8 @@ protected:
     std::expected<std::string, network::http::Error> fetch(
         const std::string& url, const std::map<std::string, std::string>& headers = {}) {
         auto result = zelto_test::run_to_end(
-            loop, fetchVideoPage(*network::Url::parse(url), headers, 2, &scope));
+            loop, fetchVideoPage(*network::Url::parse(url), headers,
+                                 utils::network::AddressFamily::IPv4, &scope));
         EXPECT_TRUE(result.has_value());
         return result.value_or(std::unexpected(
             network::http::Error(network::http::ErrorCode::UnknownError, "did not end")));

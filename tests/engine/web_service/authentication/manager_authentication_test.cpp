@@ -57,7 +57,7 @@ protected:
         store = std::make_unique<web_service::authentication::TokenStore>(&root, *database,
                                                                           [this] { return now; });
         manager = std::make_unique<web_service::WebServiceManager>(
-            data, events, *store, 2, 10000, peer.base_url(),
+            data, events, *store, utils::network::AddressFamily::IPv4, 10000, peer.base_url(),
             *network::Url::parse(peer.infra_check_url()), &root);
     }
 
@@ -205,8 +205,9 @@ TEST_F(ManagerAuthenticationTest, ARefusedStoredTokenIsReplacedOnceAndTheCallRep
             answered = result && *result;
         } else {
             const web_service::net_info::Request request;
-            const auto result =
-                web_service_test::run_to_end(loop, manager->request_net_info(request, &caller, 2));
+            const auto result = web_service_test::run_to_end(
+                loop,
+                manager->request_net_info(request, &caller, utils::network::AddressFamily::IPv4));
             answered = result && *result;
         }
         EXPECT_TRUE(answered);

@@ -1,5 +1,5 @@
-// Calls of family 0 wait for the check of which families reach the service;
-// calls of family 2 or 23 go at once.
+// Calls of family Any wait for the check of which families reach the service;
+// IPv4 or IPv6 calls go at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 namespace {
 
+using utils::network::AddressFamily;
 using web_service::Error;
 using web_service_test::event_id;
 using web_service_test::keep_result;
@@ -63,18 +64,18 @@ protected:
     ProbeGate gate{peer};
 };
 
-TEST_F(IpFamilyWaitTest, FamilyZeroWaitsForTheCheckAndFamiliesTwoAndTwentyThreeDoNot) {
-    make_manager(0);
+TEST_F(IpFamilyWaitTest, AnyWaitsForTheCheckAndIpv4AndIpv6DoNot) {
+    make_manager(AddressFamily::Any);
     ASSERT_TRUE(loop.run_until([&] { return gate.held() == 1; }));
 
     std::optional<HelloResult> any;
-    auto waiting = keep_result(manager->request(request, &caller, 0), any);
-    const auto ipv4 = run(manager->request(request, &caller, 2));
+    auto waiting = keep_result(manager->request(request, &caller, AddressFamily::Any), any);
+    const auto ipv4 = run(manager->request(request, &caller, AddressFamily::IPv4));
     ASSERT_TRUE(ipv4);
     EXPECT_TRUE(*ipv4) << ipv4->error();
     // The peer's base URL is an IPv4 literal: the IPv6-only call ends at once
     // without reaching it, and without waiting for the check either.
-    const auto ipv6 = run(manager->request(request, &caller, 23));
+    const auto ipv6 = run(manager->request(request, &caller, AddressFamily::IPv6));
     ASSERT_TRUE(ipv6);
     EXPECT_FALSE(*ipv6);
     EXPECT_FALSE(any.has_value());
@@ -91,10 +92,10 @@ TEST_F(IpFamilyWaitTest, FamilyZeroWaitsForTheCheckAndFamiliesTwoAndTwentyThreeD
 }
 
 TEST_F(IpFamilyWaitTest, ACancelledCheckCancelsTheCallsWaitingOnIt) {
-    make_manager(0);
+    make_manager(AddressFamily::Any);
     ASSERT_TRUE(loop.run_until([&] { return gate.held() == 1; }));
     std::optional<HelloResult> any;
-    auto waiting = keep_result(manager->request(request, &caller, 0), any);
+    auto waiting = keep_result(manager->request(request, &caller, AddressFamily::Any), any);
 
     manager->client().cancel(utils::event_loop::ResumeReason::Interrupted);
     ASSERT_TRUE(loop.run_until([&] { return any.has_value(); }));
@@ -113,9 +114,10 @@ TEST_F(IpFamilyWaitTest, NoFamilyReachingTheServiceIsALogicalErrorFollowedByTheC
         closed_port = gone.port();
     }
     gate.open();
-    make_manager(0, "https://127.0.0.1:" + std::to_string(closed_port) + "/ruvoV2");
+    make_manager(AddressFamily::Any,
+                 "https://127.0.0.1:" + std::to_string(closed_port) + "/ruvoV2");
 
-    const auto result = run(manager->request(request, &caller, 0));
+    const auto result = run(manager->request(request, &caller, AddressFamily::Any));
     ASSERT_TRUE(result);
     ASSERT_FALSE(*result);
     EXPECT_EQ(result->error(), Error(4, event::compact_index(zelto::ZeltoEventNetworkWsErrorSystem),

@@ -195,7 +195,7 @@ TEST_F(PipelineTest, AStatusPageReportingAliveLeavesTheExchangesOwnError) {
 }
 
 TEST_F(PipelineTest, ATimeoutIsReportedAsSuchUnlessTheInfrastructureIsDown) {
-    make_manager(2, std::nullopt, 300);
+    make_manager(utils::network::AddressFamily::IPv4, std::nullopt, 300);
     peer.set_default("hello", {.delay = std::chrono::seconds(3)});
 
     auto result = hello();
@@ -218,7 +218,7 @@ TEST_F(PipelineTest, ATimeoutIsReportedAsSuchUnlessTheInfrastructureIsDown) {
 // A stopping engine waits for the call it had sent, up to its time-out, and
 // for nothing after it: no infrastructure check, no new call.
 TEST_F(PipelineTest, OnceStoppingACallSentEndsAtItsTimeOutAndNothingMoreIsSent) {
-    make_manager(2, std::nullopt, 300);
+    make_manager(utils::network::AddressFamily::IPv4, std::nullopt, 300);
     peer.set_default("hello", {.delay = std::chrono::seconds(30)});
     const auto request = hello_request();
     std::optional<web_service::Result<web_service::hello::Response>> sent;
@@ -285,7 +285,7 @@ TEST_F(PipelineTest, WithoutATokenNothingIsSentAndNothingEmitted) {
 }
 
 TEST_F(PipelineTest, AnOverrideThatIsNoUrlFailsBeforeAnythingIsSent) {
-    make_manager(2, "no scheme here");
+    make_manager(utils::network::AddressFamily::IPv4, "no scheme here");
     EXPECT_EQ(log_lines("web-service", "warning"),
               std::vector<std::string>{"Using override url no scheme here"});
 

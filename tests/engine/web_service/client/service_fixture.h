@@ -48,22 +48,7 @@ public:
     std::vector<std::string> refusals;
 };
 
-// Lines of one logger and level, without the time and name prefix.
-inline std::vector<std::string> log_lines(std::string_view logger, std::string_view level) {
-    const std::string prefix = "[" + std::string(logger) + "] [" + std::string(level) + "] ";
-    std::vector<std::string> lines;
-    for (const auto& line : zelto_test::LogCapture::lines()) {
-        const auto at = line.text.find(prefix);
-        if (at != std::string::npos) {
-            std::string text = line.text.substr(at + prefix.size());
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-                text.pop_back();
-            }
-            lines.push_back(std::move(text));
-        }
-    }
-    return lines;
-}
+using zelto_test::log_lines;
 
 inline int event_id(zelto::EventType type) {
     return static_cast<int>(type);
@@ -77,9 +62,10 @@ protected:
         }
     }
 
-    // The manager against the peer; local families 2 send no probe.
+    // The manager against the peer; local families IPv4 send no probe.
     web_service::WebServiceManager& make_manager(
-        std::optional<std::int32_t> local_families = 2,
+        std::optional<utils::network::AddressFamily> local_families =
+            utils::network::AddressFamily::IPv4,
         std::optional<std::string> override_base_url = std::nullopt,
         std::int64_t request_timeout_ms = 10000) {
         manager.reset();

@@ -10,6 +10,7 @@
 
 namespace {
 
+using utils::network::AddressFamily;
 using web_service::WebServiceClient;
 
 class EndpointTest : public testing::Test {
@@ -22,13 +23,15 @@ protected:
 
 TEST_F(EndpointTest, EachFamilyHasItsEndpointAndAnyOtherValueIsIpv6) {
     const WebServiceClient client(nullptr, std::nullopt, 10000);
-    const std::pair<std::int32_t, const char*> table[] = {
-        {0, "https://dual.ws.test/ruvoV2/saveResult"}, {2, "https://v4.ws.test/ruvoV2/saveResult"},
-        {23, "https://v6.ws.test/ruvoV2/saveResult"},  {1, "https://v6.ws.test/ruvoV2/saveResult"},
-        {5, "https://v6.ws.test/ruvoV2/saveResult"},
+    const std::pair<AddressFamily, const char*> table[] = {
+        {AddressFamily::Any, "https://dual.ws.test/ruvoV2/saveResult"},
+        {AddressFamily::IPv4, "https://v4.ws.test/ruvoV2/saveResult"},
+        {AddressFamily::IPv6, "https://v6.ws.test/ruvoV2/saveResult"},
+        {static_cast<AddressFamily>(1), "https://v6.ws.test/ruvoV2/saveResult"},
+        {static_cast<AddressFamily>(5), "https://v6.ws.test/ruvoV2/saveResult"},
     };
     for (const auto& [family, expected] : table) {
-        SCOPED_TRACE(family);
+        SCOPED_TRACE(std::to_underlying(family));
         const auto url = client.build_url(family, "saveResult");
         ASSERT_TRUE(url) << url.error();
         EXPECT_EQ(url->text(), expected);
@@ -39,7 +42,8 @@ TEST_F(EndpointTest, EachFamilyHasItsEndpointAndAnyOtherValueIsIpv6) {
 
 TEST_F(EndpointTest, AnOverrideServesEveryFamilyAsWritten) {
     const WebServiceClient client(nullptr, "https://override.test:8443/base/", 10000);
-    for (const std::int32_t family : {0, 2, 23}) {
+    for (const AddressFamily family :
+         {AddressFamily::Any, AddressFamily::IPv4, AddressFamily::IPv6}) {
         const auto url = client.build_url(family, "getServers");
         ASSERT_TRUE(url) << url.error();
         EXPECT_EQ(url->text(), "https://override.test:8443/base//getServers");
@@ -50,8 +54,9 @@ TEST_F(EndpointTest, AnOverrideServesEveryFamilyAsWritten) {
 
 TEST(WebServiceClient, SessionOptionsCarryTheCallsFamilyPoolAndTimeOut) {
     const WebServiceClient client(nullptr, std::nullopt, 1234);
-    for (const std::int32_t family : {0, 2, 23}) {
-        SCOPED_TRACE(family);
+    for (const AddressFamily family :
+         {AddressFamily::Any, AddressFamily::IPv4, AddressFamily::IPv6}) {
+        SCOPED_TRACE(std::to_underlying(family));
         const auto pool = client.connection_pool(family);
         const auto options = client.session_options(family, pool);
         EXPECT_EQ(options.family, family);
@@ -70,19 +75,19 @@ TEST(WebServiceClient, SessionOptionsCarryTheCallsFamilyPoolAndTimeOut) {
 
 TEST(WebServiceClient, EachFamilyHasItsPoolUntilTheyAreReset) {
     WebServiceClient client(nullptr, std::nullopt, 10000);
-    const auto any = client.connection_pool(0);
-    const auto ipv4 = client.connection_pool(2);
-    const auto ipv6 = client.connection_pool(23);
+    const auto any = client.connection_pool(AddressFamily::Any);
+    const auto ipv4 = client.connection_pool(AddressFamily::IPv4);
+    const auto ipv6 = client.connection_pool(AddressFamily::IPv6);
     EXPECT_NE(any, ipv4);
     EXPECT_NE(any, ipv6);
     EXPECT_NE(ipv4, ipv6);
-    EXPECT_EQ(client.connection_pool(7), ipv6);
-    EXPECT_EQ(client.connection_pool(0), any);
+    EXPECT_EQ(client.connection_pool(static_cast<AddressFamily>(7)), ipv6);
+    EXPECT_EQ(client.connection_pool(AddressFamily::Any), any);
 
     client.reset_connections();
-    EXPECT_NE(client.connection_pool(0), any);
-    EXPECT_NE(client.connection_pool(2), ipv4);
-    EXPECT_NE(client.connection_pool(23), ipv6);
+    EXPECT_NE(client.connection_pool(AddressFamily::Any), any);
+    EXPECT_NE(client.connection_pool(AddressFamily::IPv4), ipv4);
+    EXPECT_NE(client.connection_pool(AddressFamily::IPv6), ipv6);
 }
 
 TEST(WebServiceClient, CallsKeepTheirConnectionUntilThePoolsAreReset) {
@@ -99,8 +104,8 @@ TEST(WebServiceClient, CallsKeepTheirConnectionUntilThePoolsAreReset) {
     // The peer's default answer is an empty 200: an error, on a healthy
     // connection.
     const auto call = [&] {
-        const auto result =
-            web_service_test::run_to_end(loop, client.request(request, &caller, 2, "a-token"));
+        const auto result = web_service_test::run_to_end(
+            loop, client.request(request, &caller, AddressFamily::IPv4, "a-token"));
         ASSERT_TRUE(result);
         ASSERT_FALSE(*result);
         EXPECT_EQ(result->error().code,

@@ -192,7 +192,7 @@ TEST_F(SendResultTest, TheResultIsQueuedWhileItsUploadRunsAndNoFlushSendsItMeanw
 // waits for that answer instead of posting the document again.
 TEST_F(SendResultTest, ASlowAnswerIsWaitedForAndTheResultStoredOnce) {
     queue.reset();
-    make_manager(2, std::nullopt, 1000);
+    make_manager(utils::network::AddressFamily::IPv4, std::nullopt, 1000);
     queue = std::make_unique<core::ResultQueue>(&root, *manager, events, *database, data);
     peer.set_default("saveResult", {.body = peer.default_body("saveResult"),
                                     .delay = std::chrono::milliseconds(1300)});
@@ -214,7 +214,7 @@ TEST_F(SendResultTest, TheDocumentCarriesThePublicAddressThatNetworkInformationG
     reply["ISP"]["IP"] = "203.0.113.45";
     peer.script("netInfo", {.body = reply});
     network::NetInfoRequest net_info(&root, data, events, *manager);
-    net_info.restart(2);
+    net_info.restart(utils::network::AddressFamily::IPv4);
     ASSERT_EQ(run(net_info.last_result()), 0);
     ASSERT_EQ(data.network.ipV4.value().address, "203.0.113.45");
     result.networkBest = data.networkBest;

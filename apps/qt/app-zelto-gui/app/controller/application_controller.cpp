@@ -171,7 +171,7 @@ void ApplicationController::initializeAC_nextStep(QString specialTreatment) {
     if (startupSteps.isEmpty()) {
         currentStep.clear();
         if (FrontOfAll* overlay = windowObjects().overlay) {
-            overlay->showPanel(0, "from EOF initializeAC_nextStep");
+            overlay->showPanel(OverlayMode::Closed, "from EOF initializeAC_nextStep");
         }
         runPendingAction();
         return;
@@ -185,7 +185,7 @@ void ApplicationController::runStartupStep(const QString& step) {
     RootMenuBottom* bottomBar = windowObjects().bottomBar;
     const auto showNoNetwork = [&] {
         bottomBar->setTestRunning(false);
-        overlay->showPanel(1, errorText(ZeltoAppErrorNoGdprNoNetwork));
+        overlay->showPanel(OverlayMode::MessageBox, errorText(ZeltoAppErrorNoGdprNoNetwork));
         overlay->setActionButton(ZeltoAppErrorNoGdprNoNetwork);
     };
 
@@ -209,7 +209,7 @@ void ApplicationController::runStartupStep(const QString& step) {
             showNoNetwork();
         }
         bottomBar->setTestRunning(false);
-        overlay->showPanel(3, errorText(ZeltoAppErrorNoGdprHelloFailed));
+        overlay->showPanel(OverlayMode::FullWindowError, errorText(ZeltoAppErrorNoGdprHelloFailed));
         overlay->setActionButton(ZeltoAppErrorNoGdprHelloFailed);
     } else if (step == "Hello") {
         webServices->requestHello(QString(), QString());
@@ -224,7 +224,7 @@ void ApplicationController::runStartupStep(const QString& step) {
         }
         const QString stored = storedValue("GDPR");
         if (stored.toInt() < config->EULAVersion().toInt()) {
-            overlay->showPanel(7, stored.isEmpty() ? "true" : "false");
+            overlay->showPanel(OverlayMode::Consent, stored.isEmpty() ? "true" : "false");
         } else {
             initializeAC_nextStep("_GDPR_");
         }
@@ -262,7 +262,8 @@ void ApplicationController::runStartupStep(const QString& step) {
 
 void ApplicationController::offerNewVersion(const QString& version) {
     FrontOfAll* overlay = windowObjects().overlay;
-    overlay->showPanel(2, withArguments(translate("NewVersionAvailable_%2"), kAppVersion, version));
+    overlay->showPanel(OverlayMode::PanelBelowTopBar,
+                       withArguments(translate("NewVersionAvailable_%2"), kAppVersion, version));
     overlay->setActionButton(0);
 }
 
@@ -320,8 +321,8 @@ void ApplicationController::runPendingAction() {
             webServices->requestSynchronizeHistory("sync", {});
             break;
         case Gui:
-            if (mainWindow->currentPageCode() == 0) {
-                mainWindow->showPage(5);
+            if (mainWindow->currentPageCode() == PageCode::None) {
+                mainWindow->showPage(PageCode::LastTestType);
             }
             break;
         default:
@@ -335,7 +336,8 @@ bool ApplicationController::checkConsent() {
     }
     if (!webServices->checkNetwork()) {
         windowObjects().bottomBar->setTestRunning(false);
-        windowObjects().overlay->showPanel(1, errorText(ZeltoAppErrorNoGdprNoNetwork));
+        windowObjects().overlay->showPanel(OverlayMode::MessageBox,
+                                           errorText(ZeltoAppErrorNoGdprNoNetwork));
         windowObjects().overlay->setActionButton(ZeltoAppErrorNoGdprNoNetwork);
     }
     return false;
@@ -351,7 +353,7 @@ void ApplicationController::importResults(const QString& replyText) {
         imported = app::importResults(replyText, *history);
     }
     if (FrontOfAll* overlay = windowObjects().overlay) {
-        overlay->showPanel(0, "from importResults callback");
+        overlay->showPanel(OverlayMode::Closed, "from importResults callback");
     }
     if (RootMenuTop* topBar = windowObjects().topBar) {
         topBar->clicFull(true);

@@ -128,7 +128,7 @@ public:
     bool launchTest(const QString& name);
     void startTests();
     const std::vector<zelto::EventType>& customInterruptEvents();
-    void incrementUserStats(int testType);
+    void incrementUserStats(zelto::TestType testType);
     void showError(int code, int step = zelto::ZeltoEventNone);
 
     // Engine events: every code the engine reports, and 24000 from the

@@ -111,9 +111,10 @@ void ControllerHost::importResults(const QString& replyText) {
     controller_.importResults(replyText);
 }
 
-void ControllerHost::showPanel(int mode, const QString& text, bool returnFlag, const QString& tag) {
+void ControllerHost::showPanel(OverlayMode mode, const QString& text, bool returnFlag,
+                               const QString& tag) {
     if (FrontOfAll* overlay = windowObjects().overlay) {
-        overlay->showPanel(mode, mode == 0 ? tag : text, returnFlag);
+        overlay->showPanel(mode, mode == OverlayMode::Closed ? tag : text, returnFlag);
     }
 }
 

@@ -41,7 +41,8 @@ public:
     void drawReverseGeocode(bool automatic) override;
     void importResults(const QString& replyText) override;
 
-    void showPanel(int mode, const QString& text, bool returnFlag, const QString& tag) override;
+    void showPanel(OverlayMode mode, const QString& text, bool returnFlag,
+                   const QString& tag) override;
     void setLocationInfo(const QString& text, const QString& sourceText) override;
     QString locationSource() const override;
     void selectRootMenu(const QString& name) override;

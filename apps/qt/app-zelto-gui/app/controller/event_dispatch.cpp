@@ -27,19 +27,19 @@
 namespace app {
 namespace {
 
-// The main window's page code of an engine test type; 0 for none.
-int pageCodeOf(zelto::TestType type) {
+// The main window's page of an engine test type; None for a type without.
+PageCode pageCodeOf(zelto::TestType type) {
     switch (type) {
         case zelto::TestType::Full:
-            return 40;
+            return PageCode::FullResults;
         case zelto::TestType::Speed:
-            return 10;
+            return PageCode::Speed;
         case zelto::TestType::Browse:
-            return 20;
+            return PageCode::Browse;
         case zelto::TestType::Streaming:
-            return 30;
+            return PageCode::Streaming;
         default:
-            return 0;
+            return PageCode::None;
     }
 }
 
@@ -118,7 +118,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                 if (speedPage != nullptr) {
                     speedPage->closeServerChoice();
                 }
-                overlay->showPanel(5, translate("GetPoolError"), true);
+                overlay->showPanel(OverlayMode::Toast, translate("GetPoolError"), true);
             }
             break;
         case zelto::ZeltoEventNetworkDisconnection:
@@ -148,7 +148,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                 browseDisabled = false;
                 streamDisabled = false;
                 bottomBar->setTestRunning(true);
-                if (pageCodeOf(test->config().type()) != 0) {
+                if (pageCodeOf(test->config().type()) != PageCode::None) {
                     mainWindow->newResultsPage();
                 }
                 testRunning = true;
@@ -161,7 +161,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
             if (const std::optional<zelto::Test> test = engine.test()) {
                 bottomBar->setTestRunning(false);
                 if (test->interruptEvent() == zelto::ZeltoEventAppForceCancelTest) {
-                    overlay->showPanel(5, translate("TestCanceled"), true);
+                    overlay->showPanel(OverlayMode::Toast, translate("TestCanceled"), true);
                     if (mainWindow->isClosing()) {
                         return;
                     }
@@ -197,8 +197,8 @@ void ApplicationController::receiveFromEngine(unsigned code) {
         case zelto::ZeltoEventTestResultsSendFreeze:
         case zelto::ZeltoEventTestResultsError:
             mainWindow->hideLoader();
-            overlay->showPanel(0, "dataSentToServerKO");
-            overlay->showPanel(1, translate("dataSentToServerKO"), true);
+            overlay->showPanel(OverlayMode::Closed, "dataSentToServerKO");
+            overlay->showPanel(OverlayMode::MessageBox, translate("dataSentToServerKO"), true);
             break;
         case zelto::ZeltoEventTestLastResultReady:
             mainWindow->storeResult(engine.lastResult());
@@ -257,7 +257,7 @@ void ApplicationController::requestLocationAddress() {
 
 void ApplicationController::endTestDisplay() {
     windowObjects().bottomBar->setTestRunning(false);
-    windowObjects().overlay->showPanel(0, "from ZeltoEventTestResultsPrepare");
+    windowObjects().overlay->showPanel(OverlayMode::Closed, "from ZeltoEventTestResultsPrepare");
     switch (requestedTestType) {
         case Full:
         case Stream:
@@ -280,13 +280,13 @@ void ApplicationController::endTestDisplay() {
 
 void ApplicationController::storeAndShowResult() {
     EngineAccess& engine = engineAccess();
-    windowObjects().overlay->showPanel(0, "from ZeltoEventTestLastResultReady");
+    windowObjects().overlay->showPanel(OverlayMode::Closed, "from ZeltoEventTestLastResultReady");
     const std::optional<zelto::Test> test = engine.test();
     if (!test) {
         return;
     }
     const zelto::TestType type = test->config().type();
-    if (const int pageCode = pageCodeOf(type); pageCode != 0) {
+    if (const PageCode pageCode = pageCodeOf(type); pageCode != PageCode::None) {
         mainWindow->showResults(pageCode);
     }
     if (type == zelto::TestType::Full || type == zelto::TestType::Speed) {
@@ -305,7 +305,7 @@ void ApplicationController::storeAndShowResult() {
             }
         }
     }
-    incrementUserStats(static_cast<int>(type));
+    incrementUserStats(type);
 }
 
 }  // namespace app

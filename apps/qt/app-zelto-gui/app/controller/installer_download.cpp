@@ -160,7 +160,7 @@ void ApplicationController::failUpdateDownload(const QString& tag) {
     }
     removeUpdateFiles();
     FrontOfAll* overlay = windowObjects().overlay;
-    overlay->showPanel(0, tag);
+    overlay->showPanel(OverlayMode::Closed, tag);
     // The retry goes on the new-version offer shown again: on the closed
     // overlay nobody could press it and start-up would wait for ever.
     const M_GetAppConfigResponse* config = webServices->appConfigReply();
@@ -169,7 +169,7 @@ void ApplicationController::failUpdateDownload(const QString& tag) {
 }
 
 void ApplicationController::cancelUpdateDownload() {
-    windowObjects().overlay->showPanel(0, "Abort");
+    windowObjects().overlay->showPanel(OverlayMode::Closed, "Abort");
     updateDownloading = false;
     if (QNetworkReply* reply = updateReply) {
         updateReply = nullptr;

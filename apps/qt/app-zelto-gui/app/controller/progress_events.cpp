@@ -72,7 +72,8 @@ bool ApplicationController::progressEvent(unsigned code) {
                 serversList->setPools(pools);
                 serversList->setWaiting(true);
                 serversList->fillList();
-                objects.overlay->showPanel(0, "from ZeltoEventTestSpeedServersPoolsReady");
+                objects.overlay->showPanel(OverlayMode::Closed,
+                                           "from ZeltoEventTestSpeedServersPoolsReady");
                 serversList->setLoadingText(translate("MapsRetreivingInfo") + "\n" +
                                             QString::number(pools.size()));
             }
@@ -88,8 +89,10 @@ bool ApplicationController::progressEvent(unsigned code) {
                     showPoolsChoice();
                 } else {
                     speedPage->closeServerChoice();
-                    objects.overlay->showPanel(0, "from ZeltoEventTestSpeedServersPoolsError");
-                    objects.overlay->showPanel(5, translate("GetPoolError"), false);
+                    objects.overlay->showPanel(OverlayMode::Closed,
+                                               "from ZeltoEventTestSpeedServersPoolsError");
+                    objects.overlay->showPanel(OverlayMode::Toast, translate("GetPoolError"),
+                                               false);
                 }
             }
             break;
@@ -99,7 +102,8 @@ bool ApplicationController::progressEvent(unsigned code) {
             speedStatus("GetServerConfig");
             break;
         case zelto::ZeltoEventTestSpeedGetConfigReady:
-            objects.overlay->showPanel(0, "from ZeltoEventTestSpeedGetConfigReady");
+            objects.overlay->showPanel(OverlayMode::Closed,
+                                       "from ZeltoEventTestSpeedGetConfigReady");
             if (speed && speedPage != nullptr) {
                 const QStringList lines = shell::poolDescription(speed->pool());
                 if (lines.size() >= 7) {
@@ -225,7 +229,7 @@ bool ApplicationController::progressEvent(unsigned code) {
         case zelto::ZeltoEventTestSpeedLatencyPause:
             if (requestedTestType == Full) {
                 mainWindow->motionController()->startTransition(0);
-                mainWindow->showPage(20);
+                mainWindow->showPage(PageCode::Browse);
             }
             break;
 
@@ -277,7 +281,7 @@ bool ApplicationController::progressEvent(unsigned code) {
             break;
         case zelto::ZeltoEventTestBrowsePause:
             if (test && test->browse() && test->config().type() == zelto::TestType::Full) {
-                objects.overlay->showPanel(0, "from ZeltoEventTestBrowsePause");
+                objects.overlay->showPanel(OverlayMode::Closed, "from ZeltoEventTestBrowsePause");
             }
             break;
 
@@ -286,7 +290,7 @@ bool ApplicationController::progressEvent(unsigned code) {
             streamDisabled = false;
             if (requestedTestType == Full) {
                 mainWindow->motionController()->startTransition(0);
-                mainWindow->showPage(30);
+                mainWindow->showPage(PageCode::Streaming);
             }
             streamingPage = windowObjects().streamingPage;
             if (streamingPage != nullptr) {
@@ -325,7 +329,8 @@ bool ApplicationController::progressEvent(unsigned code) {
         case zelto::ZeltoEventTestStreamAnalyzeError:
         case zelto::ZeltoEventTestStreamFetchMpdError:
         case zelto::ZeltoEventTestStreamFetchMpdFailure:
-            objects.overlay->showPanel(5, withArguments(translate("FetchError"), "YouTube"), true);
+            objects.overlay->showPanel(OverlayMode::Toast,
+                                       withArguments(translate("FetchError"), "YouTube"), true);
             break;
         case zelto::ZeltoEventTestStreamSetConfig:
             streamStatus(false, true, QString());

@@ -122,7 +122,7 @@ void ApplicationController::loginResult(bool ok) {
                    static_cast<int>(hello->User()->Stats()->TestsOnDevice()));
     }
     mainWindow->motionController()->startTransition(0);
-    mainWindow->showPage(5);
+    mainWindow->showPage(PageCode::LastTestType);
 }
 
 void ApplicationController::registrationResult(bool ok, const QString& message) {
@@ -140,13 +140,15 @@ void ApplicationController::registrationResult(bool ok, const QString& message) 
 void ApplicationController::contactSent(bool ok) {
     FrontOfAll* overlay = windowObjects().overlay;
     if (ok) {
-        mainWindow->setCurrentPageCode(0);
-        overlay->showPanel(5, "<font size=12 color=" + QColor(148, 193, 28).name() + ">" +
-                                  translate("ContactSent") + "</font><br/><br/>" +
-                                  translate("ContactResponse"));
+        mainWindow->setCurrentPageCode(PageCode::None);
+        overlay->showPanel(OverlayMode::Toast,
+                           "<font size=12 color=" + QColor(148, 193, 28).name() + ">" +
+                               translate("ContactSent") + "</font><br/><br/>" +
+                               translate("ContactResponse"));
     } else {
         windowObjects().bottomBar->setTestRunning(false);
-        overlay->showPanel(3, errorText(ZeltoAppErrorEngineAuthorizationFailure));
+        overlay->showPanel(OverlayMode::FullWindowError,
+                           errorText(ZeltoAppErrorEngineAuthorizationFailure));
         overlay->setActionButton(ZeltoAppErrorEngineAuthorizationFailure);
     }
     if (RootMenuTop* topBar = windowObjects().topBar) {
@@ -155,7 +157,7 @@ void ApplicationController::contactSent(bool ok) {
 }
 
 void ApplicationController::showCantSignIn() {
-    windowObjects().overlay->showPanel(1, translate("CantSignIn"));
+    windowObjects().overlay->showPanel(OverlayMode::MessageBox, translate("CantSignIn"));
 }
 
 }  // namespace app

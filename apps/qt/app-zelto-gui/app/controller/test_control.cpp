@@ -125,7 +125,7 @@ void ApplicationController::testAbortedNetworkUnavailable(QString trad) {
     windowObjects().bottomBar->setTestRunning(false);
     FrontOfAll* overlay = windowObjects().overlay;
     overlay->kill();
-    overlay->showPanel(1, message);
+    overlay->showPanel(OverlayMode::MessageBox, message);
 
     const std::optional<zelto::Test> test = engineAccess().test();
     if (!test) {
@@ -161,7 +161,7 @@ void ApplicationController::testAbortedNetworkUnavailable(QString trad) {
     }
 }
 
-void ApplicationController::incrementUserStats(int testType) {
+void ApplicationController::incrementUserStats(zelto::TestType testType) {
     const M_HelloResponseApp* hello = webServices->helloReply();
     if (hello == nullptr) {
         return;
@@ -170,19 +170,19 @@ void ApplicationController::incrementUserStats(int testType) {
     stats->setTests(stats->Tests() + 1);
     stats->setTestsOnDevice(stats->TestsOnDevice() + 1);
     switch (testType) {
-        case 4:
+        case zelto::TestType::Speed:
             stats->setTestsSpeed(stats->TestsSpeed() + 1);
             stats->setTestsOnDeviceSpeed(stats->TestsOnDeviceSpeed() + 1);
             break;
-        case 5:
+        case zelto::TestType::Browse:
             stats->setTestsBrowse(stats->TestsBrowse() + 1);
             stats->setTestsOnDeviceBrowse(stats->TestsOnDeviceBrowse() + 1);
             break;
-        case 6:
+        case zelto::TestType::Streaming:
             stats->setTestsStream(stats->TestsStream() + 1);
             stats->setTestsOnDeviceStream(stats->TestsOnDeviceStream() + 1);
             break;
-        case 7:
+        case zelto::TestType::Full:
             stats->setTestsFull(stats->TestsFull() + 1);
             stats->setTestsOnDeviceFull(stats->TestsOnDeviceFull() + 1);
             break;
@@ -202,32 +202,32 @@ void ApplicationController::showError(int code, int step) {
         case ZeltoAppErrorEngineInitializationFailure:
         case ZeltoAppErrorEngineStop:
         case ZeltoAppErrorNoGdprHelloFailed:
-            overlay->showPanel(3, errorText(code));
+            overlay->showPanel(OverlayMode::FullWindowError, errorText(code));
             overlay->setActionButton(code);
             break;
         case ZeltoAppErrorNetworkWsError:
             if (step == zelto::ZeltoEventNone) {
-                overlay->showPanel(1, errorText(code));
+                overlay->showPanel(OverlayMode::MessageBox, errorText(code));
             } else {
                 const QString message =
                     interruptedTestMessage(translate("cancel_unexpected_error"));
                 qInfo().noquote() << message;
-                overlay->showPanel(1, message);
+                overlay->showPanel(OverlayMode::MessageBox, message);
             }
             break;
         case ZeltoAppErrorSynchroError:
-            overlay->showPanel(1, errorText(code));
+            overlay->showPanel(OverlayMode::MessageBox, errorText(code));
             break;
         case ZeltoAppErrorNoGdprNoNetwork:
-            overlay->showPanel(1, errorText(code));
+            overlay->showPanel(OverlayMode::MessageBox, errorText(code));
             overlay->setActionButton(code);
             break;
         case ZeltoAppErrorNoGdprAuthenticationFailed:
         case ZeltoAppErrorNoGdprHelloNoVersion:
-            overlay->showPanel(2, translate("CancelTestError"));
+            overlay->showPanel(OverlayMode::PanelBelowTopBar, translate("CancelTestError"));
             break;
         case ZeltoAppErrorEngineDisabled:
-            overlay->showPanel(8, translate("testui_v2_test_disabled"));
+            overlay->showPanel(OverlayMode::LiveViewMessage, translate("testui_v2_test_disabled"));
             break;
         default:
             break;

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -24,7 +26,7 @@ class TimerHandler final : public zelto::TaskHandle, public QObject {
 public:
     explicit TimerHandler(zelto::Timer* timer) : timer_(timer) {
         QObject::connect(&qtimer_, &QTimer::timeout, this, &TimerHandler::forwardTimeout);
-        qtimer_.setInterval(static_cast<int>(timer->interval().count()));
+        qtimer_.setInterval(qtTimerInterval(timer->interval()));
         qtimer_.setSingleShot(timer->isSingleShot());
         qtimer_.start();
     }
@@ -133,6 +135,12 @@ private:
 
 int taskEventType() {
     return kTaskEventType;
+}
+
+int qtTimerInterval(std::chrono::milliseconds interval) {
+    constexpr std::chrono::milliseconds::rep kLongest = std::numeric_limits<int>::max();
+    return static_cast<int>(
+        std::clamp<std::chrono::milliseconds::rep>(interval.count(), 0, kLongest));
 }
 
 QtEventLoopDelegate::QtEventLoopDelegate() = default;

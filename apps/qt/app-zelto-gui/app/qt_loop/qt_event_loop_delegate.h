@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <memory>
 
 #include "engine/runtime/event_loop/event_loop_delegate.h"
@@ -36,5 +37,10 @@ protected:
 
 // The QEvent type of posted tasks, registered once when the program loads.
 int taskEventType();
+
+// An engine timer's interval as QTimer takes it: held to 0..INT_MAX ms. A
+// plain cast would wrap a long interval into a short or negative one (and
+// Qt refuses to start a timer with a negative interval).
+int qtTimerInterval(std::chrono::milliseconds interval);
 
 }  // namespace app::event_loop

@@ -15,6 +15,7 @@
 #include "engine/api/test/test_speed_phases.h"
 #include "engine/api/test/test_stream.h"
 #include "engine/api/test_config/test_config.h"
+#include "engine/api/test_type.h"
 
 namespace app {
 namespace {
@@ -136,24 +137,27 @@ std::optional<zelto::TestResult> resultFromServerRecord(const json& record) {
     }
     json document = defaultOf<zelto::TestResult>();
 
+    using zelto::TestType;
     json config = defaultOf<zelto::TestConfig>();
     const std::string type = textOf(record, "Type");
+    const auto setType = [&config](TestType value) { config["type"] = static_cast<int>(value); };
     if (type == "full") {
-        config["type"] = 7;
+        setType(TestType::Full);
     } else if (type == "speed") {
-        config["type"] = 4;
+        setType(TestType::Speed);
     } else if (type == "streaming") {
-        config["type"] = 6;
+        setType(TestType::Streaming);
     } else if (type == "browse") {
-        config["type"] = 5;
+        setType(TestType::Browse);
     }
     document["config"] = config;
-    const int testType = config.value("type", 7);
-    const bool full = testType == 7;
+    const auto testType =
+        static_cast<TestType>(config.value("type", static_cast<int>(TestType::Full)));
+    const bool full = testType == TestType::Full;
 
     copyMember(document, "resultId", record, "Id");
     copyMember(document, "resultKey", record, "Key");
-    if (full || testType == 4) {
+    if (full || testType == TestType::Speed) {
         copyMember(document, "score", record, "Score");
     }
     if (json start = startDateOf(record); start.is_null()) {
@@ -176,15 +180,15 @@ std::optional<zelto::TestResult> resultFromServerRecord(const json& record) {
     document["locationStart"] = location;
     document["locationUser"] = location;
 
-    if (full || testType == 4) {
+    if (full || testType == TestType::Speed) {
         document["speed"] = speedOf(record);
     }
-    if (full || testType == 6) {
+    if (full || testType == TestType::Streaming) {
         document["stream"] = samplesPartOf<zelto::TestStream, zelto::TestStreamSample>(
             record, "StreamPRAvg", "WatchedVideos",
             {"resolution", "performanceRate", "loadingTime", "bufferingTime"});
     }
-    if (full || testType == 5) {
+    if (full || testType == TestType::Browse) {
         document["browse"] = samplesPartOf<zelto::TestBrowse, zelto::TestBrowseSample>(
             record, "BrowsePRAvg", "BrowsedUrls", {"url", "performanceRate", "loadingTime"});
     }

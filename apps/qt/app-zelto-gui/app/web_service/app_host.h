@@ -10,6 +10,7 @@
 #include "engine/api/info/device.h"
 #include "engine/api/info/info.h"
 #include "engine/api/info/location.h"
+#include "shell/overlay_mode.h"
 
 namespace app {
 
@@ -54,10 +55,10 @@ public:
     virtual void drawReverseGeocode(bool automatic) = 0;
     virtual void importResults(const QString& replyText) = 0;
 
-    // The shell: overlay mode and text (FrontOfAll::showPanel; mode 0 closes
+    // The shell: overlay mode and text (FrontOfAll::showPanel; Closed closes
     // it, `tag` saying who), the bottom bar's location texts and source, and
     // the root menu's selection.
-    virtual void showPanel(int mode, const QString& text, bool returnFlag,
+    virtual void showPanel(OverlayMode mode, const QString& text, bool returnFlag,
                            const QString& tag = {}) = 0;
     virtual void setLocationInfo(const QString& text, const QString& sourceText) = 0;
     virtual QString locationSource() const = 0;  // "GeoIp", "Human", ...

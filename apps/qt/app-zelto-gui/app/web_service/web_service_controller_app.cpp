@@ -29,8 +29,6 @@ constexpr int kErrorNetworkWs = 200;         // ZeltoAppErrorNetworkWsError
 constexpr int kErrorNoGdprAuthFailed = 510;  // ZeltoAppErrorNoGdprAuthenticationFailed
 constexpr int kPendingDeleteIds = 6;         // AppType Delete_Ids
 constexpr int kPendingSynchronize = 7;       // AppType Synchronize
-constexpr int kOverlayClose = 0;
-constexpr int kOverlayLoader = 6;
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
@@ -185,7 +183,7 @@ void WebServiceControllerApp::requestReverseGeocode(double latitude, double long
 
 void WebServiceControllerApp::requestOpenTicket(const QString& senderName,
                                                 const QString& senderMail, const QString& message) {
-    host_.showPanel(kOverlayLoader, host_.translate(QStringLiteral("Waiting")), true);
+    host_.showPanel(OverlayMode::BusyLoader, host_.translate(QStringLiteral("Waiting")), true);
     SettingsDatabase& settings = host_.settingsStore();
     const zelto::InfoApp app = host_.appInfo();
     const zelto::Device device = host_.device();
@@ -243,7 +241,8 @@ void WebServiceControllerApp::requestRegister(const QString& userName, const QSt
 
 void WebServiceControllerApp::requestSynchronizeHistory(const QString& action,
                                                         const QList<qulonglong>& ids) {
-    host_.showPanel(kOverlayLoader, host_.translate(QStringLiteral("LoadingWebservice")), false);
+    host_.showPanel(OverlayMode::BusyLoader, host_.translate(QStringLiteral("LoadingWebservice")),
+                    false);
     SettingsDatabase& settings = host_.settingsStore();
     const QString identity = settings.value(QStringLiteral("Identity"));
     const QString credential = settings.value(QStringLiteral("Credential"));
@@ -350,7 +349,7 @@ void WebServiceControllerApp::handleFailure(const QString& service) {
             host_.translate(QStringLiteral("WarningNoLocation")),
             host_.translate(automatic ? QStringLiteral("Auto") : QStringLiteral("Manual")));
     } else {
-        host_.showPanel(kOverlayClose, QString(), false);
+        host_.showPanel(OverlayMode::Closed, QString(), false);
         host_.showError(kErrorNetworkWs, kStartupStep);
     }
 }
@@ -430,7 +429,7 @@ void WebServiceControllerApp::handleSuccess(const QString& service, const QStrin
         if (pending == kPendingDeleteIds) {
             if (reply.contains(QLatin1Char(':'))) {
                 host_.refreshHistoryPage();
-                host_.showPanel(kOverlayClose, QString(), false);
+                host_.showPanel(OverlayMode::Closed, QString(), false);
             } else {
                 host_.showError(0, kStartupStep);
             }

@@ -249,8 +249,8 @@ void MainWindow::openCoosChoice(bool open) {
         page->show();
         form_.coosChoice->raise();
         form_.coosChoice->show();
-        if (currentPage_ == 50) {
-            showPage(5);
+        if (currentPage_ == PageCode::History) {
+            showPage(PageCode::LastTestType);
         }
         return;
     }

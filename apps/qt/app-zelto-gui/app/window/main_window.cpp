@@ -147,7 +147,7 @@ MainWindow::MainWindow(int threadCount, const QString& dataDir, const QString& t
     form_.miseryRightOut->setStyleSheet("background-color:#FFF");
     form_.prevPage->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    objects.overlay->showPanel(4, "Loading");
+    objects.overlay->showPanel(OverlayMode::StartUpProgress, "Loading");
     resizeDpi();
 
     const QString english = QCoreApplication::applicationDirPath() + "/translations/zeltoGui_en.qm";
@@ -220,16 +220,16 @@ void MainWindow::buildForm() {
 
 // Pages ----------------------------------------------------------------------
 
-int MainWindow::runningTestType() const {
+zelto::TestType MainWindow::runningTestType() const {
     const std::optional<zelto::Test> test = controller_->engineAccess().test();
-    return test ? static_cast<int>(test->config().type()) : 0;
+    return test ? test->config().type() : zelto::TestType::None;
 }
 
-bool MainWindow::showPage(int code) {
-    const int testType = runningTestType();
+bool MainWindow::showPage(PageCode code) {
+    const zelto::TestType testType = runningTestType();
     WindowObjects& objects = windowObjects();
     if (code == currentPage_) {
-        if (code == 10 && objects.speedPage) {
+        if (code == PageCode::Speed && objects.speedPage) {
             objects.speedPage->closeServerChoice();
             objects.speedPage->retranslate();
         }
@@ -241,9 +241,9 @@ bool MainWindow::showPage(int code) {
     currentPage_ = code;
     deleteChildren(form_.encapsuler);
 
-    if (testType != 7) {
+    if (testType != zelto::TestType::Full) {
         if (RootMenuTop* topBar = objects.topBar) {
-            topBar->setMode(0);
+            topBar->setMode(zelto::TestType::None);
             topBar->resetProgressIcons();
         }
     }
@@ -251,7 +251,7 @@ bool MainWindow::showPage(int code) {
     return true;
 }
 
-void MainWindow::closeCurrentPage(int nextCode) {
+void MainWindow::closeCurrentPage(PageCode nextCode) {
     WindowObjects& objects = windowObjects();
     const auto closeSpeedPage = [&objects] {
         if (objects.speedPage) {
@@ -260,40 +260,40 @@ void MainWindow::closeCurrentPage(int nextCode) {
         closePage(objects.speedPage);
     };
     switch (currentPage_) {
-        case 10:
+        case PageCode::Speed:
             closeSpeedPage();
             break;
-        case 20:
+        case PageCode::Browse:
             closePage(objects.browsePage);
             break;
-        case 30:
+        case PageCode::Streaming:
             closePage(objects.streamingPage);
             break;
-        case 40:
+        case PageCode::FullResults:
             closePage(objects.fullResults);
             closePage(objects.resultsPage);
             break;
-        case 50:
+        case PageCode::History:
             closePage(objects.historyPage);
             break;
-        case 60:
+        case PageCode::Account:
             closePage(objects.userPage);
             closePage(objects.accountPage);
             break;
-        case 70:
+        case PageCode::Contact:
             closePage(objects.contactPage);
             break;
-        case 80:
+        case PageCode::About:
             if (objects.aboutPage) {
                 objects.aboutPage->releaseWebView();
             }
             closePage(objects.aboutPage);
             break;
-        case 90:
+        case PageCode::Settings:
             closePage(objects.settingsPage);
             break;
-        case 100:
-            if (nextCode != 40) {
+        case PageCode::Results:
+            if (nextCode != PageCode::FullResults) {
                 closePage(objects.resultsPage);
             }
             closeSpeedPage();
@@ -305,13 +305,13 @@ void MainWindow::closeCurrentPage(int nextCode) {
     }
 }
 
-void MainWindow::createPage(int code, int runningTestType) {
+void MainWindow::createPage(PageCode code, zelto::TestType runningTestType) {
     WindowObjects& objects = windowObjects();
     RootMenuTop* topBar = objects.topBar;
     QWidget* area = form_.encapsuler;
     QWidget* page = nullptr;
     switch (code) {
-        case 5: {
+        case PageCode::LastTestType: {
             static const QHash<QString, QString> kMenuNames = {
                 {"Full", "full"}, {"Browse", "browse"}, {"Stream", "stream"}, {"Speed", "speed"}};
             const QString name = kMenuNames.value(controller_->appSettings->startType());
@@ -320,35 +320,35 @@ void MainWindow::createPage(int code, int runningTestType) {
             }
             return;
         }
-        case 10:
+        case PageCode::Speed:
             page = objects.speedPage = new PageSpeedTest(area, this, controller_);
             topBar->setMode(runningTestType);
             topBar->resetProgressIcons();
             break;
-        case 20:
+        case PageCode::Browse:
             page = objects.browsePage = new PageBrowseTest(area, this, controller_);
-            if (runningTestType != 7) {
-                topBar->setMode(5);
+            if (runningTestType != zelto::TestType::Full) {
+                topBar->setMode(zelto::TestType::Browse);
                 topBar->resetProgressIcons();
             }
             break;
-        case 30:
+        case PageCode::Streaming:
             page = objects.streamingPage = new PageStreamingTest(area, this, controller_);
-            if (runningTestType != 7) {
-                topBar->setMode(6);
+            if (runningTestType != zelto::TestType::Full) {
+                topBar->setMode(zelto::TestType::Streaming);
                 topBar->resetProgressIcons();
             }
             break;
-        case 40:
+        case PageCode::FullResults:
             page = objects.fullResults = new ResultsFull(area, this, controller_);
-            topBar->setMode(7);
+            topBar->setMode(zelto::TestType::Full);
             break;
-        case 50:
+        case PageCode::History:
             page = objects.historyPage = new PageHistory(area, this, controller_);
             topBar->hideProgress();
             topBar->clicFull(true);
             break;
-        case 60:
+        case PageCode::Account:
             if (objects.rootMenu && !objects.rootMenu->userName().isEmpty()) {
                 auto* user = new PageUser(area, this, controller_);
                 objects.userPage = user;
@@ -359,15 +359,15 @@ void MainWindow::createPage(int code, int runningTestType) {
             }
             topBar->hideProgress();
             break;
-        case 70:
+        case PageCode::Contact:
             page = objects.contactPage = new PageContact(area, this, controller_);
             topBar->hideProgress();
             break;
-        case 80:
+        case PageCode::About:
             page = objects.aboutPage = new PageInfo(area, this, controller_);
             topBar->hideProgress();
             break;
-        case 90:
+        case PageCode::Settings:
             page = objects.settingsPage = new PageParameters(area, this, controller_);
             topBar->hideProgress();
             break;
@@ -390,37 +390,41 @@ void MainWindow::openMenuPage(const QString& name) {
         closeExternalWindow();
     }
 
-    static const QHash<QString, QPair<int, int>> kTests = {
-        {"speed", {10, 4}}, {"browse", {20, 5}}, {"stream", {30, 6}}};
+    static const QHash<QString, QPair<PageCode, zelto::TestType>> kTests = {
+        {"speed", {PageCode::Speed, zelto::TestType::Speed}},
+        {"browse", {PageCode::Browse, zelto::TestType::Browse}},
+        {"stream", {PageCode::Streaming, zelto::TestType::Streaming}}};
     static const QHash<QString, QString> kTestNames = {
         {"full", "Full"}, {"speed", "Speed"}, {"browse", "Browse"}, {"stream", "Stream"}};
-    const QHash<QString, int> pages = {
-        {"parameters", 90}, {"infos", 80}, {"contact", 70}, {"account", 60}};
+    const QHash<QString, PageCode> pages = {{"parameters", PageCode::Settings},
+                                            {"infos", PageCode::About},
+                                            {"contact", PageCode::Contact},
+                                            {"account", PageCode::Account}};
 
     if (pages.contains(name)) {
         controller_->pendingAction = ApplicationController::Gui;
         if (currentPage_ != pages.value(name)) {
             if (name == "infos") {
-                objects.overlay->showPanel(6, "Loading");
+                objects.overlay->showPanel(OverlayMode::BusyLoader, "Loading");
             }
             showPage(pages.value(name));
         }
     } else if (name == "history") {
         controller_->pendingAction = ApplicationController::Gui;
-        if (currentPage_ == 50) {
+        if (currentPage_ == PageCode::History) {
             return;
         }
         form_.results->hide();
-        showPage(50);
+        showPage(PageCode::History);
         form_.saved->move(2000, 0);
     } else if (name == "full") {
         controller_->pendingAction = ApplicationController::Gui;
         controller_->launchTest("Full");
-        if (!showPage(10)) {
+        if (!showPage(PageCode::Speed)) {
             return;
         }
         controller_->runPendingAction();
-        topBar->setMode(7);
+        topBar->setMode(zelto::TestType::Full);
     } else if (kTests.contains(name)) {
         controller_->pendingAction = ApplicationController::Gui;
         controller_->launchTest(kTestNames.value(name));
@@ -434,15 +438,15 @@ void MainWindow::openMenuPage(const QString& name) {
     topBar->showHistoryTabs(name == "history");
 }
 
-void MainWindow::showResults(int code) {
+void MainWindow::showResults(PageCode code) {
     WindowObjects& objects = windowObjects();
     objects.topBar->showTestEvent(zelto::ZeltoEventNone);
     previousPage_ = currentPage_;
-    currentPage_ = 100;
-    if (code == 40) {
-        showPage(40);
+    currentPage_ = PageCode::Results;
+    if (code == PageCode::FullResults) {
+        showPage(PageCode::FullResults);
         newResultsPage();
-    } else if (code == 10 && objects.speedPage) {
+    } else if (code == PageCode::Speed && objects.speedPage) {
         objects.speedPage->hideGauge();
     }
     form_.results->show();

@@ -12,9 +12,7 @@
 //   floating_windows.cpp  separate windows, panels, root menu, transitions,
 //                         hover dispatch
 //
-// Page codes: 5 default test type, 10 speed, 20 browsing, 30 streaming,
-// 40 full results, 50 history, 60 account, 70 contact, 80 about,
-// 90 settings, 100 results zone. GUI thread only.
+// Pages are shown by their PageCode (page_code.h). GUI thread only.
 #pragma once
 
 #include <QMainWindow>
@@ -25,7 +23,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/window/page_code.h"
 #include "engine/api/test_result/test_result.h"
+#include "engine/api/test_type.h"
 
 class Loader;
 class MotionController;
@@ -81,10 +81,10 @@ public:
     Delegate* engineDelegate() const { return delegate_.get(); }
     MotionController* motionController() const { return motion_; }
     const Form& form() const { return form_; }
-    int currentPageCode() const { return currentPage_; }
-    int previousPageCode() const { return previousPage_; }
-    void setCurrentPageCode(int code) { currentPage_ = code; }
-    void setPreviousPageCode(int code) { previousPage_ = code; }
+    PageCode currentPageCode() const { return currentPage_; }
+    PageCode previousPageCode() const { return previousPage_; }
+    void setCurrentPageCode(PageCode code) { currentPage_ = code; }
+    void setPreviousPageCode(PageCode code) { previousPage_ = code; }
 
     // The server list with its globe window is open.
     bool serverChoiceOpen = false;
@@ -93,9 +93,9 @@ public:
     bool windowActive = true;
 
     // Pages.
-    bool showPage(int code);
+    bool showPage(PageCode code);
     void openMenuPage(const QString& name);
-    void showResults(int code);
+    void showResults(PageCode code);
     void newResultsPage();
     void showTcpDownload(bool flag, const QString& packetLoss, const QString& loadedLatency,
                          const QString& loadedJitter);
@@ -159,9 +159,9 @@ protected:
 
 private:
     void buildForm();
-    void closeCurrentPage(int nextCode);
-    void createPage(int code, int runningTestType);
-    int runningTestType() const;
+    void closeCurrentPage(PageCode nextCode);
+    void createPage(PageCode code, zelto::TestType runningTestType);
+    zelto::TestType runningTestType() const;
     void freezeExternalWindows();
     // Makes the web-view window visible again over the about page, or else
     // the globe window over the server list, after a panel or the menu.
@@ -184,8 +184,8 @@ private:
     Form form_;
     QTranslator languageTranslator_;
     QTranslator englishTranslator_;
-    int currentPage_ = 0;
-    int previousPage_ = 0;
+    PageCode currentPage_ = PageCode::None;
+    PageCode previousPage_ = PageCode::None;
     QPointer<QPropertyAnimation> menuSlideOut_;
     // Receives the ends of this window's slides. A slide still running stops
     // when its widget is destroyed, after this window has stopped being one;

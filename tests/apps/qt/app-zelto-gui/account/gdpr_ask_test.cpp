@@ -19,6 +19,7 @@
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/support/form_check.h"
+#include "apps/support/qt_printers.h"
 #include "shell/motion.h"
 #include "shell/style/style_sheets.h"
 #include "support/scoped_env.h"
@@ -230,37 +231,37 @@ TEST_F(Consent, TheStoredVersionChoosesTheWording) {
         SCOPED_TRACE(std::string(c.stored) + " < " + c.offered);
         reachConsentStep(c.stored, c.offered);
         if (c.header == nullptr) {
-            EXPECT_EQ(overlay().mode(), 0);
+            EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
             EXPECT_TRUE(controller().startupFinished()) << "the chain goes on";
             continue;
         }
-        EXPECT_EQ(overlay().mode(), 7);
+        EXPECT_EQ(overlay().mode(), OverlayMode::Consent);
         ASSERT_NE(popup(), nullptr);
         EXPECT_EQ(popup()->form().TXT_GDPR_header->text(), c.header);
         EXPECT_EQ(popup()->form().TXT_GDPR_header_bis->text(), c.headerBis);
         EXPECT_EQ(controller().startupSteps, (QStringList{"CheckDeleteHistories", "CheckVersion"}))
             << "the chain waits for the answer";
-        overlay().showPanel(0, "next case");
+        overlay().showPanel(OverlayMode::Closed, "next case");
     }
 }
 
 TEST_F(Consent, AcceptingStoresTheVersionAndResumesTheStartUp) {
     window->show();
     reachConsentStep("", "7");
-    ASSERT_EQ(overlay().mode(), 7);
+    ASSERT_EQ(overlay().mode(), OverlayMode::Consent);
     EXPECT_NE(objects().webViewWindow, nullptr) << "the page window stands ready";
     EXPECT_TRUE(objects().webViewWindow->isHidden());
 
     QTest::mouseClick(popup()->form().BUTTON_GDPR_yes, Qt::LeftButton);
     EXPECT_EQ(stored(), "7");
-    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
     EXPECT_TRUE(popup()->isHidden());
     EXPECT_TRUE(controller().startupFinished());
     EXPECT_EQ(objects().webViewWindow, nullptr) << "the page window is closed";
 
     // The next start with the same version does not ask.
     reachConsentStep(stored(), "7");
-    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
     EXPECT_EQ(stored(), "7");
 }
 
@@ -268,7 +269,7 @@ TEST_F(Consent, RefusingEndsTheProgramThroughItsShutdown) {
     bindEngine();
     window->show();
     reachConsentStep("2", "3");
-    ASSERT_EQ(overlay().mode(), 7);
+    ASSERT_EQ(overlay().mode(), OverlayMode::Consent);
 
     QTest::mouseClick(popup()->form().BUTTON_GDPR_no, Qt::LeftButton);
     // Still here: the window closed and asked the engine to stop.

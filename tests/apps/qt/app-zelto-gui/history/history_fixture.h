@@ -63,7 +63,7 @@ protected:
     // The history page of the full tests, built as the history menu does;
     // its first load is under way.
     PageHistory& openHistory() const {
-        window->showPage(50);
+        window->showPage(app::PageCode::History);
         return page();
     }
     static PageHistory& page() { return *objects().historyPage; }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "apps/support/opened_addresses.h"
+#include "apps/support/qt_printers.h"
 #include "engine/api/record/record_access.h"
 #include "engine/api/test_result/test_result_data.h"
 #include "results/anal_browse.h"
@@ -59,7 +60,7 @@ protected:
 TEST_F(ResultsPage, ASpeedResultOpensItsAnalysisOnceAndHidesTheScoreTab) {
     newPage(result_json::speed);
     EXPECT_TRUE(form().ZONE_all->isHidden()) << "nothing shows before the test type";
-    page().setTestType(10);
+    page().setTestType(app::PageCode::Speed);
     EXPECT_FALSE(form().ZONE_all->isHidden());
     auto* analysis = qobject_cast<AnalSpeed*>(content());
     ASSERT_NE(analysis, nullptr);
@@ -71,7 +72,7 @@ TEST_F(ResultsPage, ASpeedResultOpensItsAnalysisOnceAndHidesTheScoreTab) {
     }
     EXPECT_FALSE(form().ZONE_result_serverDesc->isHidden());
 
-    page().setTestType(10);
+    page().setTestType(app::PageCode::Speed);
     EXPECT_EQ(content(), analysis) << "the selected tab is not rebuilt";
 }
 
@@ -79,7 +80,7 @@ TEST_F(ResultsPage, AFullTestWithoutBrowsingAndStreamingReadsNaWithoutShareOrCom
     controller().browseDisabled = true;
     controller().streamDisabled = true;
     newPage(result_json::full);
-    page().setTestType(40);
+    page().setTestType(app::PageCode::FullResults);
     EXPECT_EQ(page().currentTab(), "BUTTON_result_score");
     EXPECT_FALSE(form().ZONE_result_full->isHidden());
     EXPECT_EQ(form().TXT_result_full_score->text(), window->translateKey("na"));
@@ -93,7 +94,7 @@ TEST_F(ResultsPage, AFullTestWithoutBrowsingAndStreamingReadsNaWithoutShareOrCom
 
 TEST_F(ResultsPage, AFullTestShowsItsScoreInTheLocalesGrouping) {
     newPage(result_json::full);
-    page().setTestType(40);
+    page().setTestType(app::PageCode::FullResults);
     EXPECT_EQ(form().TXT_result_full_score->text(), "12,345");
     EXPECT_FALSE(form().BUTTON_result_share->isHidden());
 }
@@ -101,7 +102,7 @@ TEST_F(ResultsPage, AFullTestShowsItsScoreInTheLocalesGrouping) {
 TEST_F(ResultsPage, TabsLookNormalHoveredOrSelected) {
     newPage(result_json::speed);
     EXPECT_EQ(form().BUTTON_result_share->styleSheet(), kNormal);
-    page().setTestType(10);
+    page().setTestType(app::PageCode::Speed);
     EXPECT_EQ(form().BUTTON_result_analyse->styleSheet(), kSelected);
     EXPECT_EQ(form().TXT_result_analyse->styleSheet(), "color:rgb(245,249,252);");
 
@@ -118,7 +119,7 @@ TEST_F(ResultsPage, TabsLookNormalHoveredOrSelected) {
 
 TEST_F(ResultsPage, TheMouseOnATabsLabelsReachesItsButton) {
     newPage(result_json::speed);
-    page().setTestType(10);
+    page().setTestType(app::PageCode::Speed);
     page().resize(1000, 550);
     page().window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page().window()));
@@ -186,13 +187,14 @@ TEST_F(ResultsPage, TheComparisonIsHandedTheResultsOwnValue) {
     controller().appSettings->setUnit("Mbps");
     struct Case {
         const std::string* json;
-        int type;
+        app::PageCode type;
         QString expected;
     };
-    for (const Case& c :
-         {Case{&result_json::speed, 10, "95.27 Mbps"},
-          Case{&result_json::full, 40, "12,345 zPoints"}, Case{&result_json::browse, 20, "87.25 %"},
-          Case{&result_json::stream, 30, "64.50 %"}}) {
+    using enum app::PageCode;
+    for (const Case& c : {Case{&result_json::speed, Speed, "95.27 Mbps"},
+                          Case{&result_json::full, FullResults, "12,345 zPoints"},
+                          Case{&result_json::browse, Browse, "87.25 %"},
+                          Case{&result_json::stream, Streaming, "64.50 %"}}) {
         SCOPED_TRACE(c.type);
         newPage(*c.json);
         page().setTestType(c.type);
@@ -208,13 +210,13 @@ TEST_F(ResultsPage, ARateThatIsNoNumberIsNeverFormatted) {
         std::numeric_limits<double>::quiet_NaN();
     engine->resultRecord = result;
     newPage();
-    page().setTestType(20);
+    page().setTestType(app::PageCode::Browse);
     EXPECT_EQ(compareValue(), window->translateKey("na"));
 }
 
 TEST_F(ResultsPage, WithoutALastResultTheComparisonStaysHidden) {
     newPage();
-    page().setTestType(10);
+    page().setTestType(app::PageCode::Speed);
     page().mouseClick("BUTTON_result_compare");
     ASSERT_NE(qobject_cast<Compare*>(content()), nullptr);
     EXPECT_TRUE(content()->isHidden());
@@ -225,7 +227,7 @@ TEST_F(ResultsPage, WithoutALastResultTheComparisonStaysHidden) {
 TEST_F(ResultsPage, AnalysesOfBrowsingAndStreamingGetTheirPartAndFlag) {
     controller().streamDisabled = true;
     newPage(result_json::stream);
-    page().setTestType(30);
+    page().setTestType(app::PageCode::Streaming);
     auto* stream = qobject_cast<AnalStream*>(content());
     ASSERT_NE(stream, nullptr);
     EXPECT_FALSE(stream->isHidden());
@@ -233,7 +235,7 @@ TEST_F(ResultsPage, AnalysesOfBrowsingAndStreamingGetTheirPartAndFlag) {
 
     // A browsing page over a result without a browsing part: an empty zone.
     newPage(result_json::stream);
-    page().setTestType(20);
+    page().setTestType(app::PageCode::Browse);
     auto* browse = qobject_cast<AnalBrowse*>(content());
     ASSERT_NE(browse, nullptr);
     EXPECT_TRUE(browse->isHidden());
@@ -242,7 +244,7 @@ TEST_F(ResultsPage, AnalysesOfBrowsingAndStreamingGetTheirPartAndFlag) {
 TEST_F(ResultsPage, RestartRunsTheSameTestAgainUnlessTestsRun) {
     bindEngine();
     newPage(result_json::browse);
-    window->showResults(20);
+    window->showResults(app::PageCode::Browse);
     controller().testRunning = true;
     form().BUTTON_result_restart->click();
     EXPECT_EQ(form().ZONE_misery->pos(), QPoint(-330, 29)) << "nothing while tests run";
@@ -250,13 +252,13 @@ TEST_F(ResultsPage, RestartRunsTheSameTestAgainUnlessTestsRun) {
 
     controller().testRunning = false;
     form().BUTTON_result_restart->click();
-    EXPECT_EQ(window->currentPageCode(), 20);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::Browse);
     ASSERT_EQ(engine->startedTests.size(), 1u);
 }
 
 TEST_F(ResultsPage, AnUnknownTypeShowsThePageWithNoTab) {
     newPage(result_json::speed);
-    page().setTestType(50);
+    page().setTestType(app::PageCode::History);
     EXPECT_FALSE(form().ZONE_all->isHidden());
     EXPECT_TRUE(page().currentTab().isEmpty());
     EXPECT_TRUE(form().BUTTON_result_score->isHidden());

@@ -42,8 +42,8 @@ protected:
         settings.threads.value = 3;
     }
 
-    std::optional<std::int32_t> run_phase(DownloadTestManager& manager, Mode mode,
-                                          const std::function<void()>& during = {}) {
+    std::optional<Outcome> run_phase(DownloadTestManager& manager, Mode mode,
+                                     const std::function<void()>& during = {}) {
         return drive([&] { return manager.run(mode, [this] { ++first_byte_calls; }); }, during);
     }
 
@@ -57,7 +57,7 @@ TEST_F(DownloadPhase, DurationPhaseFillsTheLiveRecordFromEveryServer) {
     use_peer(22, second);
 
     DownloadTestManager manager(nullptr, data, run_state, events);
-    ASSERT_EQ(run_phase(manager, Mode::Duration), 0);
+    ASSERT_EQ(run_phase(manager, Mode::Duration), Outcome::Done);
 
     const auto& record = *data.test->speed->download;
     EXPECT_EQ(record.threads, 3);
@@ -109,7 +109,7 @@ TEST_F(DownloadPhase, FilePhaseEndsOnceTheAnnouncedLengthArrived) {
     settings.duration.value = 30'000;
 
     DownloadTestManager manager(nullptr, data, run_state, events);
-    ASSERT_EQ(run_phase(manager, Mode::File), 0);
+    ASSERT_EQ(run_phase(manager, Mode::File), Outcome::Done);
 
     const auto& record = *data.test->speed->download;
     EXPECT_GE(record.bytesTransferred, 300'000U);
@@ -138,7 +138,7 @@ TEST_F(DownloadPhase, InterruptedPhasesJoinTheirThreadsAndLeakNothing) {
                 manager.cancel(utils::event_loop::ResumeReason::Interrupted);
             }
         });
-        ASSERT_EQ(result, 1) << "round " << round;
+        ASSERT_EQ(result, Outcome::Cancelled) << "round " << round;
         EXPECT_GT(data.test->speed->download->bytesTransferred, 0U);
         if (!descriptors) {
             // The first round sets up what lives on (loggers, the resolver).
@@ -166,7 +166,7 @@ TEST_F(DownloadPhase, NonOkRepliesAreStreamErrorsAndTheTaskRetries) {
             manager.cancel(utils::event_loop::ResumeReason::Interrupted);
         }
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, Outcome::Cancelled);
     EXPECT_GE(recorder.count(zelto::ZeltoEventTestSpeedDownloadStreamError), 2);
     EXPECT_FALSE(recorder.contains(zelto::ZeltoEventTestSpeedDownloadThreadFirstByteReceived));
     EXPECT_EQ(first_byte_calls, 0);
@@ -193,7 +193,7 @@ TEST_F(DownloadPhase, APhaseWithoutTasksEndsWithItsError) {
             run_state.servers.push_back(server(run_state.servers.size() + 1, url, ""));
         }
         DownloadTestManager manager(nullptr, data, run_state, events);
-        EXPECT_EQ(run_phase(manager, Mode::Duration), 3) << c.name;
+        EXPECT_EQ(run_phase(manager, Mode::Duration), Outcome::Failed) << c.name;
         EXPECT_FALSE(recorder.contains(zelto::ZeltoEventTestSpeedDownloadStreamOpened)) << c.name;
     }
 }

@@ -67,7 +67,7 @@ TEST_P(TcpInfoRoundTrip, TheServerReportsTheConnectionsOfTheDownload) {
                                        peer.upload_url(route.tls, route.ipv6), route.ipv6 ? 6 : 4));
 
     DownloadTestManager manager(nullptr, data, run_state, events);
-    ASSERT_EQ(drive([&] { return manager.run(Mode::Duration); }), 0);
+    ASSERT_EQ(drive([&] { return manager.run(Mode::Duration); }), Outcome::Done);
     ASSERT_TRUE(manager.connection_id_matched());
     const std::string id(manager.connection_id());
 

@@ -177,12 +177,12 @@ protected:
     // Runs one phase; records when its first byte went and when it returned.
     // A phase that is not back 10 s after its due end has its connections cut
     // (a task that never waits notices nothing else), so that it still ends.
-    std::optional<std::int32_t> run_phase(Direction direction, EagerSink* sink) {
+    std::optional<Outcome> run_phase(Direction direction, EagerSink* sink) {
         first_byte.reset();
         const std::string payload(65535, 'q');
         std::optional<test_manager::download::DownloadTestManager> download;
         std::optional<test_manager::upload::UploadTestManager> upload;
-        std::function<utils::async::Task<std::int32_t>()> run;
+        std::function<utils::async::Task<Outcome>()> run;
         auto on_first_byte = [this] { first_byte = Clock::now(); };
         if (direction == Direction::Download) {
             download.emplace(nullptr, data, run_state, events);
@@ -196,7 +196,7 @@ protected:
                 [](std::uint16_t, std::int64_t, std::uint64_t size) { return size; });
             run = [&] { return upload->run(test_manager::upload::Mode::Duration, on_first_byte); };
         }
-        std::optional<std::int32_t> result;
+        std::optional<Outcome> result;
         auto body = [&]() -> utils::async::Task<void> {
             result = co_await run();
             returned = Clock::now();
@@ -246,7 +246,7 @@ TEST_F(PhaseEnd, APhaseReturnsByItsDueEndAndJoinsEveryTaskThread) {
         const std::size_t threads_before = zelto_test::speed::count_entries("/proc/self/task");
 
         const auto result = run_phase(c.direction, c.server == Server::EagerSink ? &sink : nullptr);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, Outcome::Done);
         ASSERT_TRUE(first_byte);
         const auto due = *first_byte + std::chrono::milliseconds(kSlowStartMs + kDurationMs);
         EXPECT_LT(returned - due, 2s)

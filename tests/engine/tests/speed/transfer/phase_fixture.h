@@ -16,7 +16,8 @@
 #include "engine/core/engine_data/engine_data.h"
 #include "engine/core/event_manager/event_manager.h"
 #include "engine/runtime/async/task.h"
-#include "engine/steps/framework/run_state.h"
+#include "engine/tests/run/run_state.h"
+#include "engine/tests/speed/transfer/transfer_outcome.h"
 #include "support/event_recorder.h"
 #include "support/peers/measurement/measurement_peer.h"
 #include "support/test_loop.h"
@@ -37,6 +38,8 @@ inline std::size_t count_entries(const char* path) {
 
 class PhaseFixture {
 public:
+    using Outcome = test_manager::common::TransferOutcome;
+
     PhaseFixture() {
         data.packageName = "zelto.desktop";
         data.info.app.appPlatform = "desktop";
@@ -66,11 +69,10 @@ public:
 
     // Starts `run` (a phase's run() coroutine) and drives the loop until it
     // ended; `during` is called on the loop once per iteration meanwhile.
-    std::optional<std::int32_t> drive(
-        std::function<utils::async::Task<std::int32_t>()> run,
-        const std::function<void()>& during = {},
-        std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
-        std::optional<std::int32_t> result;
+    std::optional<Outcome> drive(std::function<utils::async::Task<Outcome>()> run,
+                                 const std::function<void()>& during = {},
+                                 std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
+        std::optional<Outcome> result;
         auto body = [&]() -> utils::async::Task<void> { result = co_await run(); };
         auto task = body();
         loop.run_until(

@@ -50,7 +50,7 @@ public:
     using TaskExecutor::TaskExecutor;
 
 protected:
-    utils::async::Task<std::int32_t> run() override {
+    utils::async::Task<TransferOutcome> run() override {
         if (config.throws) {
             throw std::runtime_error("broken task");
         }
@@ -60,11 +60,11 @@ protected:
         utils::event_loop::AsyncTimer wait(std::chrono::hours(1), this);
         const ResumeReason reason = co_await wait;
         config.outcome->store(static_cast<int>(reason));
-        co_return 1;
+        co_return TransferOutcome::Cancelled;
     }
 
 private:
-    utils::async::Task<std::int32_t> operate() {
+    utils::async::Task<TransferOutcome> operate() {
         network::Connection connection(std::make_shared<AlwaysReadySocket>());
         const auto give_up = std::chrono::steady_clock::now() + 10s;
         ResumeReason reason = ResumeReason::Ok;
@@ -75,7 +75,7 @@ private:
             stats.content.fetch_add(1);
         }
         config.outcome->store(static_cast<int>(reason));
-        co_return 1;
+        co_return TransferOutcome::Cancelled;
     }
 };
 
@@ -180,17 +180,17 @@ TEST_F(TaskSetTest, AwaitingAnEmptySetCompletesAtOnce) {
     EXPECT_TRUE(done);
 }
 
-TEST(ShutdownConnections, NothingPooledEndsAtOnceWithZero) {
+TEST(ShutdownConnections, NothingPooledEndsAtOnceWithOk) {
     zelto_test::TestLoop loop;
     network::SocketFactory factory;
     utils::event_loop::AsyncContext context;
-    std::optional<std::int32_t> result;
+    std::optional<ResumeReason> result;
     auto close = [&]() -> utils::async::Task<void> {
-        result = co_await shutdown_connections(factory, 2, &context);
+        result = co_await shutdown_connections(factory, ShutdownDirection::Both, &context);
     };
     auto task = close();
     ASSERT_TRUE(loop.run_until([&] { return result.has_value(); }));
-    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(*result, ResumeReason::Ok);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ protected:
         run_state.upload.globalPartSize = 600'000;
     }
 
-    std::optional<std::int32_t> run_phase(UploadTestManager& manager, Mode mode,
-                                          const std::function<void()>& during = {}) {
+    std::optional<Outcome> run_phase(UploadTestManager& manager, Mode mode,
+                                     const std::function<void()>& during = {}) {
         return drive([&] { return manager.run(mode, [this] { ++first_byte_calls; }); }, during);
     }
 
@@ -79,7 +79,7 @@ TEST_F(UploadPhase, DurationPhaseSendsWellFormedPartsAndFillsTheLiveRecord) {
 
     UploadTestManager manager(nullptr, data, run_state, events, payload);
     EXPECT_EQ(manager.part_size(), 600'000U);
-    ASSERT_EQ(run_phase(manager, Mode::Duration), 0);
+    ASSERT_EQ(run_phase(manager, Mode::Duration), Outcome::Done);
 
     const auto& record = *data.test->speed->upload;
     EXPECT_EQ(record.threads, 2);
@@ -134,7 +134,7 @@ TEST_F(UploadPhase, PartSizesFollowThePolicyAndTinyTailsKeepTheirLength) {
     manager.set_part_size_policy([](std::uint16_t status, std::int64_t, std::uint64_t size) {
         return status == 200 ? size + 1 : size;
     });
-    ASSERT_EQ(run_phase(manager, Mode::Duration), 0);
+    ASSERT_EQ(run_phase(manager, Mode::Duration), Outcome::Done);
 
     const auto sent = uploads(peer);
     ASSERT_GE(sent.size(), 2U);
@@ -156,7 +156,7 @@ TEST_F(UploadPhase, FilePhaseEndsOnceTheFileWasSent) {
     run_state.upload.globalPartSize = 400'000;
 
     UploadTestManager manager(nullptr, data, run_state, events, payload);
-    ASSERT_EQ(run_phase(manager, Mode::File), 0);
+    ASSERT_EQ(run_phase(manager, Mode::File), Outcome::Done);
     const auto& record = *data.test->speed->upload;
     EXPECT_GE(record.bytesTransferred, 400'000U);
     ASSERT_FALSE(record.samples.empty());
@@ -185,7 +185,7 @@ TEST_F(UploadPhase, MoreTasksCanJoinARunningPhase) {
                           manager.request_threads_creation(2);
                       }
                   }),
-        0);
+        Outcome::Done);
     EXPECT_EQ(manager.thread_count(), 0U);  // the phase is over
     std::set<std::string> threads;
     for (const auto& request : uploads(peer)) {
@@ -218,7 +218,7 @@ TEST_F(UploadPhase, TheUploadControlAddsTasksAndHalvesThePartsOfARunningPhase) {
     run_state.upload.bitrateThreshold = 0;
 
     UploadTestManager manager(nullptr, data, run_state, events, payload);
-    ASSERT_EQ(run_phase(manager, Mode::Duration), 0);
+    ASSERT_EQ(run_phase(manager, Mode::Duration), Outcome::Done);
 
     std::set<std::string> indexes;
     std::set<std::uint64_t> sizes;
@@ -250,7 +250,7 @@ TEST_F(UploadPhase, InterruptedPhasesJoinTheirThreadsAndLeakNothing) {
                 manager.cancel(utils::event_loop::ResumeReason::Interrupted);
             }
         });
-        ASSERT_EQ(result, 1) << "round " << round;
+        ASSERT_EQ(result, Outcome::Cancelled) << "round " << round;
         if (!descriptors) {
             descriptors = zelto_test::speed::count_entries("/proc/self/fd");
             threads = zelto_test::speed::count_entries("/proc/self/task");
@@ -269,7 +269,7 @@ TEST_F(UploadPhase, APhaseWithoutTasksEndsWithItsError) {
     data.test->config.speed.upload.threads.value = 0;
     run_state.servers.push_back(server(1, "", "http://127.0.0.1:9/upload"));
     UploadTestManager manager(nullptr, data, run_state, events, payload);
-    EXPECT_EQ(run_phase(manager, Mode::Duration), 3);
+    EXPECT_EQ(run_phase(manager, Mode::Duration), Outcome::Failed);
 }
 
 }  // namespace

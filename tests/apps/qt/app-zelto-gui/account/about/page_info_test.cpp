@@ -21,6 +21,7 @@
 #include "account/page_info_form.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/support/opened_addresses.h"
+#include "apps/support/qt_printers.h"
 #include "apps/support/web_engine_test.h"
 #include "shell/motion.h"
 #include "shell/style/style_sheets.h"
@@ -86,9 +87,9 @@ protected:
     // The page from the menu, its web view made.
     PageInfo& open() {
         window->show();
-        overlay().showPanel(0, "start-up done");
+        overlay().showPanel(OverlayMode::Closed, "start-up done");
         window->openMenuPage("infos");
-        EXPECT_EQ(overlay().mode(), 6);
+        EXPECT_EQ(overlay().mode(), OverlayMode::BusyLoader);
         EXPECT_EQ(overlay().text(), "Loading");
         PageInfo* page = objects().aboutPage;
         EXPECT_TRUE(QTest::qWaitFor([&] { return page->view() != nullptr; }));
@@ -135,7 +136,7 @@ TEST_F(AboutPage, LoadsOverItsZoneRefusingPanelsUntilLoadedAndClosesWhenLeft) {
     site.open(true);
     ASSERT_TRUE(loaded(page, "About"));
     EXPECT_EQ(asked.count(address("/aboutIos?lang=en")), 1);
-    EXPECT_EQ(overlay().mode(), 0) << "the loader closes";
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed) << "the loader closes";
     EXPECT_TRUE(over(form.WEB_view));
 
     // Loaded: a panel replaces the window by its still picture until it closes.

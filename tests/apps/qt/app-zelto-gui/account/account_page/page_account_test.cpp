@@ -21,6 +21,7 @@
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/support/form_check.h"
 #include "apps/support/local_program_services.h"
+#include "apps/support/qt_printers.h"
 #include "shell/progress_bar.h"
 #include "shell/style/style_sheets.h"
 
@@ -308,7 +309,7 @@ TEST_F(AccountPage, RegisterErrorsShowUnderTheirFieldOrInTheOverlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         page().stopBlink();
-        overlay().showPanel(0, "next case");
+        overlay().showPanel(OverlayMode::Closed, "next case");
         page().showRegisterErrors(c.key);
         EXPECT_TRUE(page().blinking());
         if (c.field != nullptr) {
@@ -316,10 +317,11 @@ TEST_F(AccountPage, RegisterErrorsShowUnderTheirFieldOrInTheOverlay) {
             EXPECT_EQ((form().*c.title)->text(), c.shown);
             EXPECT_EQ((form().*c.title)->styleSheet(), shell::styleTextRed);
             EXPECT_EQ((form().*c.title)->height(), 41) << "the height stays";
-            EXPECT_EQ(overlay().mode(), 0);
+            EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
         } else {
             EXPECT_TRUE(page().marked().isEmpty());
-            EXPECT_EQ(overlay().mode(), c.shown != nullptr ? 1 : 0);
+            EXPECT_EQ(overlay().mode(),
+                      c.shown != nullptr ? OverlayMode::MessageBox : OverlayMode::Closed);
             if (c.shown != nullptr) {
                 EXPECT_EQ(overlay().text(), c.shown);
             }
@@ -390,12 +392,12 @@ TEST_F(AccountRequests, ARegistrationBeforeAnyTestStoresWhatItSentAndShowsTheSta
     EXPECT_EQ(sent["timezone"], zone.toStdString());
     EXPECT_EQ(sent["stayInformed"], true);
     EXPECT_EQ(rootMenu().userName(), "newuser");
-    EXPECT_EQ(overlay().mode(), 5);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Toast);
     EXPECT_EQ(overlay().text(), "GDPR1_init");
 
     // The start page, not the end of the program.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !objects().accountPage; }));
-    EXPECT_NE(window->currentPageCode(), 0);
+    EXPECT_NE(window->currentPageCode(), app::PageCode::None);
     EXPECT_FALSE(window->isClosing());
 }
 
@@ -404,10 +406,10 @@ TEST_F(AccountRequests, ARegistrationAfterATestLeavesTheWayBackToTheOverlay) {
     fillCreation("second", "Abcdefg1");
     QTest::mouseClick(form().BUTTON_create, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stored("Identity").isEmpty(); }, 10000));
-    EXPECT_EQ(overlay().mode(), 5);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Toast);
     EXPECT_TRUE(overlay().returnAfterClose());
-    EXPECT_EQ(window->currentPageCode(), 0);
-    EXPECT_EQ(window->previousPageCode(), 0);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::None);
+    EXPECT_EQ(window->previousPageCode(), app::PageCode::None);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/support/qt_printers.h"
 #include "apps/support/web_engine_test.h"
 #include "shell/motion.h"
 #include "support/peers/http_peer.h"
@@ -69,7 +70,7 @@ TEST_F(ConsentPages, LinksShowThePagesOverThePopUpUntilClosedOrAccepted) {
     controller().startupSteps = {"GDPR"};
     controller().webServices->returnWebservice("getAppConfig", "{}",
                                                R"({"EULAVersion":"5","NewApp":{"Version":""}})", 0);
-    ASSERT_EQ(overlay().mode(), 7);
+    ASSERT_EQ(overlay().mode(), OverlayMode::Consent);
     GDPRask* popup = overlay().gdprPanel;
     const Ui_GDPRask& form = popup->form();
     const QString base = QString::fromStdString(siteBase(site));
@@ -113,7 +114,7 @@ TEST_F(ConsentPages, LinksShowThePagesOverThePopUpUntilClosedOrAccepted) {
     QTest::mouseClick(form.BUTTON_GDPR_yes, Qt::LeftButton);
     EXPECT_EQ(objects().webViewWindow, nullptr);
     EXPECT_EQ(controller().settingsStore->value("GDPR"), "5");
-    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/support/form_check.h"
 #include "apps/support/local_program_services.h"
+#include "apps/support/qt_printers.h"
 #include "shell/style/style_sheets.h"
 
 namespace {
@@ -215,10 +216,10 @@ TEST_F(ContactRequests, ASoundFormIsSentAsTypedAndThankedByAToast) {
     send();
     EXPECT_TRUE(page().marked().isEmpty());
     EXPECT_FALSE(page().blinker()->isActive());
-    EXPECT_EQ(overlay().mode(), 6);
+    EXPECT_EQ(overlay().mode(), OverlayMode::BusyLoader);
     EXPECT_EQ(overlay().text(), "Please wait");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay().mode() == 5; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay().mode() == OverlayMode::Toast; }, 10000));
     const auto sent = service.requests_of("openTicket");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.back().body["senderName"], "  ");
@@ -226,7 +227,8 @@ TEST_F(ContactRequests, ASoundFormIsSentAsTypedAndThankedByAToast) {
     EXPECT_EQ(sent.back().body["message"], " Line one ");
     EXPECT_TRUE(overlay().text().contains("Sent"));
     EXPECT_TRUE(overlay().text().contains("We will answer"));
-    EXPECT_EQ(window->currentPageCode(), 0) << "the next visit builds an empty form";
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::None)
+        << "the next visit builds an empty form";
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ class ServersFixture : public WindowFixture {
 protected:
     // The speed page's server choice, as its button opens it.
     PageServersList& openChoice() {
-        if (window->currentPageCode() != 10) {
-            EXPECT_TRUE(window->showPage(10));
+        if (window->currentPageCode() != app::PageCode::Speed) {
+            EXPECT_TRUE(window->showPage(app::PageCode::Speed));
         }
         objects().speedPage->openChooseServer();
         return *objects().speedPage->serversList;

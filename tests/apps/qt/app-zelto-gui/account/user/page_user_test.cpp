@@ -14,6 +14,7 @@
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/support/form_check.h"
+#include "apps/support/qt_printers.h"
 #include "shell/style/style_sheets.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST_F(UserPage, SynchronisingWithoutStoredCredentialsShowsError210) {
     const KeyTexts texts({{"unexpected_error_occured", "error %1"}});
     QTest::mouseClick(form().BUTTON_synchronize, Qt::LeftButton);
     EXPECT_EQ(controller().pendingAction, app::ApplicationController::Synchronize);
-    EXPECT_EQ(overlay().mode(), 1);
+    EXPECT_EQ(overlay().mode(), OverlayMode::MessageBox);
     EXPECT_EQ(overlay().text(), "error AE210");
     EXPECT_EQ(controller().webServices->callCounter(), 0);
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/stores/history_database.h"
+#include "apps/support/qt_printers.h"
 #include "results/page_results.h"
 #include "window_fixture.h"
 
@@ -46,7 +47,7 @@ TEST_F(EventDispatch, TestDisabledMarksOnlyTheTestWhoseConfigurationCameJustBefo
         controller().receiveFromEngine(zelto::ZeltoEventTestDisabled);
         EXPECT_EQ(controller().browseDisabled, c.browse);
         EXPECT_EQ(controller().streamDisabled, c.stream);
-        EXPECT_EQ(overlay().mode(), 8);
+        EXPECT_EQ(overlay().mode(), OverlayMode::LiveViewMessage);
     }
 }
 
@@ -56,7 +57,7 @@ TEST_F(EventDispatch, TheUsersCancelWhileClosingShowsTheToastAndKeepsTheLastCode
     controller().receiveFromEngine(zelto::ZeltoEventTestNoMoreTests);
     window->close();
     controller().receiveFromEngine(zelto::ZeltoEventTestInterrupt);
-    EXPECT_EQ(overlay().mode(), 5);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Toast);
     EXPECT_EQ(overlay().text(), "TestCanceled");
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestNoMoreTests);
 }
@@ -69,11 +70,11 @@ TEST_F(EventDispatch, AnInterruptionByTheNetworkShowsTheCancelMessageForItsStep)
     for (const Case& c : {Case{32030, true}, Case{36720, true}, Case{34010, true},
                           Case{32100, false}, Case{37000, false}}) {
         SCOPED_TRACE(c.step);
-        overlay().showPanel(0, "reset");
+        overlay().showPanel(OverlayMode::Closed, "reset");
         engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
             R"({"interruptEvent":26000,"interruptStep":)" + std::to_string(c.step) + "}");
         controller().receiveFromEngine(zelto::ZeltoEventTestInterrupt);
-        EXPECT_EQ(overlay().mode(), c.shown ? 1 : 0);
+        EXPECT_EQ(overlay().mode(), c.shown ? OverlayMode::MessageBox : OverlayMode::Closed);
         EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestInterrupt);
     }
 }
@@ -107,14 +108,14 @@ TEST_F(EventDispatch, AFinishedSpeedTestIsStoredShownAndCounted) {
     const std::vector<zelto::TestResult> rows = window->historyDatabase()->load(4);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].resultId(), 4242u);
-    EXPECT_EQ(window->currentPageCode(), 100);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::Results);
     ASSERT_TRUE(objects().resultsPage);
     EXPECT_EQ(objects().resultsPage->record.of("setTestType"), QStringList{"setTestType(10)"});
     const QStringList server = objects().resultsPage->record.of("setServerDisplay");
     ASSERT_EQ(server.size(), 1);
     EXPECT_TRUE(server[0].startsWith("setServerDisplay(fiber|Lyon")) << server[0].toStdString();
     EXPECT_TRUE(server[0].endsWith("|true)")) << server[0].toStdString();
-    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestLastResultReady);
 }
 
@@ -174,7 +175,7 @@ TEST_F(EventDispatch, TheEnginesStopShowsItsErrorAndEndsTheLoop) {
     // A loop that does not end by itself fails the test after 10 s.
     QTimer::singleShot(10000, window.get(), [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_EQ(overlay().mode(), 3);
+    EXPECT_EQ(overlay().mode(), OverlayMode::FullWindowError);
     EXPECT_EQ(overlay().actionButton(), 130);
 }
 

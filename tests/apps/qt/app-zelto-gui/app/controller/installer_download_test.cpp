@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/web_service/web_service_controller_app.h"
+#include "apps/support/qt_printers.h"
 #include "support/peers/http_peer.h"
 #include "window_fixture.h"
 
@@ -116,7 +117,7 @@ TEST_F(InstallerDownload, AFailedTransferOffersARetryOnTheOfferShownAgain) {
     EXPECT_EQ(overlay().actionButton(), 560);
     // The retry is of no use on a closed overlay: start-up would wait for ever.
     EXPECT_TRUE(overlay().panelVisible());
-    EXPECT_EQ(overlay().mode(), 2);
+    EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     EXPECT_FALSE(QFile::exists(path()));
 }
 
@@ -139,7 +140,7 @@ TEST_F(InstallerDownload, ACancelRemovesTheFileAndOffersTheVersionAgain) {
     controller().cancelUpdateDownload();
     EXPECT_FALSE(controller().updateDownloading);
     EXPECT_FALSE(QFile::exists(path()));
-    EXPECT_EQ(overlay().mode(), 2);
+    EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     EXPECT_EQ(overlay().actionButton(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "account/page_servers_list.h"
+#include "apps/support/qt_printers.h"
 #include "pages/page_browse_test.h"
 #include "pages/page_speed_test.h"
 #include "pages/page_streaming_test.h"
@@ -19,7 +20,7 @@ using zelto_gui_test::WindowFixture;
 
 class ProgressEvents : public WindowFixture {
 protected:
-    void showPage(int code) { ASSERT_TRUE(window->showPage(code)); }
+    void showPage(app::PageCode code) { ASSERT_TRUE(window->showPage(code)); }
     PageSpeedTest& speedPage() { return *objects().speedPage; }
     PageBrowseTest& browsePage() { return *objects().browsePage; }
     PageStreamingTest& streamingPage() { return *objects().streamingPage; }
@@ -29,7 +30,7 @@ protected:
     }
     // Opens the speed page's server list with `count` pools in the engine.
     PageServersList& openServerList(int count) {
-        showPage(10);
+        showPage(app::PageCode::Speed);
         auto* list = new PageServersList(&speedPage(), window.get(), &controller());
         speedPage().serversList = list;
         std::string pools;
@@ -44,7 +45,7 @@ protected:
 };
 
 TEST_F(ProgressEvents, SpeedFiguresAreFiveWideAndMissingTcpFiguresADash) {
-    showPage(10);
+    showPage(app::PageCode::Speed);
     setTest(R"({"config":{"type":4},"speed":{"download":{"peak":95.5,)"
             R"("averageExcludingSlowStart":1234.5,"tcpPacketLoss":0,"tcpLoadedLatency":-1,)"
             R"("tcpLoadedJitter":2.25},"upload":{"peak":-1.5,"averageExcludingSlowStart":0,)"
@@ -62,7 +63,7 @@ TEST_F(ProgressEvents, SpeedFiguresAreFiveWideAndMissingTcpFiguresADash) {
 }
 
 TEST_F(ProgressEvents, SamplesAreHandedOverWholeEachTime) {
-    showPage(10);
+    showPage(app::PageCode::Speed);
     setTest(
         R"({"config":{"type":4,"speed":{"download":{"duration":3000},"latency":{"samples":5}}},)"
         R"("speed":{"download":{"samples":[{"bitrate":1},{"bitrate":2},{"bitrate":3}]},)"
@@ -88,7 +89,7 @@ TEST_F(ProgressEvents, BrowseProgressIsTheShareOfTheConfiguredPages) {
     for (const Case& c : {Case{5, 3, "setProgress(60)"}, Case{3, 3, "setProgress(100)"},
                           Case{8, 2, "setProgress(25)"}}) {
         SCOPED_TRACE(std::to_string(c.urls) + " " + std::to_string(c.samples));
-        showPage(20);
+        showPage(app::PageCode::Browse);
         std::string urls, samples;
         for (int i = 0; i < c.urls; ++i) {
             urls += (i ? ",\"" : "\"") + std::string("https://p") + std::to_string(i) + "\"";
@@ -101,12 +102,12 @@ TEST_F(ProgressEvents, BrowseProgressIsTheShareOfTheConfiguredPages) {
         controller().receiveFromEngine(zelto::ZeltoEventTestBrowseUrlNewSample);
         EXPECT_EQ(browsePage().record.of("setProgress"), QStringList{c.progress});
         EXPECT_EQ(browsePage().record.of("showUrlResults").size(), 1);
-        ASSERT_TRUE(window->showPage(10));
+        ASSERT_TRUE(window->showPage(app::PageCode::Speed));
     }
 }
 
 TEST_F(ProgressEvents, BrowseConfigurationWithoutPagesHandsNoList) {
-    showPage(20);
+    showPage(app::PageCode::Browse);
     setTest(R"({"config":{"type":5}})");
     controller().pendingAction = app::ApplicationController::Test;
     controller().receiveFromEngine(zelto::ZeltoEventTestBrowseGetConfigReady);
@@ -114,7 +115,7 @@ TEST_F(ProgressEvents, BrowseConfigurationWithoutPagesHandsNoList) {
 }
 
 TEST_F(ProgressEvents, StreamsAndVideoSamplesReachTheStreamingPage) {
-    showPage(30);
+    showPage(app::PageCode::Streaming);
     const Ui::StreamingTest& form = streamingPage().form();
     controller().receiveFromEngine(zelto::ZeltoEventTestStreamGetConfigReady);
     EXPECT_EQ(form.TXT_res_0->text(), "");
@@ -142,8 +143,8 @@ TEST_F(ProgressEvents, PoolErrorOpensTheChoiceOnlyAbove100Pools) {
         controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsError);
         EXPECT_EQ(list.record.of("showChoice").size(), c.choice ? 1 : 0);
         EXPECT_EQ(speedPage().serversList.isNull(), !c.choice);
-        EXPECT_EQ(overlay().mode() == 5, !c.choice);
-        ASSERT_TRUE(window->showPage(20));
+        EXPECT_EQ(overlay().mode() == OverlayMode::Toast, !c.choice);
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
     }
 }
 
@@ -164,19 +165,20 @@ TEST_F(ProgressEvents, TheFullTestMovesToTheNextPageAfterEachPart) {
     struct Case {
         const char* test;
         unsigned code;
-        int page;
+        app::PageCode page;
     };
-    for (const Case& c :
-         {Case{"Full", 34500, 20}, Case{"Full", 36000, 30}, Case{"Speed", 34500, 10}}) {
+    using enum app::PageCode;
+    for (const Case& c : {Case{"Full", 34500, Browse}, Case{"Full", 36000, Streaming},
+                          Case{"Speed", 34500, Speed}}) {
         SCOPED_TRACE(std::string(c.test) + " " + std::to_string(c.code));
-        showPage(c.code == 36000 ? 20 : 10);
+        showPage(c.code == 36000 ? Browse : Speed);
         ASSERT_TRUE(controller().launchTest(c.test));
         window->motionController()->record.clear();
         controller().receiveFromEngine(c.code);
         EXPECT_EQ(window->currentPageCode(), c.page);
         EXPECT_EQ(window->motionController()->record.of("startTransition").size(),
-                  c.page == 10 ? 0 : 1);
-        ASSERT_TRUE(window->showPage(40));
+                  c.page == Speed ? 0 : 1);
+        ASSERT_TRUE(window->showPage(app::PageCode::FullResults));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/auth/token_file.h"
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
+#include "apps/support/qt_printers.h"
 #include "support/peers/app_service/app_service_peer.h"
 #include "window_fixture.h"
 
@@ -65,9 +66,9 @@ TEST_F(StartUpChain, WithNoStepLeftEveryCallClosesTheOverlayAndRunsThePendingAct
     controller().pendingAction = app::ApplicationController::List;
     bindEngine();
     for (int call = 0; call < 2; ++call) {
-        overlay().showPanel(4, "Loading");
+        overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
         controller().initializeAC_nextStep();
-        EXPECT_EQ(overlay().mode(), 0);
+        EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
         EXPECT_EQ(overlay().text(), "from EOF initializeAC_nextStep");
     }
     // "HTTP" is the stored protocol of a fresh store.
@@ -93,11 +94,11 @@ TEST_F(StartUpChain, CheckVersionComparesFourPartVersions) {
             QString(R"({"EULAVersion":"1","NewApp":{"Version":"%1"}})").arg(c.offered);
         controller().webServices->returnWebservice("getAppConfig", "{}", reply, 0);
         if (c.offer) {
-            EXPECT_EQ(overlay().mode(), 2);
+            EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
             EXPECT_EQ(overlay().actionButton(), 0);
             EXPECT_TRUE(overlay().text().contains("2.15.12.1")) << overlay().text().toStdString();
         } else {
-            EXPECT_EQ(overlay().mode(), 0);
+            EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
             EXPECT_EQ(overlay().text(), "from EOF initializeAC_nextStep");
         }
     }
@@ -151,7 +152,7 @@ TEST_F(StartUpOnARefusedToken, TheChainEndsAfterOneNewTokenAndOneMoreHello) {
     controller().initializeAC_nextStep("_ZeltoEventEngineStart_");
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller().startupFinished(); }, 30000))
         << "chain at " << controller().currentStep.toStdString();
-    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
     EXPECT_EQ(overlay().text(), "from EOF initializeAC_nextStep");
 
     // A start on a good token sends one hello and no authentication.

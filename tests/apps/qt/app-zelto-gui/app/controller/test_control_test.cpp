@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/stores/settings_database.h"
+#include "apps/support/qt_printers.h"
 #include "window_fixture.h"
 
 namespace {
@@ -120,30 +121,31 @@ using Errors = WindowFixture;
 
 TEST_F(Errors, EachCodeHasItsDisplay) {
     const zelto_gui_test::KeyTexts texts({{"unexpected_error_occured", "Error %1."}});
+    using enum OverlayMode;
     struct Case {
         int code;
         int step;
-        int mode;
+        OverlayMode mode;
         int action;  // -1: none
         const char* text;
     };
     const Case cases[] = {
-        {0, 20000, 3, 0, "AE0"},
-        {100, 20000, 3, 100, "AE100"},
-        {110, 20000, 3, 110, "AE110"},
-        {130, 20000, 3, 130, "AE130"},
-        {200, 20000, 1, -1, "AE200"},
-        {200, 31140, 1, -1, "cancel_unexpected_error"},
-        {210, 20000, 1, -1, "AE210"},
-        {500, 20000, 1, 500, "AE500"},
-        {510, 20000, 2, -1, "CancelTestError"},
-        {520, 20000, 3, 520, "AE520"},
-        {530, 20000, 2, -1, "CancelTestError"},
-        {550, 20000, 8, -1, "testui_v2_test_disabled"},
+        {0, 20000, FullWindowError, 0, "AE0"},
+        {100, 20000, FullWindowError, 100, "AE100"},
+        {110, 20000, FullWindowError, 110, "AE110"},
+        {130, 20000, FullWindowError, 130, "AE130"},
+        {200, 20000, MessageBox, -1, "AE200"},
+        {200, 31140, MessageBox, -1, "cancel_unexpected_error"},
+        {210, 20000, MessageBox, -1, "AE210"},
+        {500, 20000, MessageBox, 500, "AE500"},
+        {510, 20000, PanelBelowTopBar, -1, "CancelTestError"},
+        {520, 20000, FullWindowError, 520, "AE520"},
+        {530, 20000, PanelBelowTopBar, -1, "CancelTestError"},
+        {550, 20000, LiveViewMessage, -1, "testui_v2_test_disabled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.step));
-        overlay().showPanel(0, "reset");
+        overlay().showPanel(OverlayMode::Closed, "reset");
         bottomBar().setTestRunning(true);
         controller().showError(c.code, c.step);
         EXPECT_FALSE(bottomBar().testRunning());
@@ -156,7 +158,7 @@ TEST_F(Errors, EachCodeHasItsDisplay) {
 TEST_F(Errors, LaunchTimeoutAndUpdateOnlyResetTheBottomBar) {
     for (const int code : {540, 560}) {
         SCOPED_TRACE(code);
-        overlay().showPanel(0, "reset");
+        overlay().showPanel(OverlayMode::Closed, "reset");
         overlay().record.clear();
         bottomBar().setTestRunning(true);
         controller().showError(code, 20000);
@@ -174,9 +176,9 @@ TEST_F(Errors, TheCancelMessageNamesTheStatusTheTestWasSavedWith) {
 
     engine->testRecord = RecordedEngine::fromJson<zelto::Test>(R"({"globalStatus":1006})");
     // An open message box keeps out the next one until it closes.
-    overlay().showPanel(0, "reset");
+    overlay().showPanel(OverlayMode::Closed, "reset");
     controller().showError(200, 32030);
-    EXPECT_EQ(overlay().mode(), 1);
+    EXPECT_EQ(overlay().mode(), OverlayMode::MessageBox);
     EXPECT_EQ(overlay().text(), "Cancelled.<br/>Saved as\nno network.");
 }
 

@@ -18,16 +18,12 @@
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
 #include "apps/qt/app-zelto-gui/app/controller/recorded_engine.h"
+#include "apps/support/qt_printers.h"
 #include "shell/front_of_all.h"
 #include "shell/root_menu_bottom.h"
 #include "shell/root_menu_top.h"
 #include "shell/root_menus.h"
 #include "support/scoped_env.h"
-
-// gtest shows texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace zelto_gui_test {
 

@@ -29,6 +29,7 @@
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
 #include "apps/support/local_program_services.h"
+#include "apps/support/qt_printers.h"
 #include "apps/support/qt_test_environment.h"
 #include "pages/page_speed_test.h"
 #include "pages/page_speed_test_form.h"
@@ -58,7 +59,7 @@ TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
     FrontOfAll& overlay = *app::windowObjects().overlay;
 
     // Start-up: on fresh folders the chain asks for consent.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.mode() == 7; }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.mode() == OverlayMode::Consent; }, 60000))
         << "chain at " << controller.currentStep.toStdString() << ", overlay " << overlay.mode()
         << " " << overlay.text().toStdString();
     const std::vector<std::string> chainServices = {"authentication", "hello", "getAppConfig"};
@@ -76,12 +77,13 @@ TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
     EXPECT_TRUE(consent->firstConsent);
     QTest::mouseClick(consent->form().BUTTON_GDPR_yes, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.startupFinished(); }, 30000));
-    EXPECT_EQ(overlay.mode(), 0);
+    EXPECT_EQ(overlay.mode(), OverlayMode::Closed);
     EXPECT_EQ(controller.settingsStore->value("GDPR").toStdString(),
               service.built_in_reply("getAppConfig")["EULAVersion"].get<std::string>());
     EXPECT_TRUE(controller.engineAccess().active());
     // The start page: the page of the default test.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->currentPageCode() == 10; }, 10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->currentPageCode() == app::PageCode::Speed; }, 10000))
         << "page " << window->currentPageCode();
     EXPECT_NE(app::windowObjects().speedPage, nullptr);
 
@@ -96,7 +98,8 @@ TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
     ASSERT_FALSE(speedPage->form().BUTTON_launch->isHidden());
     QTest::mouseClick(speedPage->form().BUTTON_launch, Qt::LeftButton);
     // 37210 stores the result and shows the results zone (page code 100).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->currentPageCode() == 100; }, 120000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->currentPageCode() == app::PageCode::Results; },
+                                120000))
         << "last event " << controller.lastEventCode;
     const std::optional<zelto::TestResult> result = controller.engineAccess().lastResult();
     ASSERT_TRUE(result);

@@ -14,9 +14,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/event_loop/loop_stack.h"
@@ -91,6 +93,19 @@ const Case kCases[] = {
          const int atStop = fired;
          QTest::qWait(20);
          EXPECT_EQ(fired, atStop);
+     }},
+    {"TimerLongerThanAQtIntervalIsNotWrappedIntoAShortOne",
+     [](QtEventLoopDelegate&) {
+         // 2^32 + 1 ms: cut to an int it would be 1 ms.
+         bool longFired = false;
+         auto longTimer = zelto::Timer::singleShot(std::chrono::milliseconds((1LL << 32) + 1),
+                                                   [&] { longFired = true; });
+         bool shortFired = false;
+         auto shortTimer = zelto::Timer::singleShot(5ms, [&] { shortFired = true; });
+         ASSERT_TRUE(QTest::qWaitFor([&] { return shortFired; }, 5000));
+         settle();
+         EXPECT_FALSE(longFired);
+         EXPECT_TRUE(longTimer->isRunning());
      }},
     {"TaskCancelledOnAWorkerBeforeDeliveryNeverRuns",
      [](QtEventLoopDelegate& delegate) {
@@ -225,6 +240,22 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, QtEventLoopDelegateCase, testing::ValuesIn(k
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(QtEventLoopDelegate, TimerIntervalIsHeldToWhatQtTimerTakes) {
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
+    const std::pair<long long, int> cases[] = {
+        {-1, 0},
+        {0, 0},
+        {1500, 1500},
+        {kIntMax, std::numeric_limits<int>::max()},
+        {kIntMax + 1, std::numeric_limits<int>::max()},
+        {(1LL << 32) + 1, std::numeric_limits<int>::max()},
+        {std::numeric_limits<long long>::max(), std::numeric_limits<int>::max()},
+    };
+    for (const auto& [ms, expected] : cases) {
+        EXPECT_EQ(app::event_loop::qtTimerInterval(std::chrono::milliseconds(ms)), expected) << ms;
+    }
+}
 
 TEST(QtEventLoopDelegate, DestroyingItDropsTheTasksStillQueued) {
     std::atomic<bool> ran = false;

@@ -11,6 +11,7 @@
 #include "account/page_parameters.h"
 #include "account/page_user.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/support/qt_printers.h"
 #include "pages/page_speed_test.h"
 
 namespace {
@@ -81,34 +82,34 @@ TEST_F(MainWindowTest, ClosingARunningEngineStopsTheTestThenTheEngineAndWaitsFor
 }
 
 TEST_F(MainWindowTest, ShowingTheCurrentPageChangesNothing) {
-    ASSERT_TRUE(window->showPage(10));
+    ASSERT_TRUE(window->showPage(app::PageCode::Speed));
     PageSpeedTest* speed = objects().speedPage;
-    EXPECT_FALSE(window->showPage(10));
+    EXPECT_FALSE(window->showPage(app::PageCode::Speed));
     EXPECT_EQ(objects().speedPage, speed);
     EXPECT_EQ(speed->record.calls(), (QStringList{"closeServerChoice()", "retranslate()"}));
-    ASSERT_TRUE(window->showPage(50));
-    EXPECT_FALSE(window->showPage(50));
+    ASSERT_TRUE(window->showPage(app::PageCode::History));
+    EXPECT_FALSE(window->showPage(app::PageCode::History));
     EXPECT_TRUE(objects().speedPage.isNull());
-    EXPECT_EQ(window->previousPageCode(), 10);
+    EXPECT_EQ(window->previousPageCode(), app::PageCode::Speed);
 }
 
 TEST_F(MainWindowTest, MenuEntriesOfTheShownTestOrHistoryChangeNothing) {
     window->openMenuPage("speed");
-    ASSERT_EQ(window->currentPageCode(), 10);
-    EXPECT_EQ(topBar().mode(), 4);
+    ASSERT_EQ(window->currentPageCode(), app::PageCode::Speed);
+    EXPECT_EQ(topBar().mode(), zelto::TestType::Speed);
 
     // "full" on the speed page: no page change, the bar stays.
     window->openMenuPage("full");
-    EXPECT_EQ(topBar().mode(), 4);
+    EXPECT_EQ(topBar().mode(), zelto::TestType::Speed);
     EXPECT_EQ(controller().requestedTestType, app::ApplicationController::Full);
 
     window->openMenuPage("history");
-    ASSERT_EQ(window->currentPageCode(), 50);
+    ASSERT_EQ(window->currentPageCode(), app::PageCode::History);
     EXPECT_TRUE(topBar().historyTabsShown());
     topBar().record.clear();
     window->openMenuPage("history");
     EXPECT_TRUE(topBar().record.of("showHistoryTabs").isEmpty());
-    EXPECT_EQ(window->currentPageCode(), 50);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::History);
 }
 
 TEST_F(MainWindowTest, TheAccountEntryShowsTheUserCardOnlyForASignedInUser) {
@@ -132,14 +133,14 @@ TEST_F(MainWindowTest, TheFormHasItsZonesAndTheOverlayShowsTheStart) {
     }
     EXPECT_EQ(window->form().encapsuler->geometry(), QRect(0, 80, 1000, 550));
     EXPECT_EQ(window->form().rootMenu->pos(), QPoint(-320, 50));
-    EXPECT_EQ(overlay().mode(), 4);
+    EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
     EXPECT_EQ(overlay().text(), "Loading");
     EXPECT_EQ(controller().pendingAction, app::ApplicationController::Gui);
 }
 
 TEST_F(MainWindowTest, TheMenuOpensOverTheResults) {
-    overlay().showPanel(0, QString());
-    window->showResults(20);
+    overlay().showPanel(OverlayMode::Closed, QString());
+    window->showResults(app::PageCode::Browse);
     QWidget* menu = window->form().rootMenu;
     menu->move(0, menu->y());
     for (const QPoint point : {QPoint(100, 150), QPoint(100, 400)}) {

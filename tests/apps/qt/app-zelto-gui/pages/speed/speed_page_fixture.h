@@ -22,7 +22,7 @@ protected:
         controller().appSettings->translate();  // the unit names, as loading a language does
         controller().pendingAction = action;
         controller().launchTest(launch);
-        EXPECT_TRUE(window->showPage(10));
+        EXPECT_TRUE(window->showPage(app::PageCode::Speed));
         return *objects().speedPage;
     }
     Ui::PageSpeedTest& form() { return objects().speedPage->form(); }

@@ -138,7 +138,7 @@ TEST_F(SpeedPage, TheLaunchTypeNamesTheButtonAndEndsTheLatencyPhase) {
         EXPECT_EQ(form().TXT_gaugePhase->text(), c.status);
         EXPECT_EQ(form().GRAPH_waiting->isVisible(), c.arcShown);
         EXPECT_FALSE(form().LOADER_result->isStarted());
-        ASSERT_TRUE(window->showPage(20));
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(SpeedPage, TheStartButtonStartsOnlyATestFromTheMenuAndOnlyOnce) {
         EXPECT_EQ(form().ZONE_results->isHidden(), c.starts == 0);
         controller().testRunning = false;
         (void)page;
-        ASSERT_TRUE(window->showPage(20));
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
     }
 }
 

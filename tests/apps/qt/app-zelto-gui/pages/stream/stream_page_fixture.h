@@ -24,7 +24,7 @@ protected:
         const QString& launch = "Stream") {
         controller().pendingAction = action;
         EXPECT_TRUE(controller().launchTest(launch));
-        EXPECT_TRUE(window->showPage(30));
+        EXPECT_TRUE(window->showPage(app::PageCode::Streaming));
         return *objects().streamingPage;
     }
     PageStreamingTest& page() const { return *objects().streamingPage; }

@@ -69,7 +69,7 @@ TEST_F(StreamPage, OnlyATestChosenAloneFromTheMenuWaitsForTheStartButton) {
         EXPECT_TRUE(form().GRAPH_gauge->isHidden());
         EXPECT_TRUE(form().GRAPH_waiting->isHidden());
         EXPECT_FALSE(form().ZONE_stream->isHidden());
-        ASSERT_TRUE(window->showPage(10));
+        ASSERT_TRUE(window->showPage(app::PageCode::Speed));
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(StreamPage, TheLiveViewAndLayoutGoWithThePage) {
     EXPECT_EQ(form().ZONE_streamLayout->indexOf(view), 0);
     EXPECT_EQ(controller().streamLayout, form().ZONE_streamLayout);
 
-    ASSERT_TRUE(window->showPage(10));
+    ASSERT_TRUE(window->showPage(app::PageCode::Speed));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
     EXPECT_TRUE(controller().streamView.isNull());

@@ -27,7 +27,7 @@ protected:
 TEST_F(StreamRows, AFullTestBringsThePageUpAtItsConfiguration) {
     controller().pendingAction = App::Test;
     ASSERT_TRUE(controller().launchTest("Full"));
-    ASSERT_TRUE(window->showPage(10));
+    ASSERT_TRUE(window->showPage(app::PageCode::Speed));
     send(zelto::ZeltoEventTestStreamGetConfig);
     ASSERT_NE(objects().streamingPage, nullptr);
     EXPECT_TRUE(form().BUTTON_launch->isHidden());
@@ -114,7 +114,7 @@ TEST_F(StreamRows, ResultsPrepareCoversThePageUnlessTheTestWasInterrupted) {
         setTest(c.test);
         send(zelto::ZeltoEventTestResultsPrepare);
         EXPECT_EQ(form().ZONE_disappear->isHidden(), !c.covered);
-        ASSERT_TRUE(window->showPage(10));
+        ASSERT_TRUE(window->showPage(app::PageCode::Speed));
     }
 }
 

@@ -168,7 +168,7 @@ TEST_F(BrowseAnalysis, TheResultPageOpensItWithTheDisabledFlag) {
     controller().browseDisabled = true;
     newPage();
     engine->resultRecord = browseResult({0}, 0);
-    page().setTestType(20);
+    page().setTestType(app::PageCode::Browse);
     auto* opened = ResultsPageFixture::form().ZONE_result_encapsuler->findChild<AnalBrowse*>();
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(opened->isHidden());

@@ -107,7 +107,7 @@ TEST_F(SpeedAnalysis, TheFormLaysTheCurvesOverTheBarsAndHidesTheReadout) {
 
 TEST_F(SpeedAnalysis, TheResultPageFillsTheChartsFromTheLastResult) {
     newPage(speedJson());
-    page().setTestType(10);
+    page().setTestType(app::PageCode::Speed);
     auto* view = form().ZONE_result_encapsuler->findChild<AnalSpeed*>();
     ASSERT_NE(view, nullptr);
     ChartLatency* chart = view->form().GRAPH_chart;

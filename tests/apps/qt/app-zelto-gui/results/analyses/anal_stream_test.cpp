@@ -129,7 +129,7 @@ TEST_F(StreamAnalysis, TheResultPageOpensItWithTheDisabledFlag) {
     controller().streamDisabled = true;
     newPage();
     engine->resultRecord = streamResult({{1080, 0}}, 0);
-    page().setTestType(30);
+    page().setTestType(app::PageCode::Streaming);
     auto* opened = form().ZONE_result_encapsuler->findChild<AnalStream*>();
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(opened->isHidden());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/support/qt_printers.h"
 #include "engine/api/record/record_access.h"
 #include "engine/api/test_result/test_result_record_data.h"
 #include "engine/api/test_result/test_result_stat_data.h"
@@ -76,7 +77,7 @@ protected:
         tzset();
     }
 
-    Compare& filled(int type, const std::vector<zelto::TestResultStat>& local,
+    Compare& filled(app::PageCode type, const std::vector<zelto::TestResultStat>& local,
                     const std::vector<zelto::TestResultStat>& national,
                     std::optional<zelto::TestResultRecord> localRecord = record(1, 0),
                     std::optional<zelto::TestResultRecord> nationalRecord = record(1, 0),
@@ -104,7 +105,7 @@ TEST_F(CompareView, LocalAndNationalBarsShareOneScale) {
                           // Nothing to scale by: the bars stay empty.
                           Case{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}) {
         SCOPED_TRACE(c.national.front());
-        filled(40, rows(c.local), rows(c.national));
+        filled(app::PageCode::FullResults, rows(c.local), rows(c.national));
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_NEAR(fill(form().locRows()[i].bar), c.localFills[i], 0.005) << i;
             EXPECT_NEAR(fill(form().natRows()[i].bar), c.nationalFills[i], 0.005) << i;
@@ -114,13 +115,15 @@ TEST_F(CompareView, LocalAndNationalBarsShareOneScale) {
 
 TEST_F(CompareView, EachTestTypeWritesItsFigureAndUnit) {
     struct Case {
-        int type;
+        app::PageCode type;
         double figure;
         QString text;
     };
-    for (const Case& c : {Case{10, 95400, "95.40 Mbps"}, Case{10, 1000000, " 1000 Mbps"},
-                          Case{20, 87.25, "87.25 %"}, Case{30, 5, "5.000 %"},
-                          Case{40, 12345, "12,345 zeltoPoints"}}) {
+    for (const Case& c : {Case{app::PageCode::Speed, 95400, "95.40 Mbps"},
+                          Case{app::PageCode::Speed, 1000000, " 1000 Mbps"},
+                          Case{app::PageCode::Browse, 87.25, "87.25 %"},
+                          Case{app::PageCode::Streaming, 5, "5.000 %"},
+                          Case{app::PageCode::FullResults, 12345, "12,345 zeltoPoints"}}) {
         SCOPED_TRACE(c.text.toStdString());
         filled(c.type, {row("A", c.figure)}, {row("B", c.figure)}, record(c.figure, kNov14));
         EXPECT_EQ(form().locRows()[0].value->text(), c.text);
@@ -135,7 +138,7 @@ TEST_F(CompareView, RowsPastTheFifthCountInTheTotalsAndTheScale) {
     for (quint32 i = 1; i <= 6; ++i) {
         local.push_back(row("ISP " + std::to_string(i), i == 6 ? 40 : 10, i, kNov14 - 10 + i));
     }
-    filled(40, local, {row("B", 10, 3, 0)});
+    filled(app::PageCode::FullResults, local, {row("B", 10, 3, 0)});
     for (const Ui::Compare::Row& shown : form().locRows()) {
         EXPECT_FALSE(shown.zone->isHidden());
     }
@@ -154,7 +157,7 @@ TEST_F(CompareView, UnnamedRowsAreHiddenAndAnUnnamedFirstRowCountsNothing) {
     zelto::pimpl::editable_data_of(local[2])->isp.clear();
     std::vector<zelto::TestResultStat> national = rows({10, 20});
     zelto::pimpl::editable_data_of(national[0])->isp.clear();
-    filled(20, local, national);
+    filled(app::PageCode::Browse, local, national);
     EXPECT_TRUE(form().locRows()[2].zone->isHidden());
     EXPECT_FALSE(form().locRows()[3].zone->isHidden());
     EXPECT_FALSE(form().locRows()[4].zone->isHidden());
@@ -167,13 +170,14 @@ TEST_F(CompareView, UnnamedRowsAreHiddenAndAnUnnamedFirstRowCountsNothing) {
 TEST_F(CompareView, WithoutBothListsAndBothRecordsNothingIsCompared) {
     struct Case {
         const char* what;
-        int type;
+        app::PageCode type;
         std::vector<zelto::TestResultStat> local;
         std::optional<zelto::TestResultRecord> nationalRecord;
     };
-    for (const Case& c : {Case{"empty local list", 40, {}, record(1, 0)},
-                          Case{"no national record", 40, rows({1}), std::nullopt},
-                          Case{"type 0", 0, rows({1}), record(1, 0)}}) {
+    for (const Case& c :
+         {Case{"empty local list", app::PageCode::FullResults, {}, record(1, 0)},
+          Case{"no national record", app::PageCode::FullResults, rows({1}), std::nullopt},
+          Case{"type 0", app::PageCode::None, rows({1}), record(1, 0)}}) {
         SCOPED_TRACE(c.what);
         filled(c.type, c.local, rows({1, 2}), record(1, 0), c.nationalRecord, "12,345 zPoints");
         EXPECT_TRUE(form().ZONE_loc->isHidden());
@@ -186,8 +190,8 @@ TEST_F(CompareView, WithoutBothListsAndBothRecordsNothingIsCompared) {
 }
 
 TEST_F(CompareView, RecordsShowTheirFigureDateAndHolderAsText) {
-    filled(40, rows({1}), rows({1}), record(12345, kNov14, "<b>Fibre</b> &lt;1&gt;"), record(9, 0),
-           "12,345 zPoints");
+    filled(app::PageCode::FullResults, rows({1}), rows({1}),
+           record(12345, kNov14, "<b>Fibre</b> &lt;1&gt;"), record(9, 0), "12,345 zPoints");
     EXPECT_EQ(form().TXT_loc_record->text(),
               "<p style=\"line-height:90%\">" + key("Record") +
                   " (Nov 2023) : <b>12,345 zeltoPoints</b> "
@@ -209,12 +213,12 @@ TEST_F(CompareView, BrowsingAndStreamingExplainTheirRateRanges) {
                "</font> : " + key(qPrintable(levels + "Great")) + "<br/>";
     };
     struct Case {
-        int type;
+        app::PageCode type;
         QString legend;
     };
-    for (const Case& c :
-         {Case{20, legend("%1 to %2", "Browse")}, Case{30, legend("from %1 up to %2", "Stream")},
-          Case{10, ""}, Case{40, ""}}) {
+    for (const Case& c : {Case{app::PageCode::Browse, legend("%1 to %2", "Browse")},
+                          Case{app::PageCode::Streaming, legend("from %1 up to %2", "Stream")},
+                          Case{app::PageCode::Speed, ""}, Case{app::PageCode::FullResults, ""}}) {
         SCOPED_TRACE(c.type);
         filled(c.type, rows({1}), rows({1}));
         EXPECT_EQ(form().TXT_results_info->text(), c.legend);

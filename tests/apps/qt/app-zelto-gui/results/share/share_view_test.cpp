@@ -73,7 +73,7 @@ protected:
 
 TEST_F(ShareViewTest, ThePictureArrivesAndEndsTheLoader) {
     peer.set_default_reply(Reply::ok(pngBytes()));
-    newView().setShare(shareRecord(peer.url("/p.png")), 10);
+    newView().setShare(shareRecord(peer.url("/p.png")), app::PageCode::Speed);
     EXPECT_TRUE(form().LOADER_result->isStarted());
     EXPECT_EQ(form().TXT_loading->text(), window->translateKey("ResultsLoading"));
     EXPECT_EQ(form().BUTTON_result_link->text(), "https://x.example/r/1");
@@ -90,7 +90,7 @@ TEST_F(ShareViewTest, AMissingOrFailedPictureStillEndsTheLoader) {
     peer.set_default_reply(Reply::status_only(404, "Not Found"));
     for (const std::string& address : {std::string(), peer.url("/missing.png")}) {
         SCOPED_TRACE(address);
-        newView().setShare(shareRecord(address), 40);
+        newView().setShare(shareRecord(address), app::PageCode::FullResults);
         ASSERT_TRUE(loadingEnds());
         EXPECT_FALSE(form().LOADER_result->isStarted());
         EXPECT_TRUE(form().PICT_result_share->pixmap().isNull());
@@ -104,7 +104,7 @@ TEST_F(ShareViewTest, WithoutAShareRecordNothingLoads) {
     EXPECT_FALSE(form().LOADER_result->isStarted());
     EXPECT_TRUE(form().TXT_loading->text().isEmpty());
 
-    view->setShare(std::nullopt, 10);
+    view->setShare(std::nullopt, app::PageCode::Speed);
     EXPECT_TRUE(form().BUTTON_result_link->text().isEmpty());
     EXPECT_FALSE(form().LOADER_result->isStarted());
 }
@@ -112,7 +112,7 @@ TEST_F(ShareViewTest, WithoutAShareRecordNothingLoads) {
 TEST_F(ShareViewTest, ButtonsOpenOnlyWebAddresses) {
     OpenedAddresses catcher;
     controller().settingsStore->setValue("Lang", "fr");
-    newView().setShare(shareRecord({}, "javascript:alert(1)"), 10);
+    newView().setShare(shareRecord({}, "javascript:alert(1)"), app::PageCode::Speed);
     form().BUTTON_result_link->click();
     form().BUTTON_twitter->click();
     form().BUTTON_facebook->click();

@@ -38,7 +38,7 @@ class Summary : public zelto_gui_test::ResultsPageFixture {
 protected:
     // The summary and the result page over it, as after a full test.
     ResultsFull& showSummary() {
-        window->showResults(40);
+        window->showResults(app::PageCode::FullResults);
         return *objects().fullResults;
     }
     static const Ui::ResultsFull& form() { return objects().fullResults->form(); }

@@ -26,7 +26,7 @@ protected:
         topBar().setClock([this] { return now; });
         bottomBar().setClock([this] { return now; });
         // The start-up screen covers the window until the start-up ends.
-        overlay().showPanel(0, "test");
+        overlay().showPanel(OverlayMode::Closed, "test");
     }
     ~BarsFixture() override {
         while (QGuiApplication::overrideCursor() != nullptr) {

@@ -169,8 +169,8 @@ TEST_F(BottomBar, EntriesAreIgnoredDuringATestUnderTheOverlayAndBesideTheGlobe) 
     };
     const Case cases[] = {
         {"test", [this] { setTestsActive(true); }, [this] { setTestsActive(false); }},
-        {"overlay", [] { overlay().showPanel(1, "message"); },
-         [] { overlay().showPanel(0, "test"); }},
+        {"overlay", [] { overlay().showPanel(OverlayMode::MessageBox, "message"); },
+         [] { overlay().showPanel(OverlayMode::Closed, "test"); }},
         {"globe", [this] { objects().globeWindow = new NoBorder3D(window.get()); },
          [] { delete objects().globeWindow.data(); }},
     };
@@ -189,7 +189,7 @@ TEST_F(BottomBar, EntriesAreIgnoredDuringATestUnderTheOverlayAndBesideTheGlobe) 
 }
 
 TEST_F(BottomBar, TheLocationButtonBesideTheServerChoiceIsNotEvenRemembered) {
-    window->showPage(10);
+    window->showPage(app::PageCode::Speed);
     PageSpeedTest* speed = objects().speedPage;
     ASSERT_NE(speed, nullptr);
     speed->serversList = new PageServersList(speed, window.get(), &controller());

@@ -170,13 +170,14 @@ TEST_F(RootMenu, CellsAndNamesOpenTheirPageWithItsTitle) {
     struct Case {
         const char* name;
         int index;
-        int page;
+        app::PageCode page;
         const char* title;
     };
+    using enum app::PageCode;
     const Case cases[] = {
-        {"speed", 2, 10, "SpeedTest"},       {"history", 5, 50, "History"},
-        {"parameters", 6, 90, "Parameters"}, {"infos", 7, 80, "About"},
-        {"contact", 8, 70, "Contact"},       {"stream", 4, 30, "StreamingTest"},
+        {"speed", 2, Speed, "SpeedTest"},          {"history", 5, History, "History"},
+        {"parameters", 6, Settings, "Parameters"}, {"infos", 7, About, "About"},
+        {"contact", 8, Contact, "Contact"},        {"stream", 4, Streaming, "StreamingTest"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,14 +189,14 @@ TEST_F(RootMenu, CellsAndNamesOpenTheirPageWithItsTitle) {
         EXPECT_TRUE(transition()->isHidden());
     }
     click(3);
-    EXPECT_EQ(window->currentPageCode(), 20);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::Browse);
     EXPECT_EQ(title(), "BrowseTest");
 
     // A name without a cell does nothing at all.
     transition()->show();
     rootMenu().selectByName("results");
     EXPECT_EQ(rootMenu().currentIndex(), 3);
-    EXPECT_EQ(window->currentPageCode(), 20);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::Browse);
     EXPECT_FALSE(transition()->isHidden());
 }
 
@@ -205,7 +206,7 @@ TEST_F(RootMenu, NoChoiceYetOnlyHidesTheTransition) {
     rootMenu().rootMenuSelected();
     EXPECT_TRUE(transition()->isHidden());
     EXPECT_EQ(rootMenu().currentIndex(), -1);
-    EXPECT_EQ(window->currentPageCode(), 0);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::None);
     EXPECT_EQ(title(), "before");
 }
 
@@ -224,7 +225,7 @@ TEST_F(RootMenu, TheSignedInCardOpensTheUserPageAndSigningOutBringsTheGuestBack)
 
     click(0);
     EXPECT_EQ(rootMenu().currentIndex(), 9);
-    EXPECT_EQ(window->currentPageCode(), 60);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::Account);
     EXPECT_TRUE(objects().userPage);
     EXPECT_EQ(title(), "Account");
 
@@ -245,7 +246,7 @@ TEST_F(RootMenu, ALanguageChangeRetitlesTheCellsAndReopensTheChosenPage) {
     EXPECT_EQ(cellText(rootMenu(), 2, "TXT_cellRootMenu"), "<font size='5'>Vitesse</font>");
     EXPECT_EQ(cellText(rootMenu(), 5, "TXT_cellRootMenu"), "<font size='5'>Historique</font>");
     EXPECT_EQ(title(), "Vitesse");
-    EXPECT_EQ(window->currentPageCode(), 10);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::Speed);
 }
 
 TEST_F(RootMenu, TheHoveredCellDarkensUntilThePointerMovesOn) {

@@ -113,10 +113,10 @@ TEST(TopBarModes, EachTestTypeShowsItsIconsInARowEndingAtX985) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(shell::progressZoneGeometry(static_cast<int>(c.icons.size()), 24), c.zone);
 
-        bar.setMode(7);
+        bar.setMode(zelto::TestType::Full);
         bar.setSubtitle(QString());
         bar.showHistoryTabs(true);
-        bar.setMode(c.type);
+        bar.setMode(static_cast<zelto::TestType>(c.type));
         QStringList shown;
         for (const char* icon : kProgressIcons) {
             if (!bar.findChild<QWidget*>(icon)->isHidden()) {
@@ -201,18 +201,18 @@ TEST_F(TopBar, PhaseEventsTurnTheirIconLimeThenBlueAndNameTheTest) {
 
 TEST_F(TopBar, AnyEventDuringATestShowsStopAndTheRunningTestsIcons) {
     engine->testRecord = RecordedEngine::fromJson<zelto::Test>(R"({"config":{"type":5}})");
-    topBar().setMode(4);
+    topBar().setMode(zelto::TestType::Speed);
     topBar().showTestEvent(32500);
     EXPECT_EQ(topPart("BUTTON_rootMenu")->property("text").toString(), kStopGlyph);
     EXPECT_EQ(buttonStyle(), shell::styleRedOnClear);
-    EXPECT_EQ(topBar().mode(), 5);
+    EXPECT_EQ(topBar().mode(), zelto::TestType::Browse);
 
     // 20000: no event any more, the button is the menu again.
     topBar().setSubtitle("Browsing");
     topBar().showTestEvent(20000);
     EXPECT_EQ(buttonStyle(), shell::styleLimeBlock);
     EXPECT_EQ(subtitle(), "");
-    EXPECT_EQ(topBar().mode(), 5);
+    EXPECT_EQ(topBar().mode(), zelto::TestType::Browse);
 }
 
 TEST_F(TopBar, EntriesOnTheMenuButtonLessThan300msApartOpenTheMenuOnce) {

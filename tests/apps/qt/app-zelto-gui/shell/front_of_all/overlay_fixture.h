@@ -14,7 +14,7 @@ namespace zelto_gui_test {
 
 class OverlayFixture : public WindowFixture {
 protected:
-    OverlayFixture() { overlay().showPanel(0, "start-up screen closed"); }
+    OverlayFixture() { overlay().showPanel(OverlayMode::Closed, "start-up screen closed"); }
 
     static const shell::FrontOfAllForm& form() { return overlay().form(); }
     QWidget& container() const { return *window->form().frontOfAll; }

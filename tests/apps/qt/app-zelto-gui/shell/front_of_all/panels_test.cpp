@@ -11,6 +11,7 @@
 
 #include "account/gdpr_ask.h"
 #include "apps/support/form_check.h"
+#include "apps/support/qt_printers.h"
 #include "overlay_fixture.h"
 #include "pages/page_browse_test.h"
 #include "pages/page_streaming_test.h"
@@ -131,7 +132,7 @@ using Panels = OverlayFixture;
 
 // What one mode shows, opened over a closed overlay.
 struct ModeLook {
-    int mode;
+    OverlayMode mode;
     std::optional<QRect> background;  // none: hidden
     std::optional<QPoint> cross;      // none: hidden (and no click absorber)
     bool picture, glyph, loader, veil;
@@ -143,29 +144,58 @@ TEST_F(Panels, EachModeShowsItsPanel) {
     const QRect box(235, 367, 531, 181);
     const ModeLook looks[] = {
         // The start-up screen keeps the background as the form has it.
-        {4, QRect(0, 0, 1000, 680), {}, true, false, false, true, {205, 350, 591, 51}, true},
-        {1, QRect(200, 180, 600, 270), QPoint(770, 180), false, true, false, true, box, false},
-        {2, QRect(0, 50, 1000, 630), QPoint(970, 50), true, false, false, true, box, false},
-        {3, QRect(0, 0, 1000, 680), {}, false, true, false, true, box, true},
-        {5, QRect(100, 0, 800, 150), {}, false, true, false, false, {250, 10, 500, 130}, false},
-        {6, {}, {}, false, false, true, true, box, false},
-        {7, QRect(0, 0, 1000, 680), {}, true, false, false, true, box, true},
+        {OverlayMode::StartUpProgress,
+         QRect(0, 0, 1000, 680),
+         {},
+         true,
+         false,
+         false,
+         true,
+         {205, 350, 591, 51},
+         true},
+        {OverlayMode::MessageBox, QRect(200, 180, 600, 270), QPoint(770, 180), false, true, false,
+         true, box, false},
+        {OverlayMode::PanelBelowTopBar, QRect(0, 50, 1000, 630), QPoint(970, 50), true, false,
+         false, true, box, false},
+        {OverlayMode::FullWindowError,
+         QRect(0, 0, 1000, 680),
+         {},
+         false,
+         true,
+         false,
+         true,
+         box,
+         true},
+        {OverlayMode::Toast,
+         QRect(100, 0, 800, 150),
+         {},
+         false,
+         true,
+         false,
+         false,
+         {250, 10, 500, 130},
+         false},
+        {OverlayMode::BusyLoader, {}, {}, false, false, true, true, box, false},
+        {OverlayMode::Consent, QRect(0, 0, 1000, 680), {}, true, false, false, true, box, true},
     };
     for (const ModeLook& look : looks) {
         SCOPED_TRACE(look.mode);
-        overlay().showPanel(look.mode, "Message <b>" + QString::number(look.mode) + "</b>");
+        const QString text = "Message <b>" + overlayModeNumber(look.mode) + "</b>";
+        overlay().showPanel(look.mode, text);
         EXPECT_EQ(overlay().mode(), look.mode);
         EXPECT_TRUE(shown(&container()));
-        EXPECT_EQ(container().pos(), look.mode == 5 ? QPoint(0, 680) : QPoint(0, 0));
-        EXPECT_EQ(form().message->text(), "Message <b>" + QString::number(look.mode) + "</b>");
+        EXPECT_EQ(container().pos(),
+                  look.mode == OverlayMode::Toast ? QPoint(0, 680) : QPoint(0, 0));
+        EXPECT_EQ(form().message->text(), text);
         EXPECT_EQ(form().message->geometry(), look.message);
         EXPECT_EQ(form().message->styleSheet(),
-                  look.mode == 5 ? shell::styleTextLight : shell::styleTextDark);
+                  look.mode == OverlayMode::Toast ? shell::styleTextLight : shell::styleTextDark);
         EXPECT_EQ(shown(form().background), look.background.has_value());
         if (look.background) {
             EXPECT_EQ(form().background->geometry(), *look.background);
-            EXPECT_EQ(form().background->styleSheet(),
-                      look.mode == 5 ? shell::styleBackdropDim : shell::styleBackgroundLight);
+            EXPECT_EQ(form().background->styleSheet(), look.mode == OverlayMode::Toast
+                                                           ? shell::styleBackdropDim
+                                                           : shell::styleBackgroundLight);
         }
         EXPECT_EQ(shown(form().cross), look.cross.has_value());
         EXPECT_EQ(shown(form().noInteract), look.cross.has_value());
@@ -175,17 +205,18 @@ TEST_F(Panels, EachModeShowsItsPanel) {
         EXPECT_EQ(shown(form().picture), look.picture);
         EXPECT_EQ(shown(form().logo), look.glyph);
         if (look.glyph) {
-            EXPECT_EQ(form().logo->pos(), look.mode == 5 ? QPoint(100, 10) : QPoint(427, 210));
+            EXPECT_EQ(form().logo->pos(),
+                      look.mode == OverlayMode::Toast ? QPoint(100, 10) : QPoint(427, 210));
         }
         EXPECT_EQ(form().loader->isStarted(), look.loader);
         EXPECT_EQ(shown(form().alpha), look.veil);
-        EXPECT_EQ(shown(form().bar), look.mode == 4);
-        EXPECT_EQ(shown(form().encapsuler), look.mode == 7);
+        EXPECT_EQ(shown(form().bar), look.mode == OverlayMode::StartUpProgress);
+        EXPECT_EQ(shown(form().encapsuler), look.mode == OverlayMode::Consent);
         EXPECT_FALSE(shown(form().action)) << "no action button until one is set";
         EXPECT_EQ(aboveBottomBar(), look.aboveBottomBar);
 
-        overlay().showPanel(0, "closed");
-        EXPECT_EQ(overlay().mode(), 0);
+        overlay().showPanel(OverlayMode::Closed, "closed");
+        EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
         EXPECT_TRUE(container().isHidden());
         EXPECT_EQ(container().pos(), QPoint(1000, 0));
         EXPECT_FALSE(form().loader->isStarted());
@@ -193,17 +224,21 @@ TEST_F(Panels, EachModeShowsItsPanel) {
 }
 
 TEST_F(Panels, OnlyTheStartUpScreenTheLoaderAndTheLiveViewMessageGiveWay) {
+    using enum OverlayMode;
     struct Case {
-        int open;
-        int next;
+        OverlayMode open;
+        OverlayMode next;
         bool replaced;
     };
     const Case cases[] = {
-        {4, 1, true},  {6, 2, true},  {8, 3, true},  {4, 5, true},  {1, 4, false},
-        {2, 1, false}, {3, 6, false}, {5, 5, false}, {7, 8, false},
+        {StartUpProgress, MessageBox, true},      {BusyLoader, PanelBelowTopBar, true},
+        {LiveViewMessage, FullWindowError, true}, {StartUpProgress, Toast, true},
+        {MessageBox, StartUpProgress, false},     {PanelBelowTopBar, MessageBox, false},
+        {FullWindowError, BusyLoader, false},     {Toast, Toast, false},
+        {Consent, LiveViewMessage, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.open) + " then " + std::to_string(c.next));
+        SCOPED_TRACE(testing::Message() << c.open << " then " << c.next);
         overlay().showPanel(c.open, "first");
         overlay().setActionButton(520);
         overlay().showPanel(c.next, "second");
@@ -211,11 +246,11 @@ TEST_F(Panels, OnlyTheStartUpScreenTheLoaderAndTheLiveViewMessageGiveWay) {
         EXPECT_EQ(overlay().text(), c.replaced ? "second" : "first");
         EXPECT_EQ(form().message->text(), c.replaced ? "second" : "first");
         EXPECT_TRUE(form().action->isHidden()) << "every request hides the action button";
-        overlay().showPanel(0, "closed");
+        overlay().showPanel(OverlayMode::Closed, "closed");
     }
 
     // Closing a closed overlay only takes the return flag.
-    overlay().showPanel(0, "again", true);
+    overlay().showPanel(OverlayMode::Closed, "again", true);
     EXPECT_TRUE(overlay().returnAfterClose());
     EXPECT_TRUE(container().isHidden());
     EXPECT_EQ(container().pos(), QPoint(1000, 0));
@@ -231,7 +266,7 @@ void expectToastSlide(const QPropertyAnimation* slide, QPoint from, QPoint to) {
 }
 
 TEST_F(Panels, AToastSlidesUpRestsOnTheBottomBarAndSlidesAway) {
-    overlay().showPanel(5, "TestCanceled");
+    overlay().showPanel(OverlayMode::Toast, "TestCanceled");
     EXPECT_EQ(container().pos(), QPoint(0, 680)) << "starts just below the window";
     expectToastSlide(overlay().toastSlideIn(), {0, 680}, {0, 480});
     EXPECT_FALSE(overlay().toastRestTimer().isActive()) << "the rest begins once it is up";
@@ -241,7 +276,7 @@ TEST_F(Panels, AToastSlidesUpRestsOnTheBottomBarAndSlidesAway) {
     EXPECT_TRUE(rest.isSingleShot());
     EXPECT_EQ(rest.interval(), 3000);
 
-    overlay().showPanel(5, "another toast");
+    overlay().showPanel(OverlayMode::Toast, "another toast");
     EXPECT_EQ(overlay().text(), "TestCanceled") << "a resting toast keeps out another";
 
     // What the end of its rest does.
@@ -251,7 +286,7 @@ TEST_F(Panels, AToastSlidesUpRestsOnTheBottomBarAndSlidesAway) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay().panelVisible(); }, 10000));
     EXPECT_EQ(overlay().toastSlideOut(), nullptr);
     EXPECT_EQ(container().pos(), QPoint(1000, 0));
-    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
 }
 
 TEST_F(Panels, APanelOpenedRightAfterAToastEndedStaysInPlace) {
@@ -262,14 +297,14 @@ TEST_F(Panels, APanelOpenedRightAfterAToastEndedStaysInPlace) {
     for (const Case& c : {Case{"kill", qOverload<>(&FrontOfAll::kill)},
                           Case{"toastClosed", &FrontOfAll::toastClosed}}) {
         SCOPED_TRACE(c.end);
-        overlay().showPanel(5, "toast");
+        overlay().showPanel(OverlayMode::Toast, "toast");
         (overlay().*c.call)();
-        overlay().showPanel(1, "box");
+        overlay().showPanel(OverlayMode::MessageBox, "box");
         // Longer than the toast's slide that was under way.
         QTest::qWait(300);
         EXPECT_EQ(container().pos(), QPoint(0, 0));
-        EXPECT_EQ(overlay().mode(), 1);
-        overlay().showPanel(0, "closed");
+        EXPECT_EQ(overlay().mode(), OverlayMode::MessageBox);
+        overlay().showPanel(OverlayMode::Closed, "closed");
     }
 }
 
@@ -279,7 +314,7 @@ TEST_F(Panels, AToastOverAFullOrSpeedTestSlidesBackToItsPage) {
         SCOPED_TRACE(static_cast<int>(type));
         controller().requestedTestType = type;
         window->motionController()->record.clear();
-        overlay().showPanel(5, "TestCanceled");
+        overlay().showPanel(OverlayMode::Toast, "TestCanceled");
         ASSERT_TRUE(QTest::qWaitFor([&] { return container().pos() == QPoint(0, 480); }, 10000));
         QCoreApplication::processEvents();
         const bool back = type == Type::Full || type == Type::Speed;
@@ -308,7 +343,7 @@ TEST_F(Panels, TheLiveViewMessageCoversTheViewAndTheNextPanelTheWholeWindowAgain
             objects().streamingPage =
                 new PageStreamingTest(window->form().encapsuler, window.get(), &controller());
         }
-        overlay().showPanel(8, "testui_v2_test_disabled");
+        overlay().showPanel(OverlayMode::LiveViewMessage, "testui_v2_test_disabled");
         EXPECT_EQ(form().zone->geometry(), c.zone);
         EXPECT_EQ(form().zone->styleSheet(), shell::styleBackgroundLight);
         EXPECT_EQ(form().logo->pos(), c.glyph);
@@ -320,49 +355,51 @@ TEST_F(Panels, TheLiveViewMessageCoversTheViewAndTheNextPanelTheWholeWindowAgain
 
         // The next panel of another mode is laid over the whole window with
         // the lime glyph.
-        overlay().showPanel(1, "CantSignIn");
-        EXPECT_EQ(overlay().mode(), 1);
+        overlay().showPanel(OverlayMode::MessageBox, "CantSignIn");
+        EXPECT_EQ(overlay().mode(), OverlayMode::MessageBox);
         EXPECT_EQ(form().zone->geometry(), QRect(0, 0, 1000, 680));
         EXPECT_EQ(form().zone->styleSheet(), QString());
         EXPECT_EQ(form().logo->styleSheet(), shell::styleTextLime);
         EXPECT_EQ(form().logo->pos(), QPoint(427, 210));
-        overlay().showPanel(0, "closed");
+        overlay().showPanel(OverlayMode::Closed, "closed");
     }
 }
 
 TEST_F(Panels, AClickBesideAMessageBoxClosesItButNotTheNewVersionOffer) {
     struct Case {
-        int mode;
+        OverlayMode mode;
         bool besideCloses;
     };
     // In turn, so that each mode follows the other.
-    for (const Case& c : {Case{1, true}, Case{2, false}, Case{1, true}}) {
+    for (const Case& c :
+         {Case{OverlayMode::MessageBox, true}, Case{OverlayMode::PanelBelowTopBar, false},
+          Case{OverlayMode::MessageBox, true}}) {
         SCOPED_TRACE(c.mode);
         overlay().showPanel(c.mode, "message");
         form().noInteract->click();
-        EXPECT_EQ(overlay().mode(), c.besideCloses ? 0 : c.mode);
+        EXPECT_EQ(overlay().mode(), c.besideCloses ? OverlayMode::Closed : c.mode);
 
         overlay().showPanel(c.mode, "message");
         topBar().record.clear();
         form().cross->click();
-        EXPECT_EQ(overlay().mode(), 0) << "the cross closes either";
+        EXPECT_EQ(overlay().mode(), OverlayMode::Closed) << "the cross closes either";
         EXPECT_EQ(topBar().record.of("showTestEvent"), QStringList{"showTestEvent(20000)"});
     }
 }
 
 TEST_F(Panels, TheConsentPanelIsMadeOnceAndToldWhetherItIsAnUpdate) {
-    overlay().showPanel(7, "true");
+    overlay().showPanel(OverlayMode::Consent, "true");
     GDPRask* panel = overlay().gdprPanel;
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), form().encapsuler);
     EXPECT_FALSE(panel->isHidden());
-    overlay().showPanel(0, "consent given");
+    overlay().showPanel(OverlayMode::Closed, "consent given");
 
-    overlay().showPanel(7, "false");
+    overlay().showPanel(OverlayMode::Consent, "false");
     EXPECT_EQ(overlay().gdprPanel, panel);
     EXPECT_EQ(panel->record.of("setUpdate"), (QStringList{"setUpdate(true)", "setUpdate(false)"}));
-    overlay().showPanel(0, "consent given");
-    overlay().showPanel(3, "error");
+    overlay().showPanel(OverlayMode::Closed, "consent given");
+    overlay().showPanel(OverlayMode::FullWindowError, "error");
     EXPECT_TRUE(form().encapsuler->isHidden());
 }
 

@@ -17,6 +17,7 @@
 #include "app/data_folders/app_paths.h"
 #include "app/web_service/models.h"
 #include "app/web_service/web_service_controller_app.h"
+#include "apps/support/qt_printers.h"
 #include "overlay_fixture.h"
 #include "shell/motion.h"
 #include "shell/progress_bar.h"
@@ -40,7 +41,7 @@ protected:
         window = std::make_unique<app::MainWindow>(0, app::AppPaths::instance().dataDir(),
                                                    app::AppPaths::instance().tempDir(),
                                                    std::move(recorded));
-        overlay().showPanel(0, "start-up screen closed");
+        overlay().showPanel(OverlayMode::Closed, "start-up screen closed");
     }
     bool engineCommand(const std::string& command) const {
         return std::find(engine->commands.begin(), engine->commands.end(), command) !=
@@ -91,7 +92,7 @@ TEST_F(SelfUpdate, TheActionButtonOfEachCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         // The start-up screen's pulsing bar gives way to the button.
-        overlay().showPanel(4, "Loading");
+        overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
         topBar().record.clear();
         overlay().setActionButton(c.code);
         EXPECT_TRUE(form().bar->isHidden());
@@ -114,13 +115,13 @@ TEST_F(SelfUpdate, TheActionButtonOfEachCode) {
                 EXPECT_EQ(form().bar->direction(), "Left");
                 break;
             case Click::close:
-                EXPECT_EQ(overlay().mode(), 0);
+                EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
                 break;
             case Click::none:
-                EXPECT_EQ(overlay().mode(), 4);
+                EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
                 break;
         }
-        overlay().showPanel(0, "closed");
+        overlay().showPanel(OverlayMode::Closed, "closed");
     }
 }
 
@@ -132,7 +133,7 @@ TEST_F(SelfUpdate, ClosingAnErrorWithNothingToGoBackToEndsTheProgramThroughTheWi
             bindEngine();
             engine->infoRecord = RecordedEngine::fromJson<zelto::Info>(R"({"testsActive":true})");
         }
-        overlay().showPanel(3, "AE520");
+        overlay().showPanel(OverlayMode::FullWindowError, "AE520");
         overlay().setActionButton(520);
         QTimer::singleShot(0, window.get(), [&] {
             form().action->click();
@@ -152,38 +153,40 @@ TEST_F(SelfUpdate, ClosingAPassedOverOfferGoesOnWithTheStartUpChain) {
     receiveConfig(R"({"Version":"2.16.0.0"})");
     controller().startupSteps = {"CheckVersion", "after the offer"};
     controller().initializeAC_nextStep();
-    ASSERT_EQ(overlay().mode(), 2);
+    ASSERT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     ASSERT_EQ(overlay().actionButton(), 0);
 
     form().cross->click();
     EXPECT_EQ(controller().currentStep, "after the offer");
     EXPECT_TRUE(controller().webServices->appConfigReply()->NewApp()->Version().isEmpty());
     EXPECT_FALSE(window->isClosing());
-    EXPECT_EQ(overlay().mode(), 0);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
 }
 
 TEST_F(SelfUpdate, ClosingAPanelThatWasToReturnOpensThePageThatWaited) {
     struct Case {
-        int current, previous;
+        app::PageCode current, previous;
         Type type;
-        int page;
+        app::PageCode page;
     };
-    // Page 5 opens the default test type's page: speed in a fresh store.
+    using enum app::PageCode;
+    // The last test type's page is the default test type's: speed in a fresh store.
     const Case cases[] = {
-        {0, 0, Type::Speed, 10},   {50, 0, Type::None, 50}, {0, 90, Type::None, 90},
-        {0, 80, Type::None, 80},   {70, 0, Type::None, 0},  {0, 40, Type::None, 10},
-        {20, 0, Type::Browse, 20}, {100, 0, Type::None, 0},
+        {None, None, Type::Speed, Speed},       {History, None, Type::None, History},
+        {None, Settings, Type::None, Settings}, {None, About, Type::None, About},
+        {Contact, None, Type::None, None},      {None, FullResults, Type::None, Speed},
+        {Browse, None, Type::Browse, Browse},   {Results, None, Type::None, None},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.current) + " after " + std::to_string(c.previous));
+        SCOPED_TRACE(testing::Message() << c.current << " after " << c.previous);
         window->setCurrentPageCode(c.current);
         window->setPreviousPageCode(c.previous);
         controller().requestedTestType = c.type;
-        overlay().showPanel(1, "message", true);
+        overlay().showPanel(OverlayMode::MessageBox, "message", true);
         form().cross->click();
         EXPECT_EQ(window->currentPageCode(), c.page);
         EXPECT_FALSE(window->isClosing());
-        EXPECT_EQ(overlay().mode(), 0);
+        EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
     }
 }
 
@@ -198,7 +201,7 @@ TEST_F(SelfUpdate, TheDownloadShowsItsProgressAndTheStartedInstallerEndsTheProgr
                 R"("FileURLChecksumType":"SHA256"})")
             .arg(QString::fromStdString(peer.url("/files/zelto-setup")),
                  QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()));
-    overlay().showPanel(2, "offer");
+    overlay().showPanel(OverlayMode::PanelBelowTopBar, "offer");
     overlay().setActionButton(0);
 
     form().action->click();
@@ -207,7 +210,7 @@ TEST_F(SelfUpdate, TheDownloadShowsItsProgressAndTheStartedInstallerEndsTheProgr
     const QStringList progress = overlay().record.of("progressBarUpdate");
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), "progressBarUpdate(68000|68000)");
-    EXPECT_EQ(overlay().mode(), 2);
+    EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     EXPECT_EQ(form().action->text(), "Install");
     EXPECT_EQ(form().message->text(), "Install now?");
     EXPECT_TRUE(form().bar->isHidden());
@@ -236,15 +239,15 @@ TEST_F(SelfUpdate, AnInstallerThatDoesNotStartLeavesTheProgramOnARetry) {
             file.close();
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
-        overlay().showPanel(2, "offer");
+        overlay().showPanel(OverlayMode::PanelBelowTopBar, "offer");
         overlay().replyFinishedUpdate(nullptr);
         form().action->click();
         EXPECT_FALSE(window->isClosing());
-        EXPECT_EQ(overlay().mode(), 2);
+        EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
         EXPECT_EQ(overlay().actionButton(), 560);
         EXPECT_FALSE(form().action->isHidden());
         EXPECT_EQ(form().action->text(), "RETRY");
-        overlay().showPanel(0, "closed");
+        overlay().showPanel(OverlayMode::Closed, "closed");
     }
 }
 
@@ -259,7 +262,7 @@ TEST_F(SelfUpdate, TheProgressShowsTheShareAndTheSizes) {
         {0, -1, 0, "0 / 0 MiB"},                 // size not known yet
         {20971520, 10485760, 901, "20 / 10 MiB"},
     };
-    overlay().showPanel(2, "offer");
+    overlay().showPanel(OverlayMode::PanelBelowTopBar, "offer");
     overlay().setActionButton(0);
     form().action->click();
     for (const Case& c : cases) {
@@ -274,7 +277,7 @@ TEST_F(SelfUpdate, TheProgressShowsTheShareAndTheSizes) {
 }
 
 TEST_F(SelfUpdate, TheCrossDuringADownloadBringsTheOfferBack) {
-    overlay().showPanel(2, "offer");
+    overlay().showPanel(OverlayMode::PanelBelowTopBar, "offer");
     overlay().setActionButton(0);
     controller().updateDownloading = true;
     topBar().record.clear();
@@ -283,7 +286,7 @@ TEST_F(SelfUpdate, TheCrossDuringADownloadBringsTheOfferBack) {
     form().cross->click();
     EXPECT_FALSE(controller().updateDownloading);
     EXPECT_EQ(overlay().record.of("showPanel").first(), "showPanel(0|Abort|false|false)");
-    EXPECT_EQ(overlay().mode(), 2);
+    EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     EXPECT_EQ(overlay().actionButton(), 0);
     EXPECT_TRUE(topBar().record.of("showTestEvent").isEmpty());
 }

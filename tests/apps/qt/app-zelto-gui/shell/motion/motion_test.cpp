@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/support/qt_printers.h"
 #include "pages/page_browse_test.h"
 #include "shell/loader.h"
 
@@ -83,18 +84,18 @@ TEST(TweenAnimation, ASecondSlideOfTheSameWidgetLeavesTheFirstRunning) {
 TEST(PageSlide, ForwardAndBackwardWithTheSnapshotOfThePageShown) {
     struct Case {
         int offset;
-        int pageCode;
+        app::PageCode pageCode;
         QPoint pageStart, stripEnd;
         bool fromResults;
         int height;
     };
     const Case cases[] = {
-        {0, 10, {1000, 80}, {-1000, 80}, false, 550},
-        {2000, 50, {-1000, 80}, {1000, 80}, false, 550},
-        {0, 100, {1000, 80}, {-1000, 80}, true, 416},
+        {0, app::PageCode::Speed, {1000, 80}, {-1000, 80}, false, 550},
+        {2000, app::PageCode::History, {-1000, 80}, {1000, 80}, false, 550},
+        {0, app::PageCode::Results, {1000, 80}, {-1000, 80}, true, 416},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.offset) + " on page " + std::to_string(c.pageCode));
+        SCOPED_TRACE(testing::Message() << c.offset << " on page " << c.pageCode);
         const shell::PageSlide slide = shell::pageSlide(c.offset, 1000, 80, c.pageCode);
         EXPECT_EQ(slide.pageStart, c.pageStart);
         EXPECT_EQ(slide.pageEnd, QPoint(0, 80));
@@ -126,14 +127,14 @@ protected:
 TEST_F(MotionOnWindow, APageChangeSlidesTheNewPageInAndTheOldPagesSnapshotOut) {
     struct Case {
         int offset;
-        int pageCode;
+        app::PageCode pageCode;
         QPoint pageStart, stripEnd;
         int height;
         QColor source;
     };
     const Case cases[] = {
-        {2000, 100, {-1000, 80}, {1000, 80}, 416, Qt::red},
-        {0, 10, {1000, 80}, {-1000, 80}, 550, Qt::blue},
+        {2000, app::PageCode::Results, {-1000, 80}, {1000, 80}, 416, Qt::red},
+        {0, app::PageCode::Speed, {1000, 80}, {-1000, 80}, 550, Qt::blue},
     };
     EXPECT_EQ(motion().topBarHeight(), 80);
     for (const Case& c : cases) {
@@ -157,7 +158,7 @@ TEST_F(MotionOnWindow, APageChangeSlidesTheNewPageInAndTheOldPagesSnapshotOut) {
 }
 
 TEST_F(MotionOnWindow, OnTheDefaultPageOrBeforeSetUpThereIsNoSlide) {
-    window->setCurrentPageCode(5);
+    window->setCurrentPageCode(app::PageCode::LastTestType);
     form().encapsuler->move(300, 80);
     form().prevPage->hide();
     motion().startTransition(0);
@@ -172,7 +173,7 @@ TEST_F(MotionOnWindow, OnTheDefaultPageOrBeforeSetUpThereIsNoSlide) {
 }
 
 TEST_F(MotionOnWindow, PreparingResultsFreezesThePageAndUncoversTheLoader) {
-    window->setCurrentPageCode(10);
+    window->setCurrentPageCode(app::PageCode::Speed);
     motion().prepareTransition();
     EXPECT_EQ(form().saved->geometry(), QRect(0, 0, 1000, 420));
     EXPECT_EQ(form().saved->pixmap().toImage().pixelColor(500, 210), QColor(Qt::blue));

@@ -18,6 +18,7 @@
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
 #include "apps/support/local_program_services.h"
+#include "apps/support/qt_printers.h"
 #include "pages/page_speed_test.h"
 #include "pages/page_speed_test_form.h"
 #include "results/page_results.h"
@@ -37,9 +38,9 @@ TEST_F(SpeedRoad, TheStartButtonRunsATestThatFillsTheStripAndShowsTheResults) {
     FrontOfAll& overlay = *app::windowObjects().overlay;
 
     // Start-up on fresh folders, consent accepted as the consent panel does.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.mode() == 7; }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.mode() == OverlayMode::Consent; }, 60000))
         << "chain at " << controller.currentStep.toStdString();
-    overlay.showPanel(0, "consent accepted");
+    overlay.showPanel(OverlayMode::Closed, "consent accepted");
     controller.settingsStore->setValue("GDPR", "1");
     controller.initializeAC_nextStep(QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.startupFinished(); }, 30000));
@@ -56,7 +57,8 @@ TEST_F(SpeedRoad, TheStartButtonRunsATestThatFillsTheStripAndShowsTheResults) {
     QTest::mouseClick(form.BUTTON_launch, Qt::LeftButton);
     EXPECT_TRUE(form.ZONE_homePage->isHidden());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->currentPageCode() == 100; }, 120000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->currentPageCode() == app::PageCode::Results; },
+                                120000))
         << "last event " << controller.lastEventCode;
     ASSERT_EQ(app::windowObjects().speedPage, page);
     for (QLabel* figure : {form.TXT_resultsDownPeak, form.TXT_resultsDownAvg,

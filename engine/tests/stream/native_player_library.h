@@ -1,0 +1,26 @@
+// Opening the native player's media library (media_library.h): on the first
+// stream that needs it, from the engine's own folder, once per process; it
+// stays loaded until the process ends, as FFmpeg's libraries keep global
+// state.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+#include "engine/tests/stream/media_library.h"
+
+namespace test_manager::stream {
+
+// The library in the engine's folder (utils::engine_module_path), opened on
+// the first call; later calls give the same answer, also the same error.
+// Thread-safe.
+std::expected<const media::Library*, std::string> nativePlayerLibrary();
+
+// Opens `file` and checks its table. Errors, each naming the file: "Failed to
+// load the native player: <the loader's text>", "... <file> has no entry
+// point", "... <file> is of another build" (a different interface version).
+std::expected<const media::Library*, std::string> openNativePlayerLibrary(
+    const std::filesystem::path& file);
+
+}  // namespace test_manager::stream
