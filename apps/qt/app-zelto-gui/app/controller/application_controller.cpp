@@ -66,13 +66,16 @@ ApplicationController::ApplicationController(MainWindow* parent,
     webServices = new WebServiceControllerApp(*host_, this);
     authentication = new AuthenticationControllerApp(*webServices, *host_, this);
 
+    // Connected before the first language is loaded: its updateLanguage translates the unit
+    // names that every throughput on the pages is shown with.
+    connect(mainWindow, &MainWindow::updateLanguage, appSettings, &ApplicationSetting::translate);
+
     appSettings->loadTranslationFiles();
     mainWindow->loadTranslation(
         appSettings->loadLanguage(settingsStore->value("Lang"), QLocale::system().name()));
 
     connect(mainWindow, &MainWindow::updateLanguage, this,
             qOverload<>(&ApplicationController::drawReverseGeocode));
-    connect(mainWindow, &MainWindow::updateLanguage, appSettings, &ApplicationSetting::translate);
 }
 
 ApplicationController::~ApplicationController() = default;

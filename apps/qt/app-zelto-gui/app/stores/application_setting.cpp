@@ -58,6 +58,8 @@ ApplicationSetting::ApplicationSetting(QObject* parent, const QString& translati
         translationsDir_ = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
     }
     loadTranslationFiles();
+    // The untranslated names until a language is loaded: a unit is never shown empty.
+    translate();
 }
 
 const QStringList& ApplicationSetting::languageCodes() {
