@@ -11,6 +11,7 @@
 #include "shell/display_helpers.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/style_sheets.h"
+#include "shell/flag_picture.h"
 
 namespace hardware_infos {
 
@@ -49,7 +50,7 @@ QPixmap providerFlag(const QString& providerName, const QString& countryCode) {
     if (providerName.isEmpty()) {
         return {};
     }
-    const QPixmap flag(":/src/flags/flag_" + countryCode.toLower() + ".png");
+    const QPixmap flag(shell::flagPicturePath(countryCode));
     return flag.isNull() ? flag : flag.scaled(21, 15);
 }
 

@@ -14,6 +14,7 @@
 #include "app/window/window_objects.h"
 #include "pages/page_speed_test.h"
 #include "shell/display_helpers.h"
+#include "shell/flag_picture.h"
 #include "shell/form_child.h"
 #include "shell/hover_sensitive_button.h"
 #include "shell/style/app_fonts.h"
@@ -41,11 +42,8 @@ QString kindPicture(const std::string& kind) {
            QStringLiteral(".png");
 }
 
-// The flags are named by lower-case codes; the code is taken as the engine
-// gives it, so one in capitals finds no picture.
 QString flagPicture(const std::string& country) {
-    return QStringLiteral(":/src/flags/flag_") + QString::fromStdString(country) +
-           QStringLiteral(".png");
+    return shell::flagPicturePath(QString::fromStdString(country));
 }
 
 PageServersList* openServerList() {

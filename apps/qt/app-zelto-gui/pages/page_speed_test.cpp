@@ -30,6 +30,7 @@
 #include "shell/style/palette.h"
 #include "shell/style/style_sheets.h"
 #include "shell/svg_view.h"
+#include "shell/flag_picture.h"
 
 // Named: a unity batch shares the anonymous namespace with its neighbours.
 namespace speed_page {
@@ -321,7 +322,7 @@ void PageSpeedTest::showServer(const QString& kind, const QString& place,
         f.LOGO_IPv6_Server->setVisible(ipV6);
         sponsorUrl = hosterUrl;
         f.BUTTON_launchSponsor->setVisible(!hosterUrl.isEmpty());
-        f.FLAG_server->setPixmap(QPixmap(":/src/flags/flag_" + country + ".png"));
+        f.FLAG_server->setPixmap(QPixmap(shell::flagPicturePath(country)));
         f.FLAG_server->setStyleSheet(QStringLiteral("color:#EEE"));
     }
     if (PageResults* results = app::windowObjects().resultsPage) {

@@ -31,6 +31,7 @@
 #include "shell/style/palette.h"
 #include "shell/style/style_sheets.h"
 #include "shell/svg_view.h"
+#include "shell/flag_picture.h"
 
 namespace {
 
@@ -422,7 +423,7 @@ void PageResults::setServerDisplay(const QString& kind, const QString& place,
     f.PICTO_result_serverLogo->load(logoUrl, 0, 0, nullptr);
     sponsorUrl = hosterUrl;
     f.BUTTON_result_launchSponsor->setVisible(!hosterUrl.isEmpty());
-    f.FLAG_server->setPixmap(QPixmap(":/src/flags/flag_" + country + ".png"));
+    f.FLAG_server->setPixmap(QPixmap(shell::flagPicturePath(country)));
     f.FLAG_server->setStyleSheet(QStringLiteral("color:#EEE"));
 }
 

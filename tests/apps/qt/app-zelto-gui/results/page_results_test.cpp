@@ -3,6 +3,7 @@
 // is handed, the server description and the sponsor button.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -271,10 +272,12 @@ TEST_F(ResultsPage, TheServerDescriptionAndItsSponsorOpenOnlyWebPages) {
     page().setServerDisplay({}, "Lyon", "1 Gbps Host", "fr", {}, "https://host.example/", false);
     EXPECT_EQ(form().TXT_serverDescAdd->text(), "...") << "no kind, no change";
 
-    page().setServerDisplay("fiber", "Lyon, Rhone", "1 Gbps Host", "fr", {},
+    page().setServerDisplay("fiber", "Lyon, Rhone", "1 Gbps Host", "FR", {},
                             "https://host.example/", true);
     EXPECT_EQ(form().TXT_serverDescAdd->text(), "Lyon, Rhone");
     EXPECT_EQ(form().TXT_serverDescCountry->text(), "FR");
+    EXPECT_FALSE(form().FLAG_server->pixmap().isNull()) << "a code in capitals finds its flag";
+    EXPECT_EQ(form().FLAG_server->pixmap().toImage(), QImage(":/src/flags/flag_fr.png"));
     EXPECT_FALSE(form().LOGO_IPv6_Server->isHidden());
     EXPECT_TRUE(form().PICTO_result_serverLogo->isHidden()) << "no logo address";
     form().BUTTON_result_launchSponsor->click();

@@ -29,7 +29,7 @@ QImage shown(const QLabel* label) {
 
 class PoolCell : public ServersFixture {};
 
-TEST_F(PoolCell, PicturesAreFoundByTheKindInAnyCaseAndTheCountryAsGiven) {
+TEST_F(PoolCell, PicturesAreFoundByTheKindAndTheCountryInAnyCase) {
     struct Case {
         const char* kind;
         const char* country;
@@ -38,7 +38,7 @@ TEST_F(PoolCell, PicturesAreFoundByTheKindInAnyCaseAndTheCountryAsGiven) {
     };
     const Case cases[] = {
         {"IPS", "fr", ":/src/server_ips.png", ":/src/flags/flag_fr.png"},
-        {"cs", "FR", ":/src/server_cs.png", ""},
+        {"cs", "FR", ":/src/server_cs.png", ":/src/flags/flag_fr.png"},
         {"relay", "de", "", ":/src/flags/flag_de.png"},
     };
     for (const Case& c : cases) {

@@ -166,7 +166,8 @@ TEST_F(SpeedPage, PhasesMoveTheLoaderOverTheirResultZone) {
 
 TEST_F(SpeedPage, TheServerDescriptionShowsThePoolOrTheAutomaticChoice) {
     PageSpeedTest& page = openPage();
-    page.setServerDisplay("cs", "Paris, IDF", "10 Gb/s Hoster", "fr", "", "https://hoster.example",
+    // The web service gives the code in capitals; the flag is found all the same.
+    page.setServerDisplay("cs", "Paris, IDF", "10 Gb/s Hoster", "FR", "", "https://hoster.example",
                           true);
     EXPECT_EQ(form().TXT_serverDescCountry->text(), "FR");
     EXPECT_EQ(form().TXT_serverDescAdd->text(), "Paris, IDF");
