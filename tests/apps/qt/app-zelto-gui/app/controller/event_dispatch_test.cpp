@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTimer>
 
 #include "app/stores/history_database.h"
 #include "apps/support/qt_printers.h"
 #include "results/page_results.h"
+#include "results/page_results_form.h"
 #include "window_fixture.h"
 
 namespace {
@@ -110,11 +112,12 @@ TEST_F(EventDispatch, AFinishedSpeedTestIsStoredShownAndCounted) {
     EXPECT_EQ(rows[0].resultId(), 4242u);
     EXPECT_EQ(window->currentPageCode(), app::PageCode::Results);
     ASSERT_TRUE(objects().resultsPage);
-    EXPECT_EQ(objects().resultsPage->record.of("setTestType"), QStringList{"setTestType(10)"});
-    const QStringList server = objects().resultsPage->record.of("setServerDisplay");
-    ASSERT_EQ(server.size(), 1);
-    EXPECT_TRUE(server[0].startsWith("setServerDisplay(fiber|Lyon")) << server[0].toStdString();
-    EXPECT_TRUE(server[0].endsWith("|true)")) << server[0].toStdString();
+    // A speed result opens on its analysis, with the pool's description.
+    EXPECT_EQ(objects().resultsPage->currentTab(), "BUTTON_result_analyse");
+    const Ui::PageResults& page = objects().resultsPage->form();
+    EXPECT_TRUE(page.TXT_serverDescAdd->text().startsWith("Lyon"))
+        << page.TXT_serverDescAdd->text().toStdString();
+    EXPECT_FALSE(page.LOGO_IPv6_Server->isHidden());
     EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestLastResultReady);
 }

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/stores/application_setting.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/qt/app-zelto-gui/results/text_fits.h"
 #include "apps/support/qt_printers.h"
 #include "engine/api/record/record_access.h"
 #include "engine/api/test_result/test_result_record_data.h"
@@ -130,6 +132,30 @@ TEST_F(CompareView, EachTestTypeWritesItsFigureAndUnit) {
         EXPECT_EQ(form().natRows()[0].value->text(), c.text);
         EXPECT_TRUE(form().TXT_loc_record->text().contains("<b>" + c.text + "</b>"))
             << form().TXT_loc_record->text().toStdString();
+    }
+}
+
+TEST_F(CompareView, SpeedFiguresTakeTheChosenUnitWhole) {
+    const zelto_gui_test::KeyTexts units{{{"kbps", "kbit/s"}, {"Mbps", "Mbit/s"}}};
+    app::ApplicationSetting& settings = *controller().appSettings;
+    settings.translate();
+    struct Case {
+        const char* unit;
+        double figure;  // kbit/s
+        QString text;
+    };
+    for (const Case& c : {Case{"Mbps", 95400, "95.40 Mbit/s"}, Case{"kbps", 95400, "95400 kbit/s"},
+                          // 66 Gbit/s: eight digits
+                          Case{"kbps", 66364514, "66364514 kbit/s"}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        settings.setUnit(c.unit);
+        filled(app::PageCode::Speed, {row("A", c.figure)}, {row("B", c.figure)},
+               record(c.figure, kNov14));
+        for (QLabel* value : {form().locRows()[0].value, form().natRows()[0].value}) {
+            EXPECT_EQ(value->text(), c.text);
+            EXPECT_TRUE(zelto_gui_test::textFits(value));
+        }
+        EXPECT_TRUE(form().TXT_loc_record->text().contains("<b>" + c.text + "</b>"));
     }
 }
 
