@@ -176,9 +176,8 @@ void RootMenus::refreshAccountCell() {
     const auto text = [this](const char* key) {
         return shell::htmlToPlainText(shell::translatedKey(mainWindow_, key));
     };
-    const auto count = [this](const char* key, int n) {
-        return shell::htmlToPlainText(
-            shell::translatedKey(mainWindow_, key).replace("%1", QString::number(n)));
+    const auto count = [](const QString& translated, int n) {
+        return shell::htmlToPlainText(QString(translated).replace("%1", QString::number(n)));
     };
     const QString lime = shell::colorLime.name();
 
@@ -191,10 +190,16 @@ void RootMenus::refreshAccountCell() {
         card->setCell(this, 0, icons_[0], guest, 1.5f);
         return;
     }
-    const QString user = "<p margin='0'><font size='4' color='" + lime + "'>" + userName_ +
-                         "</font><br/><font size='4'><b>" + count("CardTests_%1", testsCount_) +
-                         "</b></font><br/><font size='3'>" +
-                         count("LoginTestsHere_%1", testsHereCount_) + "</font></p>";
+    const QString user =
+        "<p margin='0'><font size='4' color='" + lime + "'>" + userName_ +
+        "</font><br/><font size='4'><b>" +
+        count(shell::translatedKey(mainWindow_, testsCount_ == 1 ? "CardTest_%1" : "CardTests_%1"),
+              testsCount_) +
+        "</b></font><br/><font size='3'>" +
+        count(shell::translatedKey(mainWindow_,
+                                   testsHereCount_ == 1 ? "LoginTestHere_%1" : "LoginTestsHere_%1"),
+              testsHereCount_) +
+        "</font></p>";
     card->setCell(this, 9, icons_.last(), user, 1.5f);
 }
 

@@ -36,7 +36,8 @@ protected:
 };
 
 TEST_F(UserPage, TheCardShowsTheRecordAsWritten) {
-    const KeyTexts texts({{"CardTests_%1", "%1 tests"}, {"Yes", "yes!"}, {"No", "no!"}});
+    const KeyTexts texts(
+        {{"CardTest_%1", "%1 test"}, {"CardTests_%1", "%1 tests"}, {"Yes", "yes!"}, {"No", "no!"}});
     app::M_User user;
     user.setName("<b>bold</b>");
     user.setEmail("someone@example.org");
@@ -78,6 +79,13 @@ TEST_F(UserPage, TheCardShowsTheRecordAsWritten) {
     user.setStayInformed(false);
     page().setUser(&user);
     EXPECT_EQ(form().TXT_informed->text(), "no!");
+
+    // One test, but none or many tests.
+    for (const auto& [tests, text] : {std::pair{1u, "1 test"}, {0u, "0 tests"}, {2u, "2 tests"}}) {
+        stats.setTests(tests);
+        page().setUser(&user);
+        EXPECT_EQ(form().TXT_count_tests_global_html->text(), text);
+    }
 }
 
 TEST_F(UserPage, WithoutAHelloReplyThePlaceholdersStay) {
