@@ -103,7 +103,6 @@ void PageUser::retranslate() {
 }
 
 void PageUser::setUser() {
-    record.add("setUser");
     const app::M_HelloResponseApp* hello =
         controller ? controller->webServices->helloReply() : nullptr;
     setUser(hello != nullptr ? hello->User() : nullptr);

@@ -109,7 +109,6 @@ void RootMenus::buildForm() {
 // Choosing -----------------------------------------------------------------------
 
 void RootMenus::rootMenuSelected(int cellIndex) {
-    record.add("rootMenuSelected", {QString::number(cellIndex)});
     if (mainWindow_ != nullptr) {
         mainWindow_->hideTransition();
     }
@@ -127,7 +126,6 @@ void RootMenus::rootMenuSelected(int cellIndex) {
 }
 
 void RootMenus::selectByName(const QString& name) {
-    record.add("selectByName", {name});
     const qsizetype position = pageNames_.indexOf(name);
     if (position >= 0) {
         rootMenuSelected(static_cast<int>(position));
@@ -163,7 +161,6 @@ void RootMenus::translate() {
 }
 
 void RootMenus::setUser(const QString& name, int testsCount, int testsHereCount) {
-    record.add("setUser", {name, QString::number(testsCount), QString::number(testsHereCount)});
     userName_ = shell::htmlToPlainText(name);
     testsCount_ = testsCount;
     testsHereCount_ = testsHereCount;
@@ -206,7 +203,6 @@ void RootMenus::refreshAccountCell() {
 // Looks --------------------------------------------------------------------------
 
 void RootMenus::resetStyles() {
-    record.add("resetStyles");
     shortCells_[0]->setStyleSheet(shell::styleBlueBlock);
     shortCells_[1]->setStyleSheet(shell::styleOrangeBlock);
     shortCells_[2]->setStyleSheet(shell::styleLimeBlock);
@@ -216,7 +212,6 @@ void RootMenus::resetStyles() {
 }
 
 void RootMenus::hoverChanged(const QString& name, QWidget* object) {
-    record.add("hoverChanged", {name});
     static const QStringList kLargeCells = {"CELL_menu_0", "CELL_menu_1", "CELL_menu_2",
                                             "CELL_menu_3", "CELL_menu_4", "CELL_menu_5"};
     static const QStringList kSmallCells = {"CELL_menu_B0", "CELL_menu_B1", "CELL_menu_B2"};
