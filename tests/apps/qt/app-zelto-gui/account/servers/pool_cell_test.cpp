@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "account/pool_cell_view.h"
+#include "pages/page_speed_test_form.h"
 #include "servers_fixture.h"
 #include "shell/hover_sensitive_button.h"
 
@@ -83,15 +84,19 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         bool automatic;
         zelto::TestType preparedType;
         std::uint32_t configPool;  // 0: the automatic choice
-        const char* display;
+        // The speed page's server description.
+        const char* described;
+        const char* place;
+        const char* country;
+        bool ipV6;
     };
     const Case cases[] = {
-        {"automatic, speed", "Speed", true, zelto::TestType::Speed, 0,
-         "setServerDisplay(||||||false)"},
-        {"pool, speed", "Speed", false, zelto::TestType::Speed, 42,
-         "setServerDisplay(IPS|Lyon, Rhone|0 Mb/s |fr|||true)"},
-        {"pool, browse", "Browse", false, zelto::TestType::Browse, 0,
-         "setServerDisplay(IPS|Lyon, Rhone|0 Mb/s |fr|||true)"},
+        {"automatic, speed", "Speed", true, zelto::TestType::Speed, 0, "AutomaticServerSelection",
+         "", "", false},
+        {"pool, speed", "Speed", false, zelto::TestType::Speed, 42, "0 Mb/s ", "Lyon, Rhone", "FR",
+         true},
+        {"pool, browse", "Browse", false, zelto::TestType::Browse, 0, "0 Mb/s ", "Lyon, Rhone",
+         "FR", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +108,8 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsReady);
         ASSERT_TRUE(controller().launchTest(c.mode));
         controller().chosenPool = infoPool({77});
-        objects().speedPage->record.clear();
+        const Ui::PageSpeedTest& speed = objects().speedPage->form();
+        speed.TXT_serverDescName->setText("before");
 
         PoolCellView* cell = c.automatic
                                  ? page.form().CELL_auto
@@ -111,7 +117,10 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         ASSERT_NE(cell, nullptr);
         QTest::mouseClick(cell->form().BUTTON_cell, Qt::LeftButton);
 
-        EXPECT_EQ(objects().speedPage->record.of("setServerDisplay"), QStringList{c.display});
+        EXPECT_EQ(speed.TXT_serverDescName->text(), c.described);
+        EXPECT_EQ(speed.TXT_serverDescAdd->text(), c.place);
+        EXPECT_EQ(speed.TXT_serverDescCountry->text(), c.country);
+        EXPECT_EQ(speed.LOGO_IPv6_Server->isVisibleTo(objects().speedPage), c.ipV6);
         EXPECT_EQ(controller().chosenPool.has_value(), !c.automatic);
         if (controller().chosenPool) {
             EXPECT_EQ(controller().chosenPool->poolId(), 42U);

@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/stores/history_database.h"
 #include "apps/support/qt_printers.h"
 #include "results/page_results.h"
 #include "results/page_results_form.h"
+#include "shell/root_menu_bottom.h"
 #include "window_fixture.h"
 
 namespace {
@@ -18,18 +20,33 @@ namespace {
 using zelto_gui_test::RecordedEngine;
 using zelto_gui_test::WindowFixture;
 
-using EventDispatch = WindowFixture;
+class EventDispatch : public WindowFixture {
+protected:
+    QString bottomText(const char* name) const {
+        return bottomBar().findChild<QLabel*>(name)->text();
+    }
+    // The bottom bar's texts, from the network glyph to the location source.
+    QStringList bottomTexts() const {
+        return {bottomBar().findChild<QPushButton*>("LOGO_menuBottom_infos")->text(),
+                bottomText("TXT_menuBottom_infos_net"), bottomText("TXT_menuBottom_infos_hard"),
+                bottomText("TXT_menuBottom_coos"), bottomText("TXT_menuBottom_coos_method")};
+    }
+};
 
 TEST_F(EventDispatch, CodesWithoutReactionOnlyBecomeTheLastCode) {
     for (const unsigned code : {20100u, 26500u, 99999u, 32500u, 36400u, 27500u}) {
         SCOPED_TRACE(code);
-        overlay().record.clear();
-        bottomBar().record.clear();
+        overlay().showPanel(OverlayMode::Closed, "before");
+        bottomBar().setNetworkInfo(2010, "before", {});
+        bottomBar().setHardwareInfo("before", {}, {}, {});
+        bottomBar().setLocationInfo("before", "before");
+        const QStringList bottom = bottomTexts();
         topBar().record.clear();
         controller().receiveFromEngine(code);
         EXPECT_EQ(static_cast<unsigned>(controller().lastEventCode), code);
-        EXPECT_TRUE(overlay().record.calls().isEmpty());
-        EXPECT_TRUE(bottomBar().record.calls().isEmpty());
+        EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
+        EXPECT_EQ(overlay().text(), "before");
+        EXPECT_EQ(bottomTexts(), bottom);
         EXPECT_TRUE(topBar().record.calls().isEmpty());
     }
 }
@@ -142,33 +159,35 @@ TEST_F(EventDispatch, OnlyCompleteSuccessfulResultsReachTheHistory) {
 TEST_F(EventDispatch, NetworkTextsNameEachProviderOnce) {
     struct Case {
         const char* network;
-        const char* bar;
+        int type;  // shown as its glyph
+        const char* provider;
     };
     const Case cases[] = {
-        {R"({"type":2003,"ipV6":{"ispName":"Six","technology":"fiber"}})",
-         "setNetworkInfo(2003|Six|fiber)"},
+        {R"({"type":2003,"ipV6":{"ispName":"Six","technology":"fiber"}})", 2003, "Six"},
         {R"({"type":2003,"ipV4":{"ispName":"Same","technology":"dsl"},)"
          R"("ipV6":{"ispName":"Same","technology":"fiber"}})",
-         "setNetworkInfo(2003|Same|dsl)"},
+         2003, "Same"},
         {R"({"type":2001,"ipV4":{"ispName":"Four","technology":"dsl"},)"
          R"("ipV6":{"ispName":"Six","technology":"fiber"}})",
-         "setNetworkInfo(2001|Four / Six|dsl / fiber)"},
-        {R"({"type":2000})", "setNetworkInfo(2000||)"},
+         2001, "Four / Six"},
+        {R"({"type":2000})", 2000, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.network);
         engine->networkRecord = RecordedEngine::fromJson<zelto::Network>(c.network);
-        bottomBar().record.clear();
+        bottomBar().setNetworkInfo(2010, "before", {});
         controller().receiveFromEngine(zelto::ZeltoEventNetworkDisconnection);
-        EXPECT_EQ(bottomBar().record.calls(), QStringList{c.bar});
+        EXPECT_EQ(bottomTexts()[0], shell::networkGlyph(c.type));
+        EXPECT_EQ(bottomText("TXT_menuBottom_infos_net"), c.provider);
     }
 }
 
 TEST_F(EventDispatch, NetworkLossWithoutTestOrServerListDoesNothing) {
-    overlay().record.clear();
+    overlay().showPanel(OverlayMode::Closed, "before");
     controller().pendingAction = app::ApplicationController::Test;
     controller().receiveFromEngine(zelto::ZeltoEventNetworkUnavailable);
-    EXPECT_TRUE(overlay().record.calls().isEmpty());
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
+    EXPECT_EQ(overlay().text(), "before");
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventNetworkUnavailable);
 }
 

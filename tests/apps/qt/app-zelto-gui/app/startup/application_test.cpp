@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWidget>
 
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 
@@ -76,13 +78,22 @@ TEST_F(Routing, PointerEntriesReachTheBarsAndTheMenuByName) {
           Case{"ZONE_other", false, false, false}}) {
         SCOPED_TRACE(c.name);
         topBar().record.clear();
-        rootMenu().record.clear();
-        bottomBar().record.clear();
-        EXPECT_TRUE(route(c.name, QEvent(QEvent::Enter)));
+        // The bottom bar reads its clock for each entry it takes; the menu
+        // styles the cell entered.
+        int bottomEntries = 0;
+        bottomBar().setClock([&bottomEntries] {
+            ++bottomEntries;
+            return QDateTime::currentDateTime();
+        });
+        QWidget entered;
+        entered.setObjectName(c.name);
+        QEvent enter(QEvent::Enter);
+        EXPECT_TRUE(
+            app::Application::route(&entered, &enter, [](QObject*, QEvent*) { return true; }));
         const QString hover = QString("hoverChanged(%1)").arg(c.name);
         EXPECT_EQ(topBar().record.calls().contains(hover), c.top);
-        EXPECT_EQ(rootMenu().record.calls().contains(hover), c.menu);
-        EXPECT_EQ(bottomBar().record.calls().contains(hover), c.bottom);
+        EXPECT_EQ(!entered.styleSheet().isEmpty(), c.menu);
+        EXPECT_EQ(bottomEntries > 0, c.bottom);
     }
 }
 
