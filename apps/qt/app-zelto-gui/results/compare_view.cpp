@@ -229,9 +229,9 @@ void Compare::showDescription(QLabel* label, quint32 tests, quint64 lastUpdate) 
     }
     const QDateTime updated = compare_view::localTime(lastUpdate);
     label->setAlignment(Qt::AlignTop);
-    label->setText(translate("CardTests_%1").arg(tests) + QStringLiteral(" - ") +
-                   updated.date().toString(translate("DateFormat")) + QStringLiteral(" ") +
-                   updated.time().toString(QStringLiteral("HH:mm:ss")));
+    label->setText(translate(tests == 1 ? "CardTest_%1" : "CardTests_%1").arg(tests) +
+                   QStringLiteral(" - ") + updated.date().toString(translate("DateFormat")) +
+                   QStringLiteral(" ") + updated.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void Compare::showRecord(QLabel* label, app::PageCode testType,

@@ -178,6 +178,13 @@ TEST_F(CompareView, RowsPastTheFifthCountInTheTotalsAndTheScale) {
     }
 }
 
+TEST_F(CompareView, OneTestIsCountedInTheSingular) {
+    filled(app::PageCode::FullResults, {row("ISP", 10, 1, kNov14)}, {row("B", 10, 3, 0)});
+    EXPECT_TRUE(form().TXT_loc_desc->text().startsWith(key("CardTest_%1").arg(1) + " - "))
+        << form().TXT_loc_desc->text().toStdString();
+    EXPECT_NE(key("CardTest_%1"), key("CardTests_%1"));
+}
+
 TEST_F(CompareView, UnnamedRowsAreHiddenAndAnUnnamedFirstRowCountsNothing) {
     std::vector<zelto::TestResultStat> local = rows({10, 20, 30, 40, 50});
     zelto::pimpl::editable_data_of(local[2])->isp.clear();
