@@ -33,7 +33,7 @@
 //              refuses these credentials does, would be asked for ever.
 //
 // Attempt slot (who moves it):
-//   empty --start/restart/recovery--> running --done--> done, uncollected
+//   empty --start/recovery/refusal--> running --done--> done, uncollected
 //   running or done --the first current_token that saw it end--> empty
 // Every current_token arriving while the slot is engaged awaits that attempt.
 //
