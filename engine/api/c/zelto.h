@@ -498,7 +498,8 @@ ZELTO_C_API void zelto_socket_watcher_on_events(zelto_socket_watcher* watcher,
  *            replaces the whole record with the JSON object (missing keys
  *            take their defaults) and makes it and all records in it
  *            editable; false, the record unchanged, when the record is not
- *            editable or the text is no JSON object of this record
+ *            editable or the text is no JSON object of this record (an array
+ *            of more than 100000 elements, at any depth, is refused too)
  * and zelto_test_config_new(), a configuration with the engine's defaults.
  *
  * Records the host owns are editable, and so is everything borrowed from

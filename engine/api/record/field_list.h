@@ -83,6 +83,30 @@ struct is_vector : std::false_type {};
 template <class T, class A>
 struct is_vector<std::vector<T, A>> : std::true_type {};
 
+// The held type of an optional and the element type of a vector; void for
+// anything else.
+template <class T>
+struct optional_value {
+    using type = void;
+};
+template <class T>
+struct optional_value<std::optional<T>> {
+    using type = T;
+};
+template <class T>
+using optional_value_t = typename optional_value<T>::type;
+
+template <class T>
+struct vector_value {
+    using type = void;
+};
+template <class T, class A>
+struct vector_value<std::vector<T, A>> {
+    using type = T;
+};
+template <class T>
+using vector_value_t = typename vector_value<T>::type;
+
 }  // namespace detail
 
 // Sets `editable` on data and on every record nested in it: each nested record,

@@ -66,7 +66,8 @@ public:
     std::string toJson() const;
     // Replaces the whole data from a JSON object (keys the text lacks take their
     // defaults). False, with the data unchanged, when the data is read-only or
-    // the text is no JSON object or holds a value a field cannot take.
+    // the text is no JSON object, holds a value a field cannot take or a list
+    // (an array at any depth) of more than 100000 elements.
     bool fromJson(const std::string& text);
 
 private:

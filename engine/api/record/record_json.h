@@ -5,8 +5,9 @@
 //   to_json(json&, const D&)          every field of D's list, by write_json_field
 //   from_json(const json&, D&)        every field of D's list, by read_json_field,
 //                                     into the data it is given
-//   serialize_record_json(data)       compact text (utils::json::compact_text)
-//                                     or the error text
+//   serialize_record_json(data)       compact text (utils::json::compact_text
+//                                     of to_json's document, written without
+//                                     building that document) or the error text
 //   record_json_or_error(data)        that text, or "<error: {}>" around the error
 //   parse_record_json<D>(text)        default data read from one strict JSON
 //                                     document, or the error text
@@ -23,10 +24,12 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <exception>
 #include <expected>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 
 #include "engine/api/record/field_list.h"
 #include "engine/api/record/record_json_fields.h"
@@ -53,12 +56,91 @@ void from_json(const nlohmann::json& object, Data& data) {
         [&](const auto& field) { read_json_field(object, field.key, field.of(data)); });
 }
 
+namespace detail {
+
+template <class Member>
+inline constexpr bool is_record_kind_v = ListedRecord<Member> ||
+                                         (is_optional<Member>::value &&
+                                          ListedRecord<optional_value_t<Member>>) ||
+                                         (is_vector<Member>::value &&
+                                          ListedRecord<vector_value_t<Member>>);
+
+template <ListedRecord Data>
+void append_record_text(std::string& out, const Data& data);
+
+template <class Member>
+void append_member_text(std::string& out, const Member& member) {
+    if constexpr (ListedRecord<Member>) {
+        append_record_text(out, member);
+    } else if constexpr (is_optional<Member>::value) {
+        append_record_text(out, *member);
+    } else {
+        out += '[';
+        for (std::size_t i = 0; i < member.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            append_record_text(out, member[i]);
+        }
+        out += ']';
+    }
+}
+
+// The text that compact_text gives for the record's to_json, written one
+// record at a time: the fields that are records (nested, optional, listed)
+// are written straight into the text in their key's place, every other field
+// through to_json's own writer and the library's serialiser. A list of
+// records therefore never exists as a document of its own; building one held
+// about ten times the size of the text it became.
+template <ListedRecord Data>
+void append_record_text(std::string& out, const Data& data) {
+    nlohmann::json plain = nlohmann::json::object();
+    for_each_field<Data>([&](const auto& field) {
+        const auto& member = field.of(data);
+        if constexpr (is_record_kind_v<std::remove_cvref_t<decltype(member)>>) {
+            if constexpr (is_optional<std::remove_cvref_t<decltype(member)>>::value) {
+                if (!member) {
+                    return;  // an absent optional record writes no key
+                }
+            }
+            plain[field.key] = nullptr;  // keeps the key's place in key order
+        } else {
+            write_json_field(plain, field.key, member);
+        }
+    });
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : plain.items()) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        out += utils::json::compact_text(nlohmann::json(key));
+        out += ':';
+        bool written = false;
+        for_each_field<Data>([&](const auto& field) {
+            if constexpr (is_record_kind_v<std::remove_cvref_t<decltype(field.of(data))>>) {
+                if (!written && field.key == key) {
+                    append_member_text(out, field.of(data));
+                    written = true;
+                }
+            }
+        });
+        if (!written) {
+            out += utils::json::compact_text(value);
+        }
+    }
+    out += '}';
+}
+
+}  // namespace detail
+
 template <ListedRecord Data>
 std::expected<std::string, std::string> serialize_record_json(const Data& data) {
     try {
-        nlohmann::json object;
-        to_json(object, data);
-        return utils::json::compact_text(object);
+        std::string text;
+        detail::append_record_text(text, data);
+        return text;
     } catch (const std::exception& error) {
         return std::unexpected(std::string(error.what()));
     }

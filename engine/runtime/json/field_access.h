@@ -27,7 +27,11 @@
 // ("type must be array"); it is rebuilt element by element and replaces the
 // target only when every element converted; number elements must be numbers or
 // booleans, text elements strings, record elements are read into fresh default
-// records. A text map must be an object ("type must be object") of strings.
+// records. A list of records whose elements are all objects makes room for
+// all of them at once; other lists grow as they are read. Received documents
+// hold no array longer than kMaxListElements (parse_document.h refuses them
+// before anything is built). A text map must be an object ("type must be
+// object") of strings.
 // Any other T is read in place through nlohmann::adl_serializer<T>::from_json
 // (the record's from_json), so keys the node lacks keep the target's contents.
 // An element type of another kind is read by an ADL-found
@@ -101,8 +105,24 @@ nlohmann::json build_value(const T& value) {
 bool is_empty_marker(const nlohmann::json& node);
 
 // Elements that a list makes room for before reading; beyond it the list grows
-// as elements are read.
+// as elements are read, so that a list failing at an early element has cost
+// little.
 inline constexpr std::size_t kListReserveLimit = 16;
+
+// Whether a list makes room for every element of `node` up front. A record
+// element may be far larger than its JSON node (a record of hundreds of bytes
+// for a 16-byte null), so only a list of records whose elements are all
+// objects, each of which costs the document a map of its own, does: growing
+// by doubling held up to three times the records' size while they moved.
+template <class E>
+bool reserve_whole_list(const nlohmann::json& node) {
+    if constexpr (std::is_class_v<E> && !std::is_same_v<E, std::string>) {
+        return std::all_of(node.begin(), node.end(),
+                           [](const nlohmann::json& item) { return item.is_object(); });
+    } else {
+        return false;
+    }
+}
 
 template <class E>
 void read_element(const nlohmann::json& node, E& element) {
@@ -135,10 +155,9 @@ void read_list(const nlohmann::json& node, V& target) {
         throw_type_mismatch("array", node);
     }
     V list;
-    // An element may be far larger than its JSON node (a record of hundreds of
-    // bytes for a 16-byte null): room for the whole array up front would let a
-    // reply ask for many times its own size before one element has been read.
-    list.reserve(std::min<std::size_t>(node.size(), kListReserveLimit));
+    list.reserve(reserve_whole_list<typename V::value_type>(node)
+                     ? node.size()
+                     : std::min<std::size_t>(node.size(), kListReserveLimit));
     for (const auto& item : node) {
         read_element(item, list.emplace_back());
     }

@@ -36,8 +36,9 @@ public:
     // Reuses the stored token or authenticates with `request`. Returns at
     // once; the work runs in coroutines.
     virtual void start(RequestFunction request) = 0;
-    // Starts an authentication attempt unless one is running or its outcome
-    // has not been collected by current_token yet.
+    // The service refused an authentication exchange (403); `request` is the
+    // exchange to use from now on. How soon, and whether, another one
+    // follows is the source's decision.
     virtual void restart(RequestFunction request) = 0;
     // The token for the next request; waits for a running attempt first.
     virtual utils::async::Task<TokenResult> current_token() = 0;

@@ -41,9 +41,14 @@ void TokenStore::start(RequestFunction request) {
 }
 
 void TokenStore::restart(RequestFunction request) {
-    request_ = request;
-    if (!attempt_) {
-        begin_attempt(std::move(request));
+    request_ = std::move(request);
+    ++refusals_;
+    last_refusal_ = clock_();
+    if (refusals_ == kRefusedAuthenticationLimit) {
+        logging::loggers::authentication()->warn(
+            "authentication refused {} times in a row, no new attempt until the engine starts "
+            "again",
+            refusals_);
     }
 }
 
@@ -79,7 +84,7 @@ void TokenStore::refused(const std::string& token) {
     }
     logging::loggers::authentication()->info("token refused, authenticating again");
     token_.clear();
-    if (!attempt_ && request_) {
+    if (!attempt_ && request_ && may_authenticate(clock_())) {
         begin_attempt(request_);
     }
 }
@@ -96,7 +101,15 @@ void TokenStore::begin_renewal(RequestFunction request) {
 }
 
 bool TokenStore::recovery_due(std::int64_t now) const {
-    return !last_failure_ || now >= *last_failure_ + retry_spacing(retry_interval_);
+    return may_authenticate(now) &&
+           (!last_failure_ || now >= *last_failure_ + retry_spacing(retry_interval_));
+}
+
+bool TokenStore::may_authenticate(std::int64_t now) const {
+    if (refusals_ >= kRefusedAuthenticationLimit) {
+        return false;
+    }
+    return refusals_ == 0 || now - last_refusal_ >= refusal_pause(retry_interval_, refusals_);
 }
 
 Task<AuthenticationStatus> TokenStore::run_attempt(RequestFunction request) {
@@ -120,6 +133,7 @@ Task<AuthenticationStatus> TokenStore::store_authentication(RequestFunction requ
     safety_interval_ = reply->safetyInterval;
     retry_interval_ = reply->retryInterval;
     last_failure_.reset();
+    refusals_ = 0;
     logging::loggers::authentication()->debug("new authentication token received");
     store_row();
     co_return AuthenticationStatus::Ok;
@@ -145,12 +159,17 @@ Task<void> TokenStore::renew_token(RequestFunction request) {
                                               this);
     auto& log = logging::loggers::authentication();
     for (;;) {
+        const int refused_before = refusals_;
         const AuthenticationStatus outcome = co_await store_authentication(request);
         if (outcome == AuthenticationStatus::Ok) {
             begin_renewal(std::move(request));
             co_return;
         }
         if (outcome != AuthenticationStatus::Failed) {
+            co_return;
+        }
+        if (refusals_ != refused_before) {
+            log->warn("token renewal refused, the token is used until it runs out");
             co_return;
         }
         log->info("token renewal failed, retry...");

@@ -21,9 +21,19 @@
 //              attempt starts, so the refused request can be repeated with
 //              the new token instead of every request meeting 403 until the
 //              renewal is due
+//   refused    the service refused an authentication (restart, which the
+//   exchange   manager calls on its 403): nothing starts at once; the next
+//              attempt (recovery, or after a refused token) waits one, two,
+//              then four retry spacings after the last refusal, and the
+//              kRefusedAuthenticationLimit-th refusal in a row ends the
+//              attempts until the engine starts again (a new store). A
+//              refused renewal ends its schedule: the token stays in use
+//              until it runs out, and recovery takes over. Otherwise a
+//              service that refuses every authentication, as one that
+//              refuses these credentials does, would be asked for ever.
 //
 // Attempt slot (who moves it):
-//   empty --start/restart/recovery--> running --done--> done, uncollected
+//   empty --start/recovery/refusal--> running --done--> done, uncollected
 //   running or done --the first current_token that saw it end--> empty
 // Every current_token arriving while the slot is engaged awaits that attempt.
 //
@@ -62,6 +72,7 @@ public:
     ~TokenStore() override;
 
     void start(RequestFunction request) override;
+    // Counts a refused authentication (see the top); starts nothing.
     void restart(RequestFunction request) override;
     // A cancelled attempt gives Cancelled even when an older token is held;
     // a failed one gives Failed when no token is held; otherwise the token.
@@ -81,6 +92,9 @@ private:
     void begin_attempt(RequestFunction request);
     void begin_renewal(RequestFunction request);
     bool recovery_due(std::int64_t now) const;
+    // False while the pause after a refused authentication runs, and for good
+    // once kRefusedAuthenticationLimit of them came in a row.
+    bool may_authenticate(std::int64_t now) const;
 
     utils::async::Task<AuthenticationStatus> run_attempt(RequestFunction request);
     utils::async::Task<AuthenticationStatus> store_authentication(RequestFunction request);
@@ -101,6 +115,10 @@ private:
     RequestFunction request_;
     // When the last attempt or renewal exchange failed (not when cancelled).
     std::optional<std::int64_t> last_failure_;
+    // Authentications refused in a row since the last token, and when the
+    // last of them was.
+    int refusals_ = 0;
+    std::int64_t last_refusal_ = 0;
 };
 
 }  // namespace web_service::authentication

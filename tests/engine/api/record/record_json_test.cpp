@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "engine/api/record/field_list.h"
+#include "engine/api/test/test_speed_data.h"
 #include "engine/api/test_config/test_config.h"
+#include "engine/api/test_config/test_config_data.h"
+#include "engine/runtime/json/compact_text.h"
 #include "engine/runtime/json/parse_document.h"
 
 namespace zelto::pimpl {
@@ -176,6 +179,72 @@ TEST(RecordJsonTest, NestingBeyondTheLimitIsRefused) {
     EXPECT_TRUE(config.metadataAuto());
     EXPECT_TRUE(config.fromJson(document("metadata", fitting)));
     EXPECT_EQ(config.metadata().size(), 6 + 2 * fitting);
+}
+
+// toJson writes records one at a time instead of building the whole document
+// first; the text must stay the one that document gives, key order included,
+// where record fields and plain fields (a setting writes two keys) interleave.
+TEST(RecordJsonTest, TheTextIsTheCompactTextOfTheDocument) {
+    const auto document_text = [](const auto& data) {
+        nlohmann::json document;
+        zelto::pimpl::to_json(document, data);
+        return utils::json::compact_text(document);
+    };
+    Probe without_extra = filled_probe();
+    without_extra.extra.reset();
+    for (const Probe& probe : {Probe{}, filled_probe(), without_extra}) {
+        EXPECT_EQ(text_of(probe), document_text(probe));
+    }
+
+    zelto::pimpl::TestSpeed speed;
+    speed.pool.name = "Paris";
+    auto& download = speed.download.emplace();
+    download.samples.resize(2);
+    download.samples[1].bitrate = 1.5e9;
+    download.serversStats.resize(2);
+    download.serversStats[0].server.hostName = "a.example";
+    download.serversStats[1].samples.resize(3);
+    download.serverIdentifiers = {"a", "b"};
+    speed.latency.emplace().samples.resize(1);
+    EXPECT_EQ(zelto::pimpl::record_json_or_error(speed), document_text(speed));
+
+    zelto::pimpl::TestConfig config;
+    EXPECT_EQ(zelto::pimpl::record_json_or_error(config), document_text(config));
+}
+
+// `count` empty objects, as the value of "parts".
+std::string parts_text(std::size_t count) {
+    std::string text = R"({"parts":[)";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == 0 ? "{}" : ",{}";
+    }
+    return text + "]}";
+}
+
+// An empty object becomes a record of its own: a list is refused beyond the
+// limit before anything is built, and a list of records holds room for its
+// elements and no more (growing by doubling left up to twice as much).
+TEST(RecordJsonTest, ListsAreBoundedAndHoldOnlyTheirElements) {
+    const std::size_t limit = utils::json::kMaxListElements;
+    const auto at_limit = zelto::pimpl::parse_record_json<Probe>(parts_text(limit));
+    ASSERT_TRUE(at_limit) << at_limit.error();
+    EXPECT_EQ(at_limit->parts.size(), limit);
+    EXPECT_EQ(at_limit->parts.capacity(), limit);
+
+    for (const std::size_t count : {limit + 1, std::size_t{1'000'000}}) {
+        SCOPED_TRACE(count);
+        const auto refused = zelto::pimpl::parse_record_json<Probe>(parts_text(count));
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error(),
+                  fmt::format("[json.exception.parse_error.101] parse error at line 1, column {}: "
+                              "list of more than {} elements",
+                              11 + 3 * limit, limit));
+        Probe probe = filled_probe();
+        zelto::pimpl::set_editable(probe, true);
+        const Probe before = probe;
+        EXPECT_FALSE(zelto::pimpl::assign_from_json(probe, parts_text(count)));
+        EXPECT_EQ(probe, before);
+    }
 }
 
 TEST(RecordJsonTest, AnObjectReplacesTheWholeRecord) {

@@ -264,4 +264,23 @@ TEST_F(ManagerAuthenticationTest, ASecondRefusalInARowEndsTheCall) {
     EXPECT_EQ(peer.requests_of("hello").size(), 2u);
 }
 
+// A service that refuses every authentication of the engine, and the token it
+// holds: requests keep coming (an hour apart), the service is asked a few
+// times, then no more while this engine runs.
+TEST_F(ManagerAuthenticationTest, AServiceRefusingEveryAuthenticationIsAskedABoundedNumberOfTimes) {
+    start_on_a_foreign_token();
+    peer.set_default("authentication", {.status = 403});
+    for (int hour = 0; hour < 12; ++hour) {
+        const auto result = hello();
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(*result);
+        now += 3600;
+    }
+    EXPECT_EQ(peer.requests_of("authentication").size(),
+              static_cast<std::size_t>(web_service::authentication::kRefusedAuthenticationLimit));
+    // Only the first call carried a token; the others had none to send.
+    EXPECT_EQ(tokens_and_statuses(peer, "hello"),
+              (std::vector<std::string>{std::string(kForeignToken) + " 403"}));
+}
+
 }  // namespace

@@ -57,10 +57,13 @@ struct Answer {
     std::uint32_t safety = 300;
     std::uint32_t retry = 60;
     bool held = false;  // pending until release()
+    // A 403: the source is told through restart before the exchange fails,
+    // as the web-service manager does.
+    bool refused = false;
 };
 
 // The request function of a token store: each call takes the next answer;
-// with none left it fails.
+// with none left it fails (refused when `refuse_the_rest`).
 class Exchanges {
 public:
     web_service::authentication::RequestFunction function() {
@@ -71,6 +74,9 @@ public:
     void release() { gate_.complete(); }
 
     int calls = 0;
+    // Told of refused answers.
+    web_service::authentication::TokenProvider* source = nullptr;
+    bool refuse_the_rest = false;
 
 private:
     utils::async::Task<web_service::authentication::AuthenticationOutcome> exchange() {
@@ -78,12 +84,17 @@ private:
         ++calls;
         Answer answer;
         answer.status = AuthenticationStatus::Failed;
+        answer.refused = refuse_the_rest;
         if (!answers_.empty()) {
             answer = std::move(answers_.front());
             answers_.pop_front();
         }
         if (answer.held && co_await gate_ != utils::event_loop::ResumeReason::Ok) {
             co_return std::unexpected(AuthenticationStatus::Cancelled);
+        }
+        if (answer.refused) {
+            source->restart(function());
+            co_return std::unexpected(AuthenticationStatus::Failed);
         }
         if (answer.status != AuthenticationStatus::Ok) {
             co_return std::unexpected(answer.status);

@@ -85,7 +85,7 @@ TEST_F(TokenStoreTest, EachObtainedTokenIsStoredWithItsTiming) {
 
     now += 10;
     exchanges.then({.token = "second", .remaining = 7200, .safety = 600, .retry = 90});
-    store->restart(exchanges.function());
+    store->refused("first");
     ASSERT_EQ(token(), TokenResult("second"));
     row = database::read_auth(*database);
     ASSERT_TRUE(row);
@@ -105,7 +105,7 @@ TEST_F(TokenStoreTest, RequestsArrivingDuringAnAttemptShareIt) {
     std::optional<TokenResult> second;
     auto a = web_service_test::keep_result(store->current_token(), first);
     auto b = web_service_test::keep_result(store->current_token(), second);
-    store->restart(exchanges.function());  // an attempt runs: nothing more starts
+    store->restart(exchanges.function());  // a refusal meanwhile: nothing more starts
     loop.run_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(first || second);
 
@@ -211,6 +211,71 @@ TEST_F(TokenStoreTest, ARefusedTokenInForceIsDroppedForOneSharedAttempt) {
     EXPECT_EQ(token(), TokenResult("fresh"));
     EXPECT_EQ(exchanges.calls, 1);
     EXPECT_EQ(database::read_auth(*database)->token, "fresh");
+}
+
+// A service that refuses every authentication (one that refuses these
+// credentials): each refusal waits longer before the next attempt, and after
+// the fourth in a row the engine asks no more until it starts again.
+TEST_F(TokenStoreTest, RefusedAuthenticationsAreRetriedAfterGrowingPausesThenNoMore) {
+    zelto_test::LogCapture::clear();
+    make_store();
+    exchanges.source = store.get();
+    exchanges.refuse_the_rest = true;
+    store->start(exchanges.function());
+    EXPECT_EQ(token(), TokenResult(std::unexpected(AuthenticationStatus::Failed)));
+    ASSERT_EQ(exchanges.calls, 1);
+
+    // Seconds after the last refusal, and the attempts made by then; no retry
+    // interval is known yet, so the pauses are 30, 60 and 120 s.
+    const std::int64_t spacing = web_service::authentication::kFallbackRetrySeconds;
+    const struct {
+        std::int64_t wait;
+        int calls;
+    } steps[] = {{spacing - 1, 1},     {1, 2}, {2 * spacing - 1, 2}, {1, 3},
+                 {4 * spacing - 1, 3}, {1, 4}, {1'000'000, 4},       {1'000'000, 4}};
+    for (const auto& step : steps) {
+        now += step.wait;
+        EXPECT_EQ(token(), TokenResult(std::unexpected(AuthenticationStatus::Failed)));
+        EXPECT_EQ(exchanges.calls, step.calls) << "at " << now - kStart;
+    }
+    store->refused("none held");  // a refused token starts nothing either
+    EXPECT_EQ(exchanges.calls, 4);
+    EXPECT_EQ(log_lines("authentication", "warning"),
+              std::vector<std::string>{"authentication refused 4 times in a row, no new attempt "
+                                       "until the engine starts again"});
+
+    // The engine started again: a new store asks once more.
+    exchanges.then({.token = "accepted"});
+    make_store();
+    exchanges.source = store.get();
+    store->start(exchanges.function());
+    EXPECT_EQ(token(), TokenResult("accepted"));
+    EXPECT_EQ(exchanges.calls, 5);
+}
+
+// A refused renewal is not repeated on the retry grid: the token serves until
+// it runs out, then a request recovers after the refusal's pause.
+TEST_F(TokenStoreTest, ARefusedRenewalEndsItsSchedule) {
+    make_store();
+    exchanges.source = store.get();
+    exchanges.then({.token = "t1", .remaining = 3, .safety = 2, .retry = 1});
+    exchanges.then({.refused = true});
+    store->start(exchanges.function());
+    ASSERT_EQ(token(), TokenResult("t1"));
+    zelto_test::LogCapture::clear();
+
+    ASSERT_TRUE(loop.run_until([&] { return !log_lines("authentication", "warning").empty(); }));
+    EXPECT_EQ(
+        log_lines("authentication", "warning"),
+        std::vector<std::string>{"token renewal refused, the token is used until it runs out"});
+    EXPECT_TRUE(log_lines("authentication", "info").empty());
+    EXPECT_EQ(token(), TokenResult("t1"));
+    EXPECT_EQ(exchanges.calls, 2);
+
+    now += 3;  // run out, and past the refusal's pause of one retry interval
+    exchanges.then({.token = "t2"});
+    EXPECT_EQ(token(), TokenResult("t2"));
+    EXPECT_EQ(exchanges.calls, 3);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/runtime/json/parse_document.h"
 #include "engine/web_service/replies/browse_config_reply.h"
+#include "engine/web_service/replies/get_pool_list_reply.h"
 #include "engine/web_service/replies/get_servers_reply.h"
 #include "engine/web_service/replies/hello_reply.h"
 #include "engine/web_service/replies/net_info_reply.h"
@@ -225,6 +226,31 @@ TEST(ReplyRulesTest, NestingBeyondTheLimitIsAJsonError) {
     const auto read = ws::parse_reply<ws::save_result::Response>(reply(fitting));
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(read->message, R"({"a":)" + fitting + "}");
+}
+
+// A list of a reply longer than any the service sends is a JSON error of the
+// reply, refused before the document or a record is built.
+TEST(ReplyRulesTest, ListsBeyondTheLimitAreAJsonError) {
+    const auto ids = [](std::size_t count) {
+        std::string text = R"({"PoolListIds":[)";
+        for (std::size_t i = 0; i < count; ++i) {
+            text += i == 0 ? "7" : ",7";
+        }
+        return text + "]}";
+    };
+    const std::size_t limit = utils::json::kMaxListElements;
+    const auto read = ws::parse_reply<ws::get_pool_list::Response>(ids(limit));
+    ASSERT_TRUE(read) << read.error().message;
+    ASSERT_TRUE(read->poolListIds);
+    EXPECT_EQ(read->poolListIds->size(), limit);
+
+    const auto refused = ws::parse_reply<ws::get_pool_list::Response>(ids(limit + 1));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().category, ws::error_category::kSerialization);
+    EXPECT_EQ(refused.error().code,
+              event::compact_index(zelto::ZeltoEventNetworkWsErrorJsonParsing));
+    EXPECT_TRUE(refused.error().message.ends_with(": list of more than 100000 elements"))
+        << refused.error().message;
 }
 
 TEST(ReplyRulesTest, SaveResultStatusAndShare) {

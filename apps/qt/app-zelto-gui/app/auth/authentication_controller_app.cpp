@@ -64,6 +64,7 @@ void AuthenticationControllerApp::writeTokenFile() {
 }
 
 void AuthenticationControllerApp::startProcess() {
+    forgetRefusals();
     if (const auto state = TokenState::parse(readTokenFile())) {
         reauthenticate_ = state->reauthenticate;
         expiry_ = state->expiry;
@@ -118,8 +119,9 @@ void AuthenticationControllerApp::acceptAuthentication() {
         return;
     }
     reauthenticate_ = false;
+    forgetRefusals();
     writeTokenFile();
-    armTimer(expiry_ - (current + safetyInterval_ * 1000));
+    armTimer(expiry_ - (current + safetyInterval_ * 1000), kMinimumIntervalMs);
 }
 
 void AuthenticationControllerApp::scheduleRefresh(bool retry) {
@@ -133,11 +135,11 @@ void AuthenticationControllerApp::scheduleRefresh(bool retry) {
     } else {
         interval = expiry_ - safetyInterval_ * 1000 - now();
     }
-    armTimer(interval);
+    armTimer(interval, kMinimumIntervalMs);
 }
 
-void AuthenticationControllerApp::armTimer(qint64 intervalMs) {
-    const qint64 interval = std::clamp(intervalMs, kMinimumIntervalMs, kMaximumIntervalMs);
+void AuthenticationControllerApp::armTimer(qint64 intervalMs, qint64 minimumMs) {
+    const qint64 interval = std::clamp(intervalMs, minimumMs, kMaximumIntervalMs);
     refreshTimer_->stop();
     refreshTimer_->setInterval(static_cast<int>(interval));
     refreshTimer_->blockSignals(false);
@@ -146,6 +148,12 @@ void AuthenticationControllerApp::armTimer(qint64 intervalMs) {
 }
 
 void AuthenticationControllerApp::refreshToken(bool immediate) {
+    if (refusedForGood_) {
+        if (!immediate) {
+            return;
+        }
+        forgetRefusals();  // a call the user made needs a token
+    }
     const bool stored = TokenState::parse(readTokenFile()).has_value();
     if (immediate && stored) {
         authenticateNow();
@@ -157,7 +165,29 @@ void AuthenticationControllerApp::refreshToken(bool immediate) {
 void AuthenticationControllerApp::authenticateNow(const QString&) {
     refreshTimer_->blockSignals(true);
     refreshTimer_->stop();
+    if (refusedForGood_) {
+        return;
+    }
     webServices_.requestAuthentication();
+}
+
+void AuthenticationControllerApp::authenticationRefused() {
+    ++refusals_;
+    if (refusals_ > kRefusedRetries) {
+        refusedForGood_ = true;
+        refreshTimer_->blockSignals(true);
+        refreshTimer_->stop();
+        host_.showError(kErrorAuthorizationFailure, kStartupChainStep);
+        return;
+    }
+    // Asked again at once, a service that refuses every authentication would
+    // be asked for ever.
+    armTimer(static_cast<qint64>(refusalPause_.count()) << (refusals_ - 1), 0);
+}
+
+void AuthenticationControllerApp::forgetRefusals() {
+    refusals_ = 0;
+    refusedForGood_ = false;
 }
 
 void AuthenticationControllerApp::refreshTokenImmediateSlot() {

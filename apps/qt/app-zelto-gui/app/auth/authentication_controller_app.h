@@ -3,14 +3,19 @@
 // intervals in the token file so that a restart can reuse it, decides at
 // start-up whether to authenticate or go on with the stored token, renews the
 // token a safety interval before it runs out, and retries after failures.
-// Times are 64-bit; a timer interval beyond QTimer's range is capped. GUI
-// thread.
+// An authentication the service refuses (403) is asked again after a pause
+// that doubles each time, kRefusedRetries times; the next refusal is shown
+// as the start-up chain's authorisation failure and nothing more is sent
+// until the user acts: a new start (startProcess) or a call of the user's
+// refused for its token (refreshToken(true)). Times are 64-bit; a timer
+// interval beyond QTimer's range is capped. GUI thread.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 
 class QTimer;
 
@@ -39,6 +44,12 @@ public:
     void refreshToken(bool immediate);
     void authenticateNow(const QString& reason = {});
     void scheduleRefresh(bool retry);
+    // The service answered the authentication request with 403.
+    void authenticationRefused();
+    // The pause after the first refusal (tests shorten it).
+    void setRefusalPause(std::chrono::milliseconds pause) { refusalPause_ = pause; }
+
+    static constexpr int kRefusedRetries = 3;
 
     QString readTokenFile();
     void writeTokenFile();
@@ -52,17 +63,24 @@ public:
     // display and the tests.
     bool refreshPending() const;
     int refreshInterval() const;
+    // Refused too often: nothing is sent until the user acts.
+    bool refusedForGood() const { return refusedForGood_; }
 
 public slots:
     void refreshTokenImmediateSlot();
 
 private:
-    void armTimer(qint64 intervalMs);
+    void armTimer(qint64 intervalMs, qint64 minimumMs);
+    // A new start or a user's call: refusals count from zero again.
+    void forgetRefusals();
 
     bool reauthenticate_ = true;
     qint64 expiry_;
     qint64 safetyInterval_ = 0;
     qint64 retryInterval_ = 0;
+    int refusals_ = 0;  // in a row, since the last token or user action
+    bool refusedForGood_ = false;
+    std::chrono::milliseconds refusalPause_{2000};
     QString token_;
     QTimer* refreshTimer_;  // child
     QElapsedTimer elapsed_;

@@ -305,6 +305,10 @@ void WebServiceControllerApp::returnWebservice(const QString& service, const QSt
 
 void WebServiceControllerApp::handleError(const QString& service, int status, bool startupStep) {
     AuthenticationControllerApp& authentication = host_.authentication();
+    if (status == 403 && service == kAuthentication) {
+        authentication.authenticationRefused();
+        return;
+    }
     if (status == 403) {
         if (startupStep) {
             // A new token is asked for once per step: the service refusing

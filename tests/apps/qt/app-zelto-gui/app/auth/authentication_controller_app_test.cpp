@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 #include <limits>
 
 #include "app/auth/token_file.h"
@@ -183,6 +185,43 @@ TEST_F(Authentication, AFailureSoonAfterArmingLeavesTheRunningTimerAlone) {
     authentication->refreshToken(false);
     EXPECT_EQ(authentication->refreshInterval(), 3300000);
     EXPECT_EQ(webServices->callCounter(), 1);
+}
+
+// A service that refuses every authentication: a few more with pauses that
+// double, then the start-up chain's authorisation failure, and nothing more
+// until the user acts (a new start, or a call of theirs that needs a token).
+TEST_F(Authentication, ARefusedAuthenticationIsAskedAFewTimesThenShownAndLeftAlone) {
+    using std::chrono::milliseconds;
+    constexpr int kPauseMs = 150;
+    peer.set_default("authentication", {.status = 403});
+    authentication->setRefusalPause(milliseconds(kPauseMs));
+    const std::size_t round = app::AuthenticationControllerApp::kRefusedRetries + 1;
+
+    const std::function<void()> acts[] = {
+        [&] { authentication->startProcess(); },
+        [&] { webServices->requestHello(QStringLiteral("bob@example"), QStringLiteral("typed")); },
+    };
+    int shown = 0;
+    for (const auto& act : acts) {
+        const std::size_t before = peer.requests_of("authentication").size();
+        act();
+        for (std::size_t refused = 1; refused < round; ++refused) {
+            SCOPED_TRACE(refused);
+            ASSERT_TRUE(waitForAnswered("authentication", before + refused));
+            EXPECT_EQ(authentication->refreshInterval(), kPauseMs << (refused - 1));
+        }
+        ASSERT_TRUE(waitForCall(QStringLiteral("showError(100,20000)"), ++shown));
+        EXPECT_EQ(peer.requests_of("authentication").size(), before + round);
+        EXPECT_TRUE(authentication->refusedForGood());
+        // Nothing armed, nothing in flight: nothing can go out any more.
+        EXPECT_FALSE(authentication->refreshPending());
+        EXPECT_TRUE(webServices->calls().isEmpty());
+        authentication->refreshToken(false);
+        authentication->refreshTokenImmediateSlot();
+        EXPECT_FALSE(authentication->refreshPending());
+        EXPECT_TRUE(webServices->calls().isEmpty());
+    }
+    EXPECT_EQ(peer.requests_of("hello").size(), 1u);
 }
 
 class AuthenticationWithoutNetwork : public WebServiceFixture {
