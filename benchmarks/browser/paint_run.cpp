@@ -8,10 +8,12 @@
 #include "command_line.h"
 #include "devtools_connection.h"
 #include "headless/libpage_probe/internal/browser/child_switches.h"
+#include "headless/libpage_probe/internal/browser/launch_folder.h"
 #include "page_events.h"
 #include "page_session.h"
 #include "poll_loop.h"
 #include "shell_log.h"
+#include "support/scoped_env.h"
 #include "trusted_authorities.h"
 
 namespace paint_bench {
@@ -84,12 +86,22 @@ std::expected<PaintRunResult, std::string> load_once(const PaintRunSettings& set
         }
         authorities = std::move(*read);
     }
+    // Chromium, killed at the end, leaves a folder in its TMPDIR: each load
+    // gets a folder of its own as TMPDIR, removed after it, as the library
+    // gives each of its children.
+    auto folder = page_probe::internal::LaunchFolder::create();
+    if (!folder) {
+        return std::unexpected("temporary folder: " + folder.error().message());
+    }
 
     PollLoop loop;
     ShellLog log;
     FrameSink sink(loop, std::size_t{settings.width} * settings.height * 4);
-    auto chromium = ChromiumProcess::start(settings.chromium, command_line->chromium_switches,
-                                           "about:blank", authorities);
+    auto chromium = [&] {
+        const zelto_test::ScopedEnv tmpdir("TMPDIR", folder->path().string());
+        return ChromiumProcess::start(settings.chromium, command_line->chromium_switches,
+                                      "about:blank", authorities);
+    }();
     if (!chromium) {
         return std::unexpected(chromium.error());
     }
