@@ -48,4 +48,11 @@ std::expected<const media::Library*, std::string> nativePlayerLibrary() {
     return library;
 }
 
+std::string playerErrorText(std::string_view context, int code) {
+    if (const auto library = nativePlayerLibrary()) {
+        return (*library)->errorText(context, code);
+    }
+    return fmt::format("{}: unknown error ({})", context, code);
+}
+
 }  // namespace test_manager::stream

@@ -1,12 +1,13 @@
 // Opening the native player's media library (media_library.h): on the first
-// stream that needs it, from the engine's own folder, once per process; it
-// stays loaded until the process ends, as FFmpeg's libraries keep global
-// state.
+// stream or browser view that needs it, from the engine's own folder, once
+// per process; it stays loaded until the process ends, as FFmpeg's libraries
+// keep global state.
 #pragma once
 
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/tests/stream/media_library.h"
 
@@ -22,5 +23,9 @@ std::expected<const media::Library*, std::string> nativePlayerLibrary();
 // point", "... <file> is of another build" (a different interface version).
 std::expected<const media::Library*, std::string> openNativePlayerLibrary(
     const std::filesystem::path& file);
+
+// The library's text for an FFmpeg error `code` (media::Library::errorText);
+// "<context>: unknown error (<code>)" without the library.
+std::string playerErrorText(std::string_view context, int code);
 
 }  // namespace test_manager::stream
