@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/async/async_context.h"
+#include "engine/runtime/async/task.h"
+#include "engine/runtime/event_loop/event_loop_delegate.h"
 #include "engine/tests/stream/media_library.h"
 
 namespace test_manager::stream {
@@ -17,6 +20,13 @@ namespace test_manager::stream {
 // the first call; later calls give the same answer, also the same error.
 // Thread-safe.
 std::expected<const media::Library*, std::string> nativePlayerLibrary();
+
+// Opens the library as nativePlayerLibrary() does, the first time on a thread
+// of its own: loading FFmpeg's hundred-odd objects takes tens of
+// milliseconds, which the calling loop (a host's GUI thread, maybe) does not
+// wait through. Once the library is open, ends at once.
+utils::async::Task<void> openNativePlayerLibraryOffLoop(zelto::EventLoopDelegate& loop,
+                                                        utils::event_loop::AsyncContext* parent);
 
 // Opens `file` and checks its table. Errors, each naming the file: "Failed to
 // load the native player: <the loader's text>", "... <file> has no entry
