@@ -4,15 +4,17 @@
 #include <optional>
 #include <vector>
 
-#include "certificate_hashes.h"
 #include "chromium_process.h"
 #include "command_line.h"
 #include "devtools_connection.h"
 #include "headless/libpage_probe/internal/browser/child_switches.h"
+#include "headless/libpage_probe/internal/browser/launch_folder.h"
 #include "page_events.h"
 #include "page_session.h"
 #include "poll_loop.h"
 #include "shell_log.h"
+#include "support/scoped_env.h"
+#include "trusted_authorities.h"
 
 namespace paint_bench {
 namespace {
@@ -76,19 +78,30 @@ std::expected<PaintRunResult, std::string> load_once(const PaintRunSettings& set
     if (!command_line) {
         return std::unexpected(command_line.error());
     }
-    std::vector<std::string> switches = command_line->chromium_switches;
+    std::vector<std::string> authorities;
     if (!settings.ca_file.empty()) {
-        auto spki = spki_list_switch(settings.ca_file);
-        if (!spki) {
-            return std::unexpected(spki.error());
+        auto read = read_pem_certificates(settings.ca_file);
+        if (!read) {
+            return std::unexpected(read.error());
         }
-        switches.push_back(*spki);
+        authorities = std::move(*read);
+    }
+    // Chromium, killed at the end, leaves a folder in its TMPDIR: each load
+    // gets a folder of its own as TMPDIR, removed after it, as the library
+    // gives each of its children.
+    auto folder = page_probe::internal::LaunchFolder::create();
+    if (!folder) {
+        return std::unexpected("temporary folder: " + folder.error().message());
     }
 
     PollLoop loop;
     ShellLog log;
     FrameSink sink(loop, std::size_t{settings.width} * settings.height * 4);
-    auto chromium = ChromiumProcess::start(settings.chromium, switches, "about:blank");
+    auto chromium = [&] {
+        const zelto_test::ScopedEnv tmpdir("TMPDIR", folder->path().string());
+        return ChromiumProcess::start(settings.chromium, command_line->chromium_switches,
+                                      "about:blank", authorities);
+    }();
     if (!chromium) {
         return std::unexpected(chromium.error());
     }

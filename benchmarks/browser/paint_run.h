@@ -13,7 +13,7 @@ namespace paint_bench {
 
 struct PaintRunSettings {
     std::string chromium;
-    std::string ca_file;  // trusted through its key; empty: none
+    std::string ca_file;  // PEM of authorities chromium trusts; empty: none
     std::uint32_t width = 1280;
     std::uint32_t height = 720;
     headless_shell::Screencast screencast = headless_shell::Screencast::kFromFirstPaint;

@@ -10,8 +10,8 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
-#include "engine/tests/stream/ffmpeg_error.h"
 #include "engine/tests/stream/frame_queue.h"
+#include "engine/tests/stream/native_player_library.h"
 #include "engine/tests/stream/packet_slot.h"
 #include "engine/tests/stream/player_figures.h"
 #include "engine/tests/stream/stream_decoder.h"
@@ -37,7 +37,7 @@ std::expected<void, std::string> readAll(StreamInput& input, PacketSlotRing& pac
             slot->packet = input.makePacket();
             if (!slot->packet) {
                 packets.pushEndMarker(true);
-                return std::unexpected(ffmpegErrorText("Failed to read frame", AVERROR(ENOMEM)));
+                return std::unexpected(playerErrorText("Failed to read frame", AVERROR(ENOMEM)));
             }
         }
         media::PacketInfo packet;
@@ -48,7 +48,7 @@ std::expected<void, std::string> readAll(StreamInput& input, PacketSlotRing& pac
         }
         if (result < 0) {
             packets.pushEndMarker(true);
-            return std::unexpected(ffmpegErrorText("Failed to read frame", result));
+            return std::unexpected(playerErrorText("Failed to read frame", result));
         }
         if (packet.streamIndex == index) {
             packets.publish();

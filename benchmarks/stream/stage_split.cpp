@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cpu_clock.h"
-#include "engine/tests/stream/ffmpeg_error.h"
 #include "engine/tests/stream/native_player/ffmpeg_decoder.h"
+#include "engine/tests/stream/native_player/ffmpeg_error.h"
 #include "engine/tests/stream/native_player/ffmpeg_input.h"
 #include "engine/tests/stream/player_figures.h"
 

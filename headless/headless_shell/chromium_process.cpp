@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "trusted_authorities.h"
+
 extern char** environ;
 
 namespace headless_shell {
@@ -42,6 +44,34 @@ std::expected<std::pair<Fd, Fd>, std::string> make_pipe() {
 std::filesystem::path temporary_folder() {
     const char* tmp = std::getenv("TMPDIR");
     return tmp != nullptr && *tmp != '\0' ? std::filesystem::path(tmp) : "/tmp";
+}
+
+// This process's environment with HOME set to `home`, "NAME=value" each.
+std::vector<std::string> environment_with_home(const std::filesystem::path& home) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with("HOME=")) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.push_back("HOME=" + home.string());
+    return environment;
+}
+
+// The home folder in `profile` whose NSS database trusts `authorities`.
+std::expected<std::filesystem::path, std::string> make_trusting_home(
+    const std::filesystem::path& profile, std::span<const std::string> authorities) {
+    const std::filesystem::path home = profile / "home";
+    const std::filesystem::path database = home / ".pki" / "nssdb";
+    std::error_code error;
+    std::filesystem::create_directories(database, error);
+    if (error) {
+        return std::unexpected("trust database: " + error.message());
+    }
+    if (auto written = write_trust_database(database, authorities); !written) {
+        return std::unexpected("trust database: " + written.error());
+    }
+    return home;
 }
 
 // How long the rest of the process group gets to die after the kill.
@@ -90,8 +120,8 @@ bool has_live_member(pid_t group) {
 }  // namespace
 
 std::expected<std::unique_ptr<ChromiumProcess>, std::string> ChromiumProcess::start(
-    const std::string& executable, const std::vector<std::string>& switches,
-    const std::string& url) {
+    const std::string& executable, const std::vector<std::string>& switches, const std::string& url,
+    std::span<const std::string> authorities) {
     std::unique_ptr<ChromiumProcess> process(new ChromiumProcess());
 
     std::string profile_template = (temporary_folder() / "headless_shell.XXXXXX").string();
@@ -99,6 +129,21 @@ std::expected<std::unique_ptr<ChromiumProcess>, std::string> ChromiumProcess::st
         return std::unexpected(errno_text("profile folder", errno));
     }
     process->profile_ = profile_template;
+
+    std::vector<std::string> environment;
+    if (!authorities.empty()) {
+        auto home = make_trusting_home(process->profile_, authorities);
+        if (!home) {
+            std::filesystem::remove_all(process->profile_);
+            return std::unexpected(home.error());
+        }
+        environment = environment_with_home(*home);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
 
     auto commands = make_pipe();  // we write, chromium reads on 3
     auto answers = make_pipe();   // chromium writes on 4, we read
@@ -144,8 +189,8 @@ std::expected<std::unique_ptr<ChromiumProcess>, std::string> ChromiumProcess::st
         &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     pid_t pid = -1;
-    const int error =
-        ::posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), environ);
+    const int error = ::posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(),
+                                    environment.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {

@@ -2,6 +2,11 @@
 // started in a profile folder of its own and its own process group, with the
 // DevTools pipe on its descriptors 3 (commands in) and 4 (answers and events
 // out). The profile folder is removed when the process has ended.
+//
+// Chromium's own temporary folders go to TMPDIR: its process-singleton socket
+// lies in one there, which a killed chromium leaves behind. Whoever starts it
+// gives it a TMPDIR of its own and removes that afterwards (libpage_probe does
+// so for the shell, and the shell's chromium inherits it).
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +15,7 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,10 +28,13 @@ using page_probe::ipc::Fd;
 class ChromiumProcess {
 public:
     // Starts `executable` with `switches`, then "--user-data-dir=" a fresh
-    // folder under TMPDIR (else /tmp), then `url`. The error says what failed.
+    // folder under TMPDIR (else /tmp), then `url`. With `authorities` (DER
+    // certificates), chromium's HOME is the folder "home" in the profile, whose
+    // NSS database trusts them for TLS servers (trusted_authorities.h). The
+    // error says what failed.
     static std::expected<std::unique_ptr<ChromiumProcess>, std::string> start(
         const std::string& executable, const std::vector<std::string>& switches,
-        const std::string& url);
+        const std::string& url, std::span<const std::string> authorities = {});
 
     ChromiumProcess(const ChromiumProcess&) = delete;
     ChromiumProcess& operator=(const ChromiumProcess&) = delete;

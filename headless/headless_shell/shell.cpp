@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "browser_service.h"
-#include "certificate_hashes.h"
 #include "chromium_process.h"
 #include "devtools_connection.h"
 #include "page_session.h"
 #include "poll_loop.h"
 #include "shell_log.h"
+#include "trusted_authorities.h"
 
 namespace headless_shell {
 namespace {
@@ -73,15 +73,16 @@ private:
     }
 
     void start_chromium() {
-        std::vector<std::string> switches = command_line_.chromium_switches;
+        std::vector<std::string> authorities;
         if (!settings_.extra_ca_file.empty()) {
-            if (auto spki = spki_list_switch(settings_.extra_ca_file)) {
-                switches.push_back(*spki);
+            if (auto read = read_pem_certificates(settings_.extra_ca_file)) {
+                authorities = std::move(*read);
             } else {
-                log_.line("ZELTO_EXTRA_CA_FILE: " + spki.error());
+                log_.line("ZELTO_EXTRA_CA_FILE: " + read.error());
             }
         }
-        auto started = ChromiumProcess::start(settings_.chromium, switches, "about:blank");
+        auto started = ChromiumProcess::start(settings_.chromium, command_line_.chromium_switches,
+                                              "about:blank", authorities);
         if (!started) {
             fail("chromium did not start: " + started.error());
             return;

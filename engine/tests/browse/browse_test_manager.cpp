@@ -15,6 +15,7 @@
 #include "engine/tests/browse/browser/browser_session.h"
 #include "engine/tests/browse/browser/frame_scaler.h"
 #include "engine/tests/common/view_release.h"
+#include "engine/tests/stream/native_player_library.h"
 
 namespace test_manager::browse {
 
@@ -47,6 +48,10 @@ utils::async::Task<ResumeReason> BrowseTestManager::run(const network::Url& url,
                                                         zelto::pimpl::TestBrowseSample& sample,
                                                         const ViewFactory& views,
                                                         milliseconds timeout) {
+    zelto::EventLoopDelegate& loop = utils::event_loop::current_event_loop();
+    // The frame converter's library, if not yet open, without holding up the
+    // loop.
+    co_await stream::openNativePlayerLibraryOffLoop(loop, this);
     zelto::ViewContainer* view = views ? views(0, 0) : nullptr;
     const ViewRelease release(view);
     const zelto::ViewContainer::ImageConfig image =
@@ -58,7 +63,6 @@ utils::async::Task<ResumeReason> BrowseTestManager::run(const network::Url& url,
         co_return ResumeReason::Error;
     }
 
-    zelto::EventLoopDelegate& loop = utils::event_loop::current_event_loop();
     BrowseListener listener(loop, *view, scaler, this);
     browser::BrowserSession session(url.text(), image, executable_, listener, loop, this);
 

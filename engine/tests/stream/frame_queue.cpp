@@ -1,22 +1,27 @@
 #include "engine/tests/stream/frame_queue.h"
 
+#include <cstring>
 #include <new>
-
-extern "C" {
-#include <libavutil/mem.h>
-}
 
 namespace test_manager::stream {
 
+namespace {
+
+constexpr std::align_val_t kPictureAlignment{64};
+
+}  // namespace
+
 FrameBuffer::FrameBuffer(std::size_t size)
-    : data_(static_cast<std::uint8_t*>(av_mallocz(size))), size_(size) {
-    if (!data_ && size > 0) {
-        throw std::bad_alloc();
+    : data_(size > 0 ? static_cast<std::uint8_t*>(::operator new[](size, kPictureAlignment))
+                     : nullptr),
+      size_(size) {
+    if (data_) {
+        std::memset(data_.get(), 0, size);
     }
 }
 
 void FrameBuffer::Free::operator()(std::uint8_t* data) const {
-    av_free(data);
+    ::operator delete[](data, kPictureAlignment);
 }
 
 void FrameQueue::allocate(std::size_t bytes) {

@@ -21,8 +21,9 @@
 
 namespace test_manager::stream {
 
-// Zeroed bytes from av_malloc, aligned as FFmpeg's assembly wants the
-// pictures it writes. Throws std::bad_alloc when memory is exhausted.
+// Zeroed bytes aligned to 64, as FFmpeg's assembly wants the pictures it
+// writes (av_malloc's alignment). Throws std::bad_alloc when memory is
+// exhausted.
 class FrameBuffer {
 public:
     FrameBuffer() = default;

@@ -1,8 +1,11 @@
 // The native player's media library: FFmpeg's demultiplexing, decoding and
 // scaling, built as a library of its own (libzelto_native_player.so) that the
-// engine opens when a stream first plays (native_player_library.h). FFmpeg
-// brings over a hundred shared objects with it; a host that never plays a
-// stream with the native player never loads them.
+// engine opens when a stream first plays or a browser's frames are first
+// converted for a view (native_player_library.h). FFmpeg brings over a
+// hundred shared objects with it; a host that neither plays a stream with the
+// native player nor shows a browser's frames never loads them. The engine
+// uses FFmpeg's headers for its types and constants only, and calls none of
+// its functions but through this interface.
 //
 // The engine and the library are built together, by the same compiler, so the
 // interface is C++: abstract classes made by the functions of one table, which
@@ -20,12 +23,13 @@ extern "C" {
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 namespace test_manager::stream::media {
 
 // Raised whenever a type below or the table changes, so that a library left
 // over from another build is refused instead of misread.
-inline constexpr int kInterfaceVersion = 1;
+inline constexpr int kInterfaceVersion = 2;
 inline constexpr char kLibraryFile[] = "libzelto_native_player.so";
 inline constexpr char kEntryPoint[] = "zelto_native_player_library";
 
@@ -85,6 +89,17 @@ public:
                        AVPixelFormat format) = 0;
 };
 
+// Converts pictures of one size from one packed pixel format to another
+// (libswscale).
+class FrameConverter {
+public:
+    virtual ~FrameConverter() = default;
+    // One picture: rows `sourceStride` bytes apart into rows
+    // `destinationStride` bytes apart.
+    virtual void convert(const std::uint8_t* source, int sourceStride, std::uint8_t* destination,
+                         int destinationStride) const = 0;
+};
+
 struct Library {
     int interfaceVersion = 0;
     // Null when memory is exhausted.
@@ -99,6 +114,13 @@ struct Library {
         nullptr;
     // "Lavc<v>;Lavf<v>;Lavu<v>;SwR<v>;SwS<v>" (see player_identity.h).
     std::string (*version)() = nullptr;
+    // "<context>: <FFmpeg's description of code>", the description cut to 64
+    // bytes; "<context>: unknown error (<code>)" when FFmpeg has none.
+    std::string (*errorText)(std::string_view context, int code) = nullptr;
+    // A converter of width x height pictures from `from` to `to`; null when
+    // libswscale makes none for them.
+    std::unique_ptr<FrameConverter> (*makeFrameConverter)(int width, int height, AVPixelFormat from,
+                                                          AVPixelFormat to) = nullptr;
 };
 
 // The type of the library's entry point.

@@ -10,7 +10,8 @@ extern "C" {
 namespace utils {
 
 // `timestamp` in `timeBase` units rescaled to microseconds, to the nearest
-// (halves away from zero), as FFmpeg rescales.
+// (halves away from zero), as FFmpeg rescales; AV_NOPTS_VALUE, as there, for
+// a time base without a positive denominator or a result out of range.
 std::int64_t to_microseconds(std::int64_t timestamp, AVRational timeBase);
 
 }  // namespace utils

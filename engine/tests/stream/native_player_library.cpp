@@ -3,8 +3,11 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <system_error>
 
+#include "engine/runtime/threads/worker_thread.h"
 #include "engine/runtime/utils/module_path.h"
 
 namespace test_manager::stream {
@@ -14,6 +17,9 @@ namespace {
 std::string loadFailure(std::string_view why) {
     return fmt::format("Failed to load the native player: {}", why);
 }
+
+// Set once nativePlayerLibrary() has its answer.
+std::atomic<bool> libraryAnswered{false};
 
 }  // namespace
 
@@ -45,7 +51,31 @@ std::expected<const media::Library*, std::string> nativePlayerLibrary() {
             return std::unexpected(loadFailure("the engine's folder cannot be found"));
         }
     }();
+    libraryAnswered.store(true, std::memory_order_release);
     return library;
+}
+
+utils::async::Task<void> openNativePlayerLibraryOffLoop(zelto::EventLoopDelegate& loop,
+                                                        utils::event_loop::AsyncContext* parent) {
+    if (libraryAnswered.load(std::memory_order_acquire)) {
+        co_return;
+    }
+    std::unique_ptr<utils::event_loop::WorkerThread<void>> worker;
+    try {
+        worker = utils::event_loop::WorkerThread<void>::start(
+            loop, [] { static_cast<void>(nativePlayerLibrary()); }, parent);
+    } catch (const std::system_error&) {
+        // No thread: the first user opens it on its own thread.
+        co_return;
+    }
+    co_await utils::event_loop::joinWorkerThread(worker);
+}
+
+std::string playerErrorText(std::string_view context, int code) {
+    if (const auto library = nativePlayerLibrary()) {
+        return (*library)->errorText(context, code);
+    }
+    return fmt::format("{}: unknown error ({})", context, code);
 }
 
 }  // namespace test_manager::stream

@@ -1,10 +1,11 @@
 #include "engine/tests/stream/player_figures.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/avutil.h>
-#include <libavutil/imgutils.h>
 }
 
 #include "engine/tests/stream/media_time.h"
@@ -26,6 +27,13 @@ constexpr std::uint32_t kMaxSide = 1U << 16;
 
 int alignUp(int value, int alignment) {
     return (value + alignment - 1) / alignment * alignment;
+}
+
+// FFmpeg's bound on a picture's size (av_image_check_size): past it neither
+// its image functions nor the scaler take the picture.
+bool withinFfmpegBound(int width, int height) {
+    const std::int64_t stride = std::int64_t{8} * width + 1024;
+    return width > 0 && height > 0 && stride * (std::int64_t{height} + 128) < INT_MAX;
 }
 
 }  // namespace
@@ -89,18 +97,19 @@ ImageLayout imageLayout(const zelto::ViewContainer::ImageConfig& config) {
     }
     const int width = static_cast<int>(config.width);
     const int height = static_cast<int>(config.height);
-    const int packed = av_image_get_buffer_size(layout.format, width, height, 1);
-    const int scaled = av_image_get_buffer_size(layout.format, alignUp(width, kScaleBlockPixels),
-                                                height, kScaleAlignment);
-    if (packed <= 0 || scaled <= 0) {
+    if (!withinFfmpegBound(width, height)) {
         return layout;
     }
+    // One plane of packed pixels, as av_image_get_buffer_size counts it.
     layout.width = width;
     layout.height = height;
     layout.stride = layout.bytesPerPixel * width;
-    layout.frameBytes = static_cast<std::size_t>(packed);
-    layout.scaledStride = scaled / height;
-    layout.scaledBytes = static_cast<std::size_t>(scaled) + kScaleAlignment;
+    layout.frameBytes = static_cast<std::size_t>(layout.stride) * static_cast<std::size_t>(height);
+    layout.scaledStride =
+        alignUp(layout.bytesPerPixel * alignUp(width, kScaleBlockPixels), kScaleAlignment);
+    layout.scaledBytes =
+        static_cast<std::size_t>(layout.scaledStride) * static_cast<std::size_t>(height) +
+        kScaleAlignment;
     return layout;
 }
 
@@ -110,8 +119,11 @@ void packFrame(const ImageLayout& image, const std::uint8_t* scaled,
     if (image.frameBytes == 0) {
         return;
     }
-    av_image_copy_plane(packed.data(), image.stride, scaled, image.scaledStride, image.stride,
-                        image.height);
+    for (int row = 0; row < image.height; ++row) {
+        std::memcpy(packed.data() + static_cast<std::size_t>(row) * image.stride,
+                    scaled + static_cast<std::size_t>(row) * image.scaledStride,
+                    static_cast<std::size_t>(image.stride));
+    }
 }
 
 ProgressFigures progressFigures(std::size_t resolutionCount, std::size_t sampleCount, double rate,

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/tests/stream/ffmpeg_error.h"
 #include "engine/tests/stream/media_time.h"
+#include "engine/tests/stream/native_player_library.h"
 
 extern "C" {
 #include <libavutil/error.h>
@@ -66,7 +66,7 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
         // Every picture is taken after each packet, so "try again" cannot
         // come back here; a decoder already drained answers end of file.
         if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF) {
-            return fail(ffmpegErrorText("Failed to send packet to decoder", sent));
+            return fail(playerErrorText("Failed to send packet to decoder", sent));
         }
 
         for (;;) {
@@ -80,7 +80,7 @@ std::expected<void, std::string> StreamDecoder::decodeAndScale(PacketSlotRing& p
                 return {};
             }
             if (received < 0) {
-                return fail(ffmpegErrorText("Failed to send packet to decoder", received));
+                return fail(playerErrorText("Failed to send packet to decoder", received));
             }
             FrameSlot* out = frames.acquire(stop);
             if (out == nullptr) {

@@ -21,9 +21,9 @@ extern "C" {
 #include "engine/runtime/threads/worker_thread.h"
 #include "engine/runtime/utils/time.h"
 #include "engine/tests/common/view_release.h"
-#include "engine/tests/stream/ffmpeg_error.h"
 #include "engine/tests/stream/log_error_result.h"
 #include "engine/tests/stream/media_time.h"
+#include "engine/tests/stream/native_player_library.h"
 
 namespace test_manager::stream {
 
@@ -294,7 +294,7 @@ StreamTestManager::Outcome StreamTestManager::readPackets(bool dropAtEnd,
             slot->packet = input_.makePacket();
             if (!slot->packet) {
                 packets_->pushEndMarker(true);
-                return std::unexpected(ffmpegErrorText("Failed to read frame", AVERROR(ENOMEM)));
+                return std::unexpected(playerErrorText("Failed to read frame", AVERROR(ENOMEM)));
             }
         }
         media::PacketInfo packet;
@@ -306,7 +306,7 @@ StreamTestManager::Outcome StreamTestManager::readPackets(bool dropAtEnd,
         }
         if (result < 0) {
             packets_->pushEndMarker(true);
-            return std::unexpected(ffmpegErrorText("Failed to read frame", result));
+            return std::unexpected(playerErrorText("Failed to read frame", result));
         }
         if (packet.streamIndex != stream.index) {
             continue;  // the slot is read into again

@@ -11,6 +11,7 @@
 #include "engine/tests/browse/browser/frame_scaler.h"
 #include "engine/tests/browse/browser/session_options.h"
 #include "engine/tests/common/view_release.h"
+#include "engine/tests/stream/native_player_library.h"
 #include "engine/tests/web_stream/event_data.h"
 #include "engine/tests/web_stream/page_fillers.h"
 #include "engine/tests/web_stream/player_events.h"
@@ -45,6 +46,9 @@ Manager::Manager(utils::event_loop::AsyncContext* parent, std::filesystem::path 
 Manager::~Manager() = default;
 
 utils::async::Task<Manager::Result> Manager::run(const ViewFactory& views) {
+    // The frame converter's library, if not yet open, without holding up the
+    // loop.
+    co_await stream::openNativePlayerLibraryOffLoop(*loop_, this);
     zelto::ViewContainer* view = views ? views(0, 0) : nullptr;
     const test_manager::ViewRelease release(view);
     const zelto::ViewContainer::ImageConfig image =

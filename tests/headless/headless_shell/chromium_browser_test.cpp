@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "headless/libpage_probe/browser_fixture.h"
 #include "headless/libpage_probe/page_probe.h"
 #include "shell.h"
+#include "support/peers/http_peer.h"
 #include "support/peers/pages/pages_peer.h"
 #include "support/peers/port_endpoints.h"
 #include "support/peers/test_ca.h"
@@ -268,8 +270,7 @@ TEST_F(ChromiumBrowser, LoadsPagesMeasuresThemAndReportsWhatTheySay) {
 
     ScenarioListener listener;
     listener.steps = {
-        // The first page over HTTPS (the test CA, trusted through its key),
-        // then a script.
+        // The first page over HTTPS (signed by the test CA), then a script.
         {[&] { return !listener.loads.empty(); }, [&] { listener.execute("1+2"); }},
         {[&] { return listener.result_of("1+2").has_value(); },
          [&] { listener.execute(go(missing)); }},
@@ -343,6 +344,67 @@ TEST_F(ChromiumBrowser, LoadsPagesMeasuresThemAndReportsWhatTheySay) {
     // The page had reported: chromium's end is no load error of its own.
     EXPECT_EQ(listener.load_errors, 1);
     EXPECT_EQ(listener.result_of("2+2"), "");
+}
+
+// ZELTO_EXTRA_CA_FILE's authorities are trusted like chromium's own roots: a
+// server they signed loads although it sends its leaf alone (as most
+// servers do), while a self-signed leaf that merely carries the authority's
+// certificate in its chain is refused. Without the file, the authority is
+// unknown to chromium.
+TEST_F(ChromiumBrowser, TrustsTheExtraCaFileForWhatItSignedAndNothingElse) {
+    if (!chromium_installed()) {
+        GTEST_SKIP() << "no chromium at " << chromium_path();
+    }
+    using zelto_test::peers::HttpPeer;
+    using zelto_test::peers::Leaf;
+    HttpPeer signed_by_ca({.tls = true});
+    HttpPeer carrying_ca({.tls = true, .leaf = Leaf::self_signed, .send_ca = true});
+    auto page = zelto_test::peers::Reply::ok("<!DOCTYPE html><title>t</title><p>signed</p>");
+    page.headers = {{"Content-Type", "text/html"}};
+    signed_by_ca.set_default_reply(page);
+    carrying_ca.set_default_reply(page);
+    const std::string authority_invalid = "page load failed: net::ERR_CERT_AUTHORITY_INVALID";
+    // Pages that ended, loaded or failed.
+    auto ended = [](const ScenarioListener& listener) {
+        return listener.loads.size() + static_cast<std::size_t>(listener.load_errors);
+    };
+
+    {
+        SCOPED_TRACE("without the file");
+        zelto_test::ScopedEnv trust("ZELTO_EXTRA_CA_FILE", std::nullopt);
+        ScenarioListener listener;
+        listener.steps = {{[&] { return ended(listener) >= 1; }, [] {}}};
+        page_probe::Browser browser = create(signed_by_ca.url("/"), listener);
+        listener.start(browser);
+        ASSERT_FALSE(listener.timed_out);
+        EXPECT_TRUE(listener.loads.empty());
+        EXPECT_TRUE(listener.has_logged(authority_invalid));
+        EXPECT_EQ(signed_by_ca.request_count(), 0u);
+    }
+    {
+        SCOPED_TRACE("with the file");
+        zelto_test::ScopedEnv trust("ZELTO_EXTRA_CA_FILE", signed_by_ca.ca()->ca_file());
+        ScenarioListener listener;
+        bool signed_page_loaded = false;
+        listener.steps = {
+            {[&] { return ended(listener) >= 1; },
+             [&] {
+                 signed_page_loaded = !listener.loads.empty();
+                 listener.execute("location.href = '" + carrying_ca.url("/") + "'");
+             }},
+            {[&] { return ended(listener) >= 2; }, [] {}},
+        };
+        page_probe::Browser browser = create(signed_by_ca.url("/"), listener);
+        listener.start(browser);
+        ASSERT_FALSE(listener.timed_out)
+            << "loads " << listener.loads.size() << ", errors " << listener.load_errors;
+        EXPECT_TRUE(signed_page_loaded);
+        ASSERT_EQ(listener.loads.size(), 1u);
+        EXPECT_EQ(listener.loads[0].status_code, 200);
+        EXPECT_EQ(listener.load_errors, 1);
+        EXPECT_TRUE(listener.has_logged(authority_invalid));
+        EXPECT_EQ(carrying_ca.request_count(), 0u);
+    }
 }
 
 // Releases frames on a thread of its own, after reading them.

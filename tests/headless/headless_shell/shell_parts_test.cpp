@@ -1,8 +1,10 @@
 // The shell's plumbing without chromium: the loop, the DevTools framing,
-// JPEG frames, certificate hashes and the browser process.
+// JPEG frames, the trusted authorities and the browser process.
+#include <cert.h>
+#include <certdb.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
+#include <nss.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <signal.h>
@@ -15,20 +17,20 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "certificate_hashes.h"
 #include "chromium_process.h"
 #include "devtools_connection.h"
-#include "engine/runtime/utils/base64.h"
 #include "jpeg_frame_decoder.h"
 #include "poll_loop.h"
 #include "shell_log.h"
 #include "support/peers/test_ca.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "trusted_authorities.h"
 
 namespace {
 
@@ -229,36 +231,86 @@ TEST(JpegFrameDecoder, DecodesToBgraOfTheWindowSize) {
     EXPECT_FALSE(decoder.decode(junk, 64, 32, out.data()));
 }
 
-TEST(CertificateHashes, ListsTheKeyOfEveryCertificateInTheFile) {
+// The DER form of a PEM certificate, by OpenSSL's own reading.
+std::string der_of(const std::string& pem) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(
+        PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), X509_free);
+    unsigned char* der = nullptr;
+    const int size = i2d_X509(cert.get(), &der);
+    std::string out(reinterpret_cast<const char*>(der), static_cast<std::size_t>(size));
+    OPENSSL_free(der);
+    return out;
+}
+
+TEST(TrustedAuthorities, ReadsEveryCertificateOfTheFileInOrder) {
     const auto ca = zelto_test::peers::TestCa::shared();
-    // The same digest by another way: the key's SubjectPublicKeyInfo through
-    // EVP_PKEY, hashed with EVP.
-    auto digest_of = [](const std::string& pem) {
-        std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-            BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
-        std::unique_ptr<X509, decltype(&X509_free)> cert(
-            PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), X509_free);
-        unsigned char* der = nullptr;
-        const int size = i2d_PUBKEY(X509_get0_pubkey(cert.get()), &der);
-        unsigned char md[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        EVP_Digest(der, static_cast<std::size_t>(size), md, &length, EVP_sha256(), nullptr);
-        OPENSSL_free(der);
-        return utils::base64_encode(std::string_view(reinterpret_cast<char*>(md), length));
-    };
     const std::string ca_pem = ca->ca_certificate_pem();
     const std::string leaf_pem = ca->leaf(zelto_test::peers::Leaf::good).certificate_pem;
 
-    const auto one = hs::spki_list_switch(ca->ca_file());
+    const auto one = hs::read_pem_certificates(ca->ca_file());
     ASSERT_TRUE(one) << one.error();
-    EXPECT_EQ(*one, "--ignore-certificate-errors-spki-list=" + digest_of(ca_pem));
+    EXPECT_EQ(*one, std::vector<std::string>{der_of(ca_pem)});
+    const auto both = hs::pem_certificates(ca_pem + "between them\n" + leaf_pem);
+    ASSERT_TRUE(both) << both.error();
+    EXPECT_EQ(*both, (std::vector<std::string>{der_of(ca_pem), der_of(leaf_pem)}));
 
-    const auto both = hs::public_key_hashes(ca_pem + leaf_pem);
-    ASSERT_TRUE(both);
-    EXPECT_EQ(*both, (std::vector<std::string>{digest_of(ca_pem), digest_of(leaf_pem)}));
+    EXPECT_FALSE(hs::pem_certificates("no certificate here"));
+    const auto missing = hs::read_pem_certificates("/nonexistent/ca.pem");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("/nonexistent/ca.pem"), std::string::npos);
+}
 
-    EXPECT_FALSE(hs::public_key_hashes("no certificate here"));
-    EXPECT_FALSE(hs::spki_list_switch("/nonexistent/ca.pem"));
+// What chromium reads back: NSS's own view of the database, every authority
+// of the file trusted to issue server certificates and for nothing else.
+TEST(TrustedAuthorities, TheDatabaseTrustsEachAuthorityForServersOnly) {
+    // The test CA and a self-signed server certificate: a file may name
+    // either.
+    const auto ca = zelto_test::peers::TestCa::shared();
+    const std::vector<std::string> authorities = {
+        der_of(ca->ca_certificate_pem()),
+        der_of(ca->leaf(zelto_test::peers::Leaf::self_signed).certificate_pem)};
+    const zelto_test::ScratchFolder folder;
+    const auto written = hs::write_trust_database(folder.path(), authorities);
+    ASSERT_TRUE(written) << written.error();
+
+    const std::string configuration = "sql:" + folder.path().string();
+    NSSInitContext* context = NSS_InitContext(configuration.c_str(), "", "", SECMOD_DB, nullptr,
+                                              NSS_INIT_READONLY | NSS_INIT_NOROOTINIT);
+    ASSERT_NE(context, nullptr);
+    for (const std::string& der : authorities) {
+        std::string copy = der;
+        SECItem item{siDERCertBuffer, reinterpret_cast<unsigned char*>(copy.data()),
+                     static_cast<unsigned int>(copy.size())};
+        CERTCertificate* cert = CERT_FindCertByDERCert(CERT_GetDefaultCertDB(), &item);
+        ASSERT_NE(cert, nullptr);
+        CERTCertTrust trust{};
+        EXPECT_EQ(CERT_GetCertTrust(cert, &trust), SECSuccess);
+        EXPECT_TRUE(trust.sslFlags & CERTDB_TRUSTED_CA);
+        EXPECT_FALSE(trust.emailFlags & CERTDB_TRUSTED_CA);
+        EXPECT_FALSE(trust.objectSigningFlags & CERTDB_TRUSTED_CA);
+        CERT_DestroyCertificate(cert);
+    }
+    EXPECT_EQ(NSS_ShutdownContext(context), SECSuccess);
+}
+
+// What a stand-in for chromium wrote on its descriptor 4, up to `lines` lines
+// or ten seconds.
+std::string read_lines(const hs::ChromiumProcess& process, std::size_t lines) {
+    std::string answer;
+    char buffer[512];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (static_cast<std::size_t>(std::count(answer.begin(), answer.end(), '\n')) < lines &&
+           std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = ::read(process.from_browser(), buffer, sizeof buffer);
+        if (n > 0) {
+            answer.append(buffer, static_cast<std::size_t>(n));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    return answer;
 }
 
 TEST(ChromiumProcess, PipeOnThreeAndFourProfileOfItsOwnAndNothingLeftAfterStop) {
@@ -277,18 +329,7 @@ TEST(ChromiumProcess, PipeOnThreeAndFourProfileOfItsOwnAndNothingLeftAfterStop) 
     EXPECT_TRUE(std::filesystem::is_directory(profile));
 
     ASSERT_EQ(::write(process.to_browser(), "hello\n", 6), 6);
-    std::string answer;
-    char buffer[512];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::count(answer.begin(), answer.end(), '\n') < 3 &&
-           std::chrono::steady_clock::now() < deadline) {
-        const ssize_t n = ::read(process.from_browser(), buffer, sizeof buffer);
-        if (n > 0) {
-            answer.append(buffer, static_cast<std::size_t>(n));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    const std::string answer = read_lines(process, 3);
     const std::size_t first = answer.find('\n');
     ASSERT_NE(first, std::string::npos) << answer;
     const pid_t straggler = std::stoi(answer.substr(0, first));
@@ -314,6 +355,33 @@ TEST(ChromiumProcess, PipeOnThreeAndFourProfileOfItsOwnAndNothingLeftAfterStop) 
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(state.empty() || state == "Z") << "state " << state;
+}
+
+// Chromium finds the trust database in its home: given authorities, its home
+// is a folder of the profile (removed with it); without, it keeps ours.
+TEST(ChromiumProcess, AuthoritiesGiveChromiumAHomeInItsProfileWithTheirDatabase) {
+    const std::string script =
+        "echo \"$HOME|$(test -s \"$HOME/.pki/nssdb/cert9.db\" && echo database)\" >&4; "
+        "exec sleep 30";
+    const std::vector<std::string> authorities = {
+        der_of(zelto_test::peers::TestCa::shared()->ca_certificate_pem())};
+    const std::string own_home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    struct Case {
+        const char* name;
+        std::span<const std::string> authorities;
+        bool own_home;
+    };
+    for (const Case& c : {Case{"none", {}, true}, Case{"one", authorities, false}}) {
+        SCOPED_TRACE(c.name);
+        auto started = hs::ChromiumProcess::start("/bin/sh", {"-c", script}, {}, c.authorities);
+        ASSERT_TRUE(started) << started.error();
+        hs::ChromiumProcess& process = **started;
+        const std::filesystem::path profile = process.profile();
+        EXPECT_EQ(read_lines(process, 1),
+                  c.own_home ? own_home + "|\n" : (profile / "home").string() + "|database\n");
+        process.stop(std::chrono::milliseconds(0));
+        EXPECT_FALSE(std::filesystem::exists(profile));
+    }
 }
 
 TEST(ChromiumProcess, AMissingProgramIsAnErrorAndLeavesNoProfile) {

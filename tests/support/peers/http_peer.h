@@ -90,8 +90,9 @@ struct RecordedRequest {
 struct HttpPeerOptions {
     bool tls = false;
     Leaf leaf = Leaf::good;
-    // Sends the CA after the leaf, as a browser trusting the test CA by its
-    // key needs (tls_server_context.h).
+    // Sends the CA after the leaf (tls_server_context.h); with the
+    // self-signed leaf, a chain that carries the CA without being signed by
+    // it.
     bool send_ca = false;
     std::shared_ptr<const TestCa> ca;  // null: TestCa::shared() when tls is set
     std::uint16_t port = 0;            // 0: an ephemeral port

@@ -19,10 +19,10 @@ using ServerContext = std::unique_ptr<SSL_CTX, ServerContextFree>;
 // starting with `peer_name`, when OpenSSL refuses the context or the leaf.
 ServerContext make_server_context(const KeyPair& leaf, std::string_view peer_name);
 
-// Adds the CA certificate after the leaf in the chain `ctx` sends: chromium
-// trusts the test CA only through the key hashes of ZELTO_EXTRA_CA_FILE,
-// matched against the chain the server sent. Throws std::runtime_error, its
-// message starting with `peer_name`, when OpenSSL refuses the certificate.
+// Adds the CA certificate after the leaf in the chain `ctx` sends, as servers
+// that send their whole chain do (a client that trusts the CA needs only the
+// leaf). Throws std::runtime_error, its message starting with `peer_name`,
+// when OpenSSL refuses the certificate.
 void send_ca_in_chain(SSL_CTX* ctx, const TestCa& ca, std::string_view peer_name);
 
 }  // namespace zelto_test::peers::detail

@@ -3,10 +3,8 @@
 
 #include <limits>
 
-extern "C" {
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/runtime/logging/engine_loggers.h"
+#include "engine/tests/stream/native_player_library.h"
 
 namespace browser {
 
@@ -36,37 +34,30 @@ FrameScaler::FrameScaler(const zelto::ViewContainer::ImageConfig& config) : conf
         config.height > kMaxSide) {
         return;
     }
-    const int width = static_cast<int>(config.width);
-    const int height = static_cast<int>(config.height);
-    const int size = av_image_get_buffer_size(*format, width, height, 1);
-    if (size <= 0) {
+    const auto library = test_manager::stream::nativePlayerLibrary();
+    if (!library) {
+        logging::loggers::browser()->error("{}", library.error());
         return;
     }
-    context_ = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, *format,
-                              SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (context_ == nullptr) {
+    const int width = static_cast<int>(config.width);
+    const int height = static_cast<int>(config.height);
+    converter_ = (*library)->makeFrameConverter(width, height, AV_PIX_FMT_BGRA, *format);
+    if (!converter_) {
         return;
     }
     const int bytes_per_pixel = (config.pixelFormat == 0 || config.pixelFormat == 2) ? 3 : 4;
     destination_stride_ = width * bytes_per_pixel;
     source_stride_ = width * 4;
-    buffer_size_ = static_cast<std::size_t>(size);
+    buffer_size_ = static_cast<std::size_t>(destination_stride_) * config.height;
 }
 
-FrameScaler::~FrameScaler() {
-    sws_freeContext(context_);
-}
+FrameScaler::~FrameScaler() = default;
 
 void FrameScaler::convert(const void* source, std::uint8_t* destination) const {
-    if (context_ == nullptr) {
-        return;
+    if (converter_) {
+        converter_->convert(static_cast<const std::uint8_t*>(source), source_stride_, destination,
+                            destination_stride_);
     }
-    const std::uint8_t* const source_planes[] = {static_cast<const std::uint8_t*>(source)};
-    const int source_strides[] = {source_stride_};
-    std::uint8_t* const destination_planes[] = {destination};
-    const int destination_strides[] = {destination_stride_};
-    sws_scale(context_, source_planes, source_strides, 0, static_cast<int>(config_.height),
-              destination_planes, destination_strides);
 }
 
 }  // namespace browser

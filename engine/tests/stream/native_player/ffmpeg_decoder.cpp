@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/tests/stream/ffmpeg_error.h"
+#include "engine/tests/stream/native_player/ffmpeg_error.h"
 #include "engine/tests/stream/native_player/ffmpeg_input.h"
 
 namespace test_manager::stream::media {

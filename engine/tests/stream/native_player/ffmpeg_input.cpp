@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/tests/stream/ffmpeg_error.h"
+#include "engine/tests/stream/native_player/ffmpeg_error.h"
 
 namespace test_manager::stream::media {
 

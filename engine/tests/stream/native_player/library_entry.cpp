@@ -10,7 +10,9 @@ extern "C" {
 }
 
 #include "engine/tests/stream/native_player/ffmpeg_decoder.h"
+#include "engine/tests/stream/native_player/ffmpeg_error.h"
 #include "engine/tests/stream/native_player/ffmpeg_input.h"
+#include "engine/tests/stream/native_player/frame_converter.h"
 
 namespace test_manager::stream::media {
 
@@ -53,7 +55,9 @@ constexpr Library kLibrary{.interfaceVersion = kInterfaceVersion,
                            .makePacket = &makePacket,
                            .makeInput = &makeInput,
                            .makeDecoder = &makeDecoder,
-                           .version = &version};
+                           .version = &version,
+                           .errorText = &ffmpegErrorText,
+                           .makeFrameConverter = &SwsFrameConverter::make};
 
 }  // namespace
 

@@ -2,20 +2,25 @@
 // rate, frame layout for the view, progress, timestamps, texts.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/version.h>
 #include <libavformat/version.h>
 #include <libavutil/avutil.h>
 #include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/mathematics.h>
 #include <libavutil/version.h>
 #include <libswresample/version.h>
 #include <libswscale/version.h>
 }
 
-#include "engine/tests/stream/ffmpeg_error.h"
 #include "engine/tests/stream/media_time.h"
+#include "engine/tests/stream/native_player_library.h"
 #include "engine/tests/stream/player_figures.h"
 #include "engine/tests/stream/player_identity.h"
 
@@ -92,6 +97,22 @@ TEST(PlayerFigures, FramesArePackedRowsInTheViewsPixelFormat) {
         // Whole rows already aligned: the scaler's rows are the view's.
         EXPECT_EQ(layout.scaledStride, c.stride);
     }
+    // FFmpeg's sizes, counted by the engine on its own.
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {
+        {1, 1}, {426, 240}, {1279, 719}, {4096, 2160}, {65535, 100}, {20000, 20000}, {1, 60000}};
+    for (std::uint32_t format = 0; format <= 5; ++format) {
+        for (const auto& [width, height] : sizes) {
+            SCOPED_TRACE(testing::Message() << format << ": " << width << "x" << height);
+            const ImageLayout layout = imageLayout({format, width, height});
+            const int w = static_cast<int>(width);
+            const int h = static_cast<int>(height);
+            const int packed = av_image_get_buffer_size(layout.format, w, h, 1);
+            const int scaled = av_image_get_buffer_size(layout.format, (w + 7) / 8 * 8, h, 64);
+            EXPECT_EQ(layout.frameBytes, packed > 0 ? static_cast<std::size_t>(packed) : 0U);
+            EXPECT_EQ(layout.scaledBytes, scaled > 0 ? static_cast<std::size_t>(scaled) + 64 : 0U);
+            EXPECT_EQ(layout.scaledStride, scaled > 0 ? scaled / h : 0);
+        }
+    }
     EXPECT_EQ(imageLayout({1, 0, 720}).frameBytes, 0U);
     EXPECT_EQ(imageLayout({1, 0, 720}).scaledBytes, 0U);
     EXPECT_EQ(imageLayout({0, 0x7fff'ffff, 0x7fff'ffff}).scaledBytes, 0U);
@@ -134,13 +155,26 @@ TEST(PlayerFigures, TimestampsBecomeMicrosecondsRoundedToTheNearest) {
     for (const Case& c : cases) {
         EXPECT_EQ(utils::to_microseconds(c.timestamp, c.timeBase), c.micros);
     }
+    // The engine rescales on its own: FFmpeg's answers, also at the edges.
+    const std::int64_t timestamps[] = {0,         1,          -1,         45,
+                                       -45,       1'234'567,  -7'654'321, INT64_MAX / 3,
+                                       INT64_MAX, -INT64_MAX, INT64_MIN,  AV_NOPTS_VALUE + 1};
+    const AVRational timeBases[] = {{1, 90000}, {1, 1000}, {1001, 30000}, {1, 3},   {3, 2},
+                                    {0, 1},     {1, 0},    {1, -5},       {-1, 25}, {INT32_MAX, 1}};
+    for (const std::int64_t timestamp : timestamps) {
+        for (const AVRational timeBase : timeBases) {
+            EXPECT_EQ(utils::to_microseconds(timestamp, timeBase),
+                      av_rescale_q(timestamp, timeBase, AVRational{1, 1'000'000}))
+                << timestamp << " in " << timeBase.num << "/" << timeBase.den;
+        }
+    }
 }
 
 TEST(PlayerFigures, ErrorTextsCarryFfmpegsDescriptionOrTheCode) {
-    EXPECT_EQ(ffmpegErrorText("Failed to read frame", AVERROR_EOF),
+    EXPECT_EQ(playerErrorText("Failed to read frame", AVERROR_EOF),
               "Failed to read frame: End of file");
     const int unknown = -0x7a7a7a7a;
-    EXPECT_EQ(ffmpegErrorText("Failed to open codec", unknown),
+    EXPECT_EQ(playerErrorText("Failed to open codec", unknown),
               "Failed to open codec: unknown error (" + std::to_string(unknown) + ")");
 }
 

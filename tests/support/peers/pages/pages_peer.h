@@ -1,7 +1,6 @@
 // zelto_test::peers::PagesPeer: web pages for the headless browser, on
 // 127.0.0.1, over plain HTTP and HTTPS (a leaf of the test CA, with the CA
-// itself in the chain it sends: chromium accepts the test CA only through the
-// key hashes of ZELTO_EXTRA_CA_FILE, matched against the chain it was sent).
+// itself in the chain it sends).
 //
 // Paths (the same on both ports):
 //   /page.html          a document with a style sheet, a script and an image:

@@ -6,8 +6,7 @@
 //   any  /check.json         the infrastructure check: plain JSON, not sealed
 //   GET  /                   a small HTML page (kStartPage), what a browser
 //                            loads to warm up; other methods get 405
-// Any other path gets 404. The TLS chain holds the test CA after the leaf, so
-// a browser that trusts the CA by its key accepts the service.
+// Any other path gets 404. The TLS chain holds the test CA after the leaf.
 //
 // How a request to a service is answered, first match wins:
 //   1. the path is no known service (the ten of default_replies.h, or one

@@ -1,5 +1,6 @@
-// What loading the engine leaves for later: the native stream player's media
-// libraries are mapped only once a stream plays, never when a host starts.
+// What loading the engine leaves for later: FFmpeg's libraries come with the
+// native stream player's, mapped only once a stream plays or a browser's
+// frames are converted for a view, never when a host starts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,8 +18,8 @@ TEST(LoadCost, NoMediaLibraryOfTheStreamPlayerIsMapped) {
     int mappings = 0;
     while (std::getline(maps, line)) {
         ++mappings;
-        for (const char* library :
-             {"libavformat", "libavcodec", "libswresample", "libzelto_native_player"}) {
+        for (const char* library : {"libavformat", "libavcodec", "libswresample", "libswscale",
+                                    "libavutil", "libzelto_native_player"}) {
             EXPECT_EQ(line.find(library), std::string::npos) << line;
         }
     }

@@ -63,7 +63,9 @@ TEST(FrameScalerTest, AFrameIsPackedAtTheViewsSize) {
 }
 
 TEST(FrameScalerTest, AViewItCannotServeGetsNoConverter) {
-    const ImageConfig cases[] = {{6, 1280, 720}, {0xFFFFFFFF, 64, 32}, {0, 0, 720}, {0, 1280, 0}};
+    // A known format at a size past FFmpeg's bound, too.
+    const ImageConfig cases[] = {
+        {6, 1280, 720}, {0xFFFFFFFF, 64, 32}, {0, 0, 720}, {0, 1280, 0}, {0, 100000, 100000}};
     for (const ImageConfig& config : cases) {
         SCOPED_TRACE(testing::Message()
                      << config.pixelFormat << " " << config.width << "x" << config.height);

@@ -1,4 +1,4 @@
-#include "engine/tests/stream/ffmpeg_error.h"
+#include "engine/tests/stream/native_player/ffmpeg_error.h"
 
 #include <fmt/format.h>
 
