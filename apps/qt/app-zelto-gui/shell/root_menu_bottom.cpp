@@ -133,7 +133,6 @@ void RootMenuBottom::buildForm() {
 
 void RootMenuBottom::setNetworkInfo(int networkType, const QString& provider,
                                     const QString& technology) {
-    record.add("setNetworkInfo", {QString::number(networkType), provider, technology});
     const QString glyph = shell::networkGlyph(networkType);
     if (!glyph.isEmpty()) {
         form_->networkButton->setText(glyph);
@@ -143,14 +142,12 @@ void RootMenuBottom::setNetworkInfo(int networkType, const QString& provider,
 
 void RootMenuBottom::setHardwareInfo(const QString& os, const QString& osVersion,
                                      const QString& kernel, const QString& hashtag) {
-    record.add("setHardwareInfo", {os, osVersion, kernel, hashtag});
     const QString separator = hashtag.isEmpty() ? QString() : QStringLiteral(" : ");
     form_->hardware->setText(hashtag + separator + shell::osDisplayName(os, osVersion) + "\n" +
                              kernel);
 }
 
 void RootMenuBottom::setLocationInfo(const QString& address, const QString& source) {
-    record.add("setLocationInfo", {address, source});
     shell::setElidedLabelText(form_->address, address, 2.5f, 1);
     form_->source->setText(source);
     form_->locationButton->show();
@@ -161,7 +158,6 @@ QString RootMenuBottom::locationSource() const {
 }
 
 void RootMenuBottom::setTestRunning(bool running) {
-    record.add("setTestRunning", {boolText(running)});
     testRunning_ = running;
     form_->networkButton->setStyleSheet(
         running
@@ -183,7 +179,6 @@ bool RootMenuBottom::serverChoiceOpen() const {
 }
 
 void RootMenuBottom::hoverChanged(const QString& name) {
-    record.add("hoverChanged", {name});
     const QDateTime now = currentTime();
     if (ignoresEntries() || isHoverRepeat(name, now)) {
         return;

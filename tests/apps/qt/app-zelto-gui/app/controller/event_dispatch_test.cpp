@@ -9,11 +9,14 @@
 #include "app/stores/history_database.h"
 #include "apps/support/qt_printers.h"
 #include "results/page_results.h"
+#include "results/page_results_form.h"
+#include "shell/hover_sensitive_button.h"
 #include "window_fixture.h"
 
 namespace {
 
 using zelto_gui_test::RecordedEngine;
+using zelto_gui_test::shownTexts;
 using zelto_gui_test::WindowFixture;
 
 using EventDispatch = WindowFixture;
@@ -21,14 +24,12 @@ using EventDispatch = WindowFixture;
 TEST_F(EventDispatch, CodesWithoutReactionOnlyBecomeTheLastCode) {
     for (const unsigned code : {20100u, 26500u, 99999u, 32500u, 36400u, 27500u}) {
         SCOPED_TRACE(code);
-        overlay().record.clear();
-        bottomBar().record.clear();
-        topBar().record.clear();
+        const QStringList before = shownTexts(*window);
+        const OverlayMode mode = overlay().mode();
         controller().receiveFromEngine(code);
         EXPECT_EQ(static_cast<unsigned>(controller().lastEventCode), code);
-        EXPECT_TRUE(overlay().record.calls().isEmpty());
-        EXPECT_TRUE(bottomBar().record.calls().isEmpty());
-        EXPECT_TRUE(topBar().record.calls().isEmpty());
+        EXPECT_EQ(overlay().mode(), mode);
+        EXPECT_EQ(shownTexts(*window), before);
     }
 }
 
@@ -110,11 +111,12 @@ TEST_F(EventDispatch, AFinishedSpeedTestIsStoredShownAndCounted) {
     EXPECT_EQ(rows[0].resultId(), 4242u);
     EXPECT_EQ(window->currentPageCode(), app::PageCode::Results);
     ASSERT_TRUE(objects().resultsPage);
-    EXPECT_EQ(objects().resultsPage->record.of("setTestType"), QStringList{"setTestType(10)"});
-    const QStringList server = objects().resultsPage->record.of("setServerDisplay");
-    ASSERT_EQ(server.size(), 1);
-    EXPECT_TRUE(server[0].startsWith("setServerDisplay(fiber|Lyon")) << server[0].toStdString();
-    EXPECT_TRUE(server[0].endsWith("|true)")) << server[0].toStdString();
+    const PageResults& results = *objects().resultsPage;
+    // A speed test's results: no score tab, that of the full test.
+    EXPECT_TRUE(results.form().BUTTON_result_score->isHidden());
+    EXPECT_TRUE(results.form().TXT_serverDescAdd->text().startsWith("Lyon"))
+        << results.form().TXT_serverDescAdd->text().toStdString();
+    EXPECT_FALSE(results.form().LOGO_IPv6_Server->isHidden());
     EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestLastResultReady);
 }
@@ -139,33 +141,35 @@ TEST_F(EventDispatch, OnlyCompleteSuccessfulResultsReachTheHistory) {
 TEST_F(EventDispatch, NetworkTextsNameEachProviderOnce) {
     struct Case {
         const char* network;
-        const char* bar;
+        const char* provider;
     };
     const Case cases[] = {
-        {R"({"type":2003,"ipV6":{"ispName":"Six","technology":"fiber"}})",
-         "setNetworkInfo(2003|Six|fiber)"},
+        {R"({"type":2003,"ipV6":{"ispName":"Six","technology":"fiber"}})", "Six"},
         {R"({"type":2003,"ipV4":{"ispName":"Same","technology":"dsl"},)"
          R"("ipV6":{"ispName":"Same","technology":"fiber"}})",
-         "setNetworkInfo(2003|Same|dsl)"},
+         "Same"},
         {R"({"type":2001,"ipV4":{"ispName":"Four","technology":"dsl"},)"
          R"("ipV6":{"ispName":"Six","technology":"fiber"}})",
-         "setNetworkInfo(2001|Four / Six|dsl / fiber)"},
-        {R"({"type":2000})", "setNetworkInfo(2000||)"},
+         "Four / Six"},
+        {R"({"type":2000})", ""},
     };
+    const auto* provider = bottomBar().findChild<QLabel*>("TXT_menuBottom_infos_net");
+    ASSERT_NE(provider, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.network);
         engine->networkRecord = RecordedEngine::fromJson<zelto::Network>(c.network);
-        bottomBar().record.clear();
         controller().receiveFromEngine(zelto::ZeltoEventNetworkDisconnection);
-        EXPECT_EQ(bottomBar().record.calls(), QStringList{c.bar});
+        EXPECT_EQ(provider->text(), c.provider);
     }
 }
 
 TEST_F(EventDispatch, NetworkLossWithoutTestOrServerListDoesNothing) {
-    overlay().record.clear();
+    const QStringList before = shownTexts(*window);
+    const OverlayMode mode = overlay().mode();
     controller().pendingAction = app::ApplicationController::Test;
     controller().receiveFromEngine(zelto::ZeltoEventNetworkUnavailable);
-    EXPECT_TRUE(overlay().record.calls().isEmpty());
+    EXPECT_EQ(overlay().mode(), mode);
+    EXPECT_EQ(shownTexts(*window), before);
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventNetworkUnavailable);
 }
 

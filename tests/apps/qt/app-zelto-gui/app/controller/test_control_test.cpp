@@ -159,11 +159,11 @@ TEST_F(Errors, LaunchTimeoutAndUpdateOnlyResetTheBottomBar) {
     for (const int code : {540, 560}) {
         SCOPED_TRACE(code);
         overlay().showPanel(OverlayMode::Closed, "reset");
-        overlay().record.clear();
         bottomBar().setTestRunning(true);
         controller().showError(code, 20000);
         EXPECT_FALSE(bottomBar().testRunning());
-        EXPECT_TRUE(overlay().record.calls().isEmpty());
+        EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
+        EXPECT_EQ(overlay().text(), "reset");
     }
 }
 

@@ -7,8 +7,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QTest>
 
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "shell/front_of_all.h"
 
 namespace {
 
@@ -65,24 +67,28 @@ TEST_F(Routing, TheNativeWindowsFocusSetsTheWindowActiveFlag) {
 }
 
 TEST_F(Routing, PointerEntriesReachTheBarsAndTheMenuByName) {
+    // What each receiver does with its entry: the top bar's menu button opens
+    // the root menu, the bottom bar's network logo the device panel.
     struct Case {
         const char* name;
-        bool top, menu, bottom;
+        bool menuOpened, infosOpened, menuCell;
     };
     for (const Case& c :
-         {Case{"BUTTON_rootMenu", true, false, false}, Case{"BACK_history", true, false, false},
-          Case{"CELL_menu_B2", false, true, false}, Case{"ZONE_encapsuler", false, false, true},
-          Case{"LOGO_menuBottom_infos", false, false, true},
+         {Case{"BUTTON_rootMenu", true, false, false}, Case{"CELL_menu_B2", false, false, true},
+          Case{"LOGO_menuBottom_infos", false, true, false},
           Case{"ZONE_other", false, false, false}}) {
         SCOPED_TRACE(c.name);
-        topBar().record.clear();
+        // The bottom bar takes no entry under the start-up overlay.
+        overlay().showPanel(OverlayMode::Closed, "routing");
+        window->showMainMenu(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMainMenuOpen(); }, 5000));
+        window->swapHardwareInfo(false, true);
         rootMenu().record.clear();
-        bottomBar().record.clear();
         EXPECT_TRUE(route(c.name, QEvent(QEvent::Enter)));
+        EXPECT_EQ(window->isMainMenuOpen(), c.menuOpened);
+        EXPECT_EQ(window->hardwareInfoOpen(), c.infosOpened);
         const QString hover = QString("hoverChanged(%1)").arg(c.name);
-        EXPECT_EQ(topBar().record.calls().contains(hover), c.top);
-        EXPECT_EQ(rootMenu().record.calls().contains(hover), c.menu);
-        EXPECT_EQ(bottomBar().record.calls().contains(hover), c.bottom);
+        EXPECT_EQ(rootMenu().record.calls().contains(hover), c.menuCell);
     }
 }
 

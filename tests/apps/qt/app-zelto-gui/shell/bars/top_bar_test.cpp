@@ -87,7 +87,6 @@ TEST(TopBarForm, ItStartsWithTheMenuGlyphOnAnEmptySubtitle) {
     EXPECT_EQ(button->styleSheet(), shell::styleLimeBlock);
     EXPECT_EQ(bar.findChild<QWidget*>("ZONE_menuTop_subtitle")->styleSheet(),
               shell::styleBackgroundLight);
-    EXPECT_TRUE(bar.record.calls().isEmpty());
 }
 
 TEST(TopBarModes, EachTestTypeShowsItsIconsInARowEndingAtX985) {
