@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "account/pool_cell_view.h"
+#include "pages/page_speed_test.h"
+#include "pages/page_speed_test_form.h"
 #include "servers_fixture.h"
 #include "shell/hover_sensitive_button.h"
 
@@ -83,15 +85,12 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         bool automatic;
         zelto::TestType preparedType;
         std::uint32_t configPool;  // 0: the automatic choice
-        const char* display;
+        const char* display;       // the speed page's first server line
     };
     const Case cases[] = {
-        {"automatic, speed", "Speed", true, zelto::TestType::Speed, 0,
-         "setServerDisplay(||||||false)"},
-        {"pool, speed", "Speed", false, zelto::TestType::Speed, 42,
-         "setServerDisplay(IPS|Lyon, Rhone|0 Mb/s |fr|||true)"},
-        {"pool, browse", "Browse", false, zelto::TestType::Browse, 0,
-         "setServerDisplay(IPS|Lyon, Rhone|0 Mb/s |fr|||true)"},
+        {"automatic, speed", "Speed", true, zelto::TestType::Speed, 0, "AutomaticServerSelection"},
+        {"pool, speed", "Speed", false, zelto::TestType::Speed, 42, "Lyon, Rhone"},
+        {"pool, browse", "Browse", false, zelto::TestType::Browse, 0, "Lyon, Rhone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +102,9 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsReady);
         ASSERT_TRUE(controller().launchTest(c.mode));
         controller().chosenPool = infoPool({77});
-        objects().speedPage->record.clear();
+        const Ui::PageSpeedTest& speedForm = objects().speedPage->form();
+        speedForm.TXT_serverDescName->setText("before");
+        speedForm.TXT_serverDescAdd->setText("before");
 
         PoolCellView* cell = c.automatic
                                  ? page.form().CELL_auto
@@ -111,7 +112,10 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         ASSERT_NE(cell, nullptr);
         QTest::mouseClick(cell->form().BUTTON_cell, Qt::LeftButton);
 
-        EXPECT_EQ(objects().speedPage->record.of("setServerDisplay"), QStringList{c.display});
+        // The choice reached the speed page's server description.
+        EXPECT_EQ(c.automatic ? speedForm.TXT_serverDescName->text()
+                              : speedForm.TXT_serverDescAdd->text(),
+                  c.display);
         EXPECT_EQ(controller().chosenPool.has_value(), !c.automatic);
         if (controller().chosenPool) {
             EXPECT_EQ(controller().chosenPool->poolId(), 42U);

@@ -380,10 +380,12 @@ TEST_F(Panels, AClickBesideAMessageBoxClosesItButNotTheNewVersionOffer) {
         EXPECT_EQ(overlay().mode(), c.besideCloses ? OverlayMode::Closed : c.mode);
 
         overlay().showPanel(c.mode, "message");
-        topBar().record.clear();
+        topBar().setMenuButtonState("stop");
         form().cross->click();
         EXPECT_EQ(overlay().mode(), OverlayMode::Closed) << "the cross closes either";
-        EXPECT_EQ(topBar().record.of("showTestEvent"), QStringList{"showTestEvent(20000)"});
+        // The top bar is back to no test: the menu's glyph.
+        EXPECT_EQ(topBar().findChild<QPushButton*>("BUTTON_rootMenu")->text(),
+                  QString(QChar(0xE001)));
     }
 }
 

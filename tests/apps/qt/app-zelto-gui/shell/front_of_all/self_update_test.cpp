@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -93,13 +95,13 @@ TEST_F(SelfUpdate, TheActionButtonOfEachCode) {
         SCOPED_TRACE(c.code);
         // The start-up screen's pulsing bar gives way to the button.
         overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
-        topBar().record.clear();
+        topBar().setTitle("Loading");
         overlay().setActionButton(c.code);
         EXPECT_TRUE(form().bar->isHidden());
         EXPECT_EQ(form().bar->pulseAnimation(), nullptr);
         EXPECT_EQ(form().message->geometry(), QRect(205, 370, 591, 71));
-        EXPECT_EQ(topBar().record.of("setTitle"),
-                  c.title ? QStringList{"setTitle(New version)"} : QStringList{});
+        EXPECT_EQ(topBar().findChild<QLabel*>("TXT_menuTop_title")->text(),
+                  c.title ? "New version" : "Loading");
         EXPECT_EQ(form().action->isHidden(), c.text == nullptr);
         EXPECT_EQ(overlay().returnAfterClose(), c.text != nullptr);
         if (c.text != nullptr) {
@@ -280,7 +282,7 @@ TEST_F(SelfUpdate, TheCrossDuringADownloadBringsTheOfferBack) {
     overlay().showPanel(OverlayMode::PanelBelowTopBar, "offer");
     overlay().setActionButton(0);
     controller().updateDownloading = true;
-    topBar().record.clear();
+    topBar().setMenuButtonState("stop");
     overlay().record.clear();
 
     form().cross->click();
@@ -288,7 +290,8 @@ TEST_F(SelfUpdate, TheCrossDuringADownloadBringsTheOfferBack) {
     EXPECT_EQ(overlay().record.of("showPanel").first(), "showPanel(0|Abort|false|false)");
     EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     EXPECT_EQ(overlay().actionButton(), 0);
-    EXPECT_TRUE(topBar().record.of("showTestEvent").isEmpty());
+    // The top bar was left alone: still the stop glyph.
+    EXPECT_EQ(topBar().findChild<QPushButton*>("BUTTON_rootMenu")->text(), QString(QChar(0xE065)));
 }
 
 }  // namespace

@@ -267,12 +267,12 @@ TEST_F(MotionOnWindow, LosingTheFocusPutsTheWindowBackOverItsPage) {
     objects().browsePage = page;
     for (QWidget* owner : {static_cast<QWidget*>(window.get()), window->form().encapsuler}) {
         SCOPED_TRACE(owner->objectName().toStdString());
-        page->record.clear();
         auto* frameless = new NoBorderWindow(owner);
         objects().webViewWindow = frameless;
+        frameless->move(3, 3);
         QFocusEvent focusOut(QEvent::FocusOut);
         QCoreApplication::sendEvent(frameless, &focusOut);
-        EXPECT_EQ(page->record.calls(), QStringList{"placeExternalWindow()"});
+        EXPECT_EQ(frameless->pos(), page->form().ZONE_hide_scrolls->mapToGlobal(QPoint(0, 0)));
         delete frameless;
     }
 }
