@@ -207,7 +207,8 @@ enum {
  * ZELTO_EVENT_ENGINE_START, zelto_engine_start_tests any number of times,
  * zelto_engine_stop, wait for ZELTO_EVENT_ENGINE_STOP. Refusals arrive as
  * events at the delegate, never as results: while no delegate is set they
- * leave no trace. Every critical error reaches the delegate as
+ * leave no trace (a refused storage path is reported by zelto_engine_start
+ * then). Every critical error reaches the delegate as
  * ZELTO_EVENT_ENGINE_CRITICAL_ERROR; zelto_engine_error_code then gives its
  * own code.
  *
@@ -283,7 +284,8 @@ ZELTO_C_API zelto_engine* zelto_engine_instance(void) ZELTO_C_NOEXCEPT;
  * ZELTO_EVENT_ENGINE_CRITICAL_ERROR with error code
  * ZELTO_EVENT_ENGINE_CRITICAL_ERROR_DATABASE_CREATION; one that cannot be
  * opened leaves the engine without a database, and zelto_engine_start then
- * reports that code. */
+ * reports that code, whichever of this call and zelto_engine_set_delegate
+ * came first: the host hears of one refusal once. */
 ZELTO_C_API void zelto_set_persistent_storage_path(zelto_engine* engine,
                                                    const char* path) ZELTO_C_NOEXCEPT;
 /* Installs the delegate that receives events (NULL removes it). */

@@ -16,7 +16,8 @@
 // Refusals and failures arrive as events, never as return values or
 // exceptions (only setPersistentStoragePath lets a file-system error out).
 // While no delegate is set, events reach no one: a refusal before
-// setDelegate leaves no trace.
+// setDelegate leaves no trace, but for a refused storage path, which
+// startEngine reports then.
 //
 // The getters return views on the engine's own records: they are read on the
 // loop thread and live as long as the record they show; copy() keeps a
@@ -81,7 +82,8 @@ public:
     // Starts the engine on the calling thread with `loop` as its event loop.
     // Asynchronous: ZeltoEventEngineStart once authenticated and greeted by
     // the web service. ZeltoEventEngineAlreadyStarted when started,
-    // ZeltoEventEngineCriticalErrorDatabaseCreation without a database;
+    // ZeltoEventEngineCriticalErrorDatabaseCreation without a database (once
+    // for a refused path: not again when the refusal reached a delegate);
     // ignored while a start or a stop runs. A start that fails (the web
     // service refuses the authentication or cannot be reached, or an internal
     // failure) arrives as ZeltoEventEngineCriticalError with errorCode()

@@ -39,8 +39,7 @@ Engine::~Engine() {
 
 void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
     if (path.empty() || database_) {
-        storageRefused_ = !database_;
-        events_.emit(event::compact_index(zelto::ZeltoEventEngineCriticalErrorDatabaseCreation));
+        refuse_storage();
         return;
     }
     auto opened = database::initDatabase(path);
@@ -63,12 +62,20 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
     if (!opened) {
         logging::loggers::engine_process()->error("engine database {} cannot be opened: {}",
                                                   path.string(), opened.error().message);
-        storageRefused_ = true;
-        events_.emit(event::compact_index(zelto::ZeltoEventEngineCriticalErrorDatabaseCreation));
+        refuse_storage();
         return;
     }
-    storageRefused_ = false;
+    storageRefusalHeard_ = false;
     database_.emplace(std::move(*opened));
+}
+
+void Engine::refuse_storage() {
+    // A second path leaves the open database in place: no start hears of it.
+    if (!database_) {
+        // Without a delegate the event reaches no one: the start says it then.
+        storageRefusalHeard_ = delegate_.has_value();
+    }
+    events_.emit(event::compact_index(zelto::ZeltoEventEngineCriticalErrorDatabaseCreation));
 }
 
 void Engine::setUser(const std::string& identity, const std::string& credential) {
@@ -129,8 +136,8 @@ void Engine::start(const std::string& appVersion, const std::string& appVersionS
         return;
     }
     if (!database_) {
-        // A refused storage path was reported when it was given.
-        if (!storageRefused_) {
+        // A refused path that a delegate heard of is not reported twice.
+        if (!storageRefusalHeard_) {
             events_.emit(
                 event::compact_index(zelto::ZeltoEventEngineCriticalErrorDatabaseCreation));
         }

@@ -86,6 +86,8 @@ private:
     // Destroys the process of a start that did not reach Started and pops
     // the loop it pushed.
     void end_failed_start();
+    // Reports a refused storage path (ZeltoEventEngineCriticalErrorDatabaseCreation).
+    void refuse_storage();
     void destroy_process();
     void pop_loop();
 
@@ -98,8 +100,9 @@ private:
     // finds the slot empty.
     std::unique_ptr<core::EngineProcess> process_;
     std::uint16_t errorCode_ = 0;
-    // The last storage path could not be opened (and the host was told).
-    bool storageRefused_ = false;
+    // The last storage path was refused while a delegate was set, so the
+    // host heard of it: a start without a database then stays silent.
+    bool storageRefusalHeard_ = false;
     core::EngineProcessOptions processOptions_;
     bool loopPushed_ = false;
     utils::async::Task<void> startTask_;

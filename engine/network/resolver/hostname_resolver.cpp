@@ -1,11 +1,15 @@
 #include "engine/network/resolver/hostname_resolver.h"
 
 #include <ares.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <iterator>
 #include <list>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "engine/network/resolver/address_from_node.h"
@@ -106,12 +110,21 @@ private:
     std::optional<utils::network::IpAddress> address_;
 };
 
-// Turns an outcome into the posted answer. Runs on the driver thread (or on
-// the asking thread when the lookup never reached c-ares).
-void deliver(const std::shared_ptr<State>& state, Request* request, int status,
-             const ares_addrinfo* answer) {
+// Posts the answer to the asking loop. Runs on the driver thread (or on the
+// asking thread when the lookup never reached c-ares).
+void post_answer(const std::shared_ptr<State>& state, Request* request,
+                 std::optional<utils::network::IpAddress> address) {
     std::shared_ptr<utils::event_loop::QueuedTaskPool> pool = request->pool.lock();
     if (!pool) {
+        state->take(request);
+        return;
+    }
+    pool->post([delivery = Delivery(state, request, address)]() mutable { delivery.run(); });
+}
+
+void deliver(const std::shared_ptr<State>& state, Request* request, int status,
+             const ares_addrinfo* answer) {
+    if (request->pool.expired()) {
         state->take(request);
         return;
     }
@@ -124,7 +137,34 @@ void deliver(const std::shared_ptr<State>& state, Request* request, int status,
             }
         }
     }
-    pool->post([delivery = Delivery(state, request, address)]() mutable { delivery.run(); });
+    post_answer(state, request, address);
+}
+
+// "localhost" and the names under it are the loopback's own (RFC 6761), so
+// they are answered here: c-ares 1.18 loses its copy of such a name in an
+// IPv6 lookup, a leak per lookup. IPv6 gets ::1, either family 127.0.0.1,
+// the one loopback every host has.
+std::optional<utils::network::IpAddress> loopback_address(std::string_view host,
+                                                          utils::network::AddressFamily family) {
+    if (host.ends_with('.')) {
+        host.remove_suffix(1);
+    }
+    constexpr std::string_view kLocalhost = "localhost";
+    const auto same = [](std::string_view a, std::string_view b) {
+        return std::ranges::equal(a, b, [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) ==
+                   std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    const bool local =
+        same(host, kLocalhost) ||
+        (host.size() > kLocalhost.size() + 1 && host[host.size() - kLocalhost.size() - 1] == '.' &&
+         same(host.substr(host.size() - kLocalhost.size()), kLocalhost));
+    if (!local) {
+        return std::nullopt;
+    }
+    const bool ipv6 = utils::network::native_family(family) == AF_INET6;
+    return utils::network::IpAddress::parse(ipv6 ? "::1" : "127.0.0.1");
 }
 
 void on_answer(void* arg, int status, int /*timeouts*/, ares_addrinfo* answer) {
@@ -219,6 +259,10 @@ void HostnameResolver::resolve(RequestHandle& handle, std::string_view host,
         request->handle = &handle;
         handle.state_ = state_;
         handle.request_ = request;
+    }
+    if (auto loopback = loopback_address(host, family)) {
+        post_answer(state_, request, loopback);
+        return;
     }
     if (!driver_) {
         deliver(state_, request, state_->start_status, nullptr);

@@ -14,9 +14,11 @@
 // or withdraws the posted answer, the request is erased without a call.
 //
 // The answer is the first IPv4 or IPv6 address of the reply, in the library's
-// order; a failure (not found, servers silent, cancelled, the resolver not
-// started) gives none and logs "{} {}" (context, c-ares error text) at error
-// level on "hostname-resolver".
+// order; "localhost" and the names under it never reach the library and
+// get the loopback address (::1 for IPv6, else 127.0.0.1). A failure (not
+// found, servers silent, cancelled, the resolver not started) gives none and
+// logs "{} {}" (context, c-ares error text) at error level on
+// "hostname-resolver".
 //
 // A resolver that cannot start (library, channel, servers or thread) does not
 // end the process: it reports why through start_error(), logs it once, and

@@ -16,8 +16,10 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/web_service/database/error.h"
@@ -36,8 +38,14 @@ public:
     SQLite::Database& connection() { return connection_; }
     const SQLite::Database& connection() const { return connection_; }
 
+    // Queued results taken out of the queue whose deletion could not be
+    // written (results_table.h): hidden from the queue while this object
+    // lives.
+    std::set<std::int64_t>& unwritten_removals() { return unwrittenRemovals_; }
+
 private:
     SQLite::Database connection_;
+    std::set<std::int64_t> unwrittenRemovals_;
 };
 
 // Opens (creating when missing) the database at `path` through the encrypting

@@ -2,9 +2,37 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <exception>
+#include <iterator>
+#include <string>
+
 #include "engine/web_service/database/guarded.h"
 
 namespace database {
+
+namespace {
+
+// The condition that leaves out the hidden rows ("1" when there are none).
+std::string visible_rows(Database& database) {
+    const auto& hidden = database.unwritten_removals();
+    if (hidden.empty()) {
+        return "1";
+    }
+    std::string condition = "id NOT IN (";
+    for (const std::int64_t id : hidden) {
+        condition += std::to_string(id) + ",";
+    }
+    condition.back() = ')';
+    return condition;
+}
+
+bool row_exists(Database& database, std::int64_t id) {
+    SQLite::Statement query(database.connection(), "SELECT 1 FROM results WHERE id=$id");
+    query.bind("$id", id);
+    return query.executeStep();
+}
+
+}  // namespace
 
 std::expected<std::int64_t, Error> push_result(Database& database, std::string_view document) {
     return detail::guarded([&]() -> std::expected<std::int64_t, Error> {
@@ -20,9 +48,10 @@ std::expected<std::int64_t, Error> push_result(Database& database, std::string_v
 
 std::expected<std::int32_t, Error> count_results(Database& database) {
     return detail::guarded([&]() -> std::expected<std::int32_t, Error> {
-        SQLite::Statement query(database.connection(), "SELECT count(id) FROM results");
+        SQLite::Statement query(database.connection(),
+                                "SELECT count(id) FROM results WHERE " + visible_rows(database));
         query.executeStep();
-        return query.getColumn("count(id)").getInt();
+        return query.getColumn(0).getInt();
     });
 }
 
@@ -31,8 +60,8 @@ std::expected<QueuedResult, Error> front_result(Database& database,
     return detail::guarded([&]() -> std::expected<QueuedResult, Error> {
         // No ORDER BY: a plain scan of the table meets the lowest id first.
         SQLite::Statement query(database.connection(),
-                                skip ? "SELECT * FROM results WHERE id<>$skip LIMIT 1"
-                                     : "SELECT * FROM results LIMIT 1");
+                                "SELECT * FROM results WHERE " + visible_rows(database) +
+                                    (skip ? " AND id<>$skip LIMIT 1" : " LIMIT 1"));
         if (skip) {
             query.bind("$skip", *skip);
         }
@@ -47,7 +76,7 @@ std::expected<QueuedResult, Error> front_result(Database& database,
 }
 
 std::expected<void, Error> remove_result(Database& database, std::int64_t id) {
-    return detail::guarded([&]() -> std::expected<void, Error> {
+    auto removed = detail::guarded([&]() -> std::expected<void, Error> {
         SQLite::Statement remove(database.connection(), "DELETE FROM results WHERE id=$id");
         remove.bind("$id", id);
         if (remove.exec() != 1) {
@@ -55,6 +84,34 @@ std::expected<void, Error> remove_result(Database& database, std::int64_t id) {
         }
         return {};
     });
+    if (removed) {
+        database.unwritten_removals().erase(id);
+        return removed;
+    }
+    try {
+        if (row_exists(database, id)) {
+            database.unwritten_removals().insert(id);
+        }
+    } catch (const std::exception&) {
+        // Unreadable too: hidden all the same, as the caller is done with it.
+        database.unwritten_removals().insert(id);
+    }
+    return removed;
+}
+
+std::size_t retry_removals(Database& database) {
+    auto& hidden = database.unwritten_removals();
+    for (auto id = hidden.begin(); id != hidden.end();) {
+        try {
+            SQLite::Statement remove(database.connection(), "DELETE FROM results WHERE id=$id");
+            remove.bind("$id", *id);
+            remove.exec();
+            id = row_exists(database, *id) ? std::next(id) : hidden.erase(id);
+        } catch (const std::exception&) {
+            ++id;
+        }
+    }
+    return hidden.size();
 }
 
 }  // namespace database

@@ -84,6 +84,9 @@ std::optional<std::int64_t> ResultQueue::enqueueResult(
 }
 
 void ResultQueue::flush(bool force) {
+    // Rows handled earlier whose deletion could not be written: the disk may
+    // have room now.
+    database::retry_removals(database_);
     const auto count = database::count_results(database_);
     if (!count) {
         logging::loggers::result_queue()->error("failed to count result in queue: {}",
@@ -190,15 +193,19 @@ Task<FlushStep> ResultQueue::sendOldestResult() {
 }
 
 std::expected<void, database::Error> ResultQueue::removeQueuedResult(std::int64_t id) {
-    return database::remove_result(database_, id);
+    auto removed = database::remove_result(database_, id);
+    if (!removed) {
+        logging::loggers::result_queue()->error(
+            "failed removing result {}: {}; it is not sent again by this process", id,
+            removed.error().message);
+    }
+    return removed;
 }
 
 FlushStep ResultQueue::drop(std::int64_t id) {
-    if (const auto removed = removeQueuedResult(id); !removed) {
-        logging::loggers::result_queue()->error("failed removing result {}: {}", id,
-                                                removed.error().message);
-        return FlushStep::Stop;
-    }
+    // A row whose removal failed is out of the queue all the same (the table
+    // hides it): the flush goes on without sending it again.
+    removeQueuedResult(id);
     return FlushStep::GoOn;
 }
 
@@ -238,11 +245,8 @@ Task<void> ResultQueue::sendResult(zelto::pimpl::TestResult& last_result) {
     const LiveResult live = std::move(*live_);
     live_.reset();
     const auto remove_row = [&] {
-        if (!live.row) {
-            return;
-        }
-        if (const auto removed = removeQueuedResult(*live.row); !removed) {
-            log->error("failed removing result {}: {}", *live.row, removed.error().message);
+        if (live.row) {
+            removeQueuedResult(*live.row);
         }
     };
     if (reply && reply->saved()) {

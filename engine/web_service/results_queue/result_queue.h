@@ -24,7 +24,11 @@
 //                 line naming the row and its run); kept, and the flush
 //                 stopped, when it was not delivered. A refusal is final: a
 //                 host running one series per process would otherwise send
-//                 a refused row again at every start
+//                 a refused row again at every start. A removal that cannot
+//                 be written (a full disk) is logged once and the row hidden
+//                 from the queue for the rest of the process (results_table.h),
+//                 its deletion tried again at each flush: the service never
+//                 gets a handled row twice from one process
 //   finish        the stop's part: no flush starts any more, and the document
 //                 in flight is waited for (its request has its own time-out;
 //                 the manager starts no request and no infrastructure check
@@ -151,8 +155,8 @@ private:
     bool sending_allowed(std::int32_t count, bool force) const;
     bool test_running() const;
     utils::async::Task<void> run_flush(std::int32_t count, bool force);
-    // Removes a handled row; one whose removal failed stops the flush, so it
-    // is not sent a second time by the same flush.
+    // Removes a handled row; the flush goes on even when the removal could
+    // not be written, the row being hidden from the queue then.
     FlushStep drop(std::int64_t id);
 
     web_service::WebServiceManager& manager_;

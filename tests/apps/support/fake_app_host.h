@@ -86,7 +86,7 @@ public:
     void showPanel(OverlayMode mode, const QString& text, bool returnFlag,
                    const QString&) override {
         record(QStringLiteral("showPanel(%1,%2,%3)")
-                   .arg(overlayModeNumber(mode))
+                   .arg(static_cast<int>(mode))
                    .arg(text)
                    .arg(returnFlag));
     }

@@ -109,7 +109,6 @@ QString GDPRask::currentLanguage() const {
 }
 
 void GDPRask::setUpdate(bool firstConsentWording) {
-    record.add("setUpdate", {boolText(firstConsentWording)});
     firstConsent = firstConsentWording;
     setTexts();
 }

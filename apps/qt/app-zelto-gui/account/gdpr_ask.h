@@ -17,8 +17,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/call_record.h"
-
 class QVBoxLayout;
 class QWebEngineView;
 class Ui_GDPRask;
@@ -66,9 +64,6 @@ public:
     QPointer<QWebEngineView> webView;
     QPointer<QVBoxLayout> webLayout;
     bool webViewShown = false;
-
-    // What the pop-up was asked by the overlay.
-    CallRecord record;
 
 private:
     void showPage(const QString& address, const QString& titleKey, const QString& caller);

@@ -49,12 +49,13 @@ QFrame* makeLine(QWidget* parent, const char* name, QRect geometry, QFrame::Shap
 
 NoBorder3D::NoBorder3D(QWidget* parent)
     : QWidget(parent), mainWindow_(qobject_cast<app::MainWindow*>(parent)) {
-    // The application routes this window's mouse moves to the globe by name.
-    setObjectName("NoBorder3DWindow");
+    // The application routes the mouse moves of this window's native window,
+    // which Qt names after the widget plus "Window", to the globe: the globe
+    // tracks no mouse itself and picks only when it repaints.
+    setObjectName("NoBorder3D");
     resize(561, 568);
     setFont(shell::designFont());
     setStyleSheet("background-color:#F5F5FC");
-    setWindowTitle("Form");
 
     frame3D_ = new QFrame(this);
     frame3D_->setObjectName("FRAME_3D");
@@ -122,6 +123,8 @@ NoBorder3D::NoBorder3D(QWidget* parent)
 
     subTitle_->setText(shell::translatedKey(mainWindow_, "SelectServerPoolContent"));
     title_->setText(shell::translatedKey(mainWindow_, "BChooseYourServer"));
+    // The window lists and switchers show it by this title.
+    setWindowTitle(title_->text());
     faiText_->setText(shell::translatedKey(mainWindow_, "WannaHostServer"));
     faiButton_->setText(shell::translatedKey(mainWindow_, "ButtonHostServer"));
 }

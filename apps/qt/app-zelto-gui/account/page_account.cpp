@@ -182,7 +182,6 @@ void PageAccount::clicked_connect(bool) {
 }
 
 void PageAccount::applyLogin(bool ok) {
-    record.add("applyLogin", {boolText(ok)});
     if (!ok) {
         showLoginError();
         return;
@@ -261,7 +260,6 @@ void PageAccount::clicked_timezone(bool) {
 }
 
 void PageAccount::showRegisterErrors(const QString& message) {
-    record.add("showRegisterErrors", {message});
     Ui_PageAccount& f = *ui;
     markedFields.clear();
     const account::RegisterError error = account::registerError(message);
@@ -292,7 +290,6 @@ void PageAccount::showRegisterErrors(const QString& message) {
 }
 
 void PageAccount::applyRegistration() {
-    record.add("applyRegistration");
     if (!controller || !mainWindow) {
         return;
     }
@@ -334,7 +331,6 @@ void PageAccount::swapBlink() {
 }
 
 void PageAccount::stopBlink() {
-    record.add("stopBlink");
     if (!blinkTimer->isActive()) {
         return;
     }

@@ -21,8 +21,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/call_record.h"
-
 class QTimer;
 class QLabel;
 class QRegularExpressionValidator;
@@ -55,9 +53,6 @@ public:
     bool blinking() const;
     int blinkStep() const { return blinkCount; }
     QTimer* blinker() const { return blinkTimer; }
-
-    // What the core asked the page.
-    CallRecord record;
 
 public slots:
     void clicked_connect(bool);

@@ -157,7 +157,6 @@ void PageServersList::retranslate() {
 // The controller's operations --------------------------------------------------
 
 void PageServersList::setPools(std::vector<zelto::InfoPool> newPools) {
-    record.add("setPools", {QString::number(newPools.size())});
     pools = std::move(newPools);
     ringTimer.stop();
     ringRow = -1;
@@ -173,18 +172,15 @@ void PageServersList::setPools(std::vector<zelto::InfoPool> newPools) {
 }
 
 void PageServersList::setWaiting(bool waiting) {
-    record.add("setWaiting", {boolText(waiting)});
     ui->TXT_filter_loading->setVisible(waiting);
     waiting_ = waiting;
 }
 
 void PageServersList::fillList() {
-    record.add("fillList");
     appendRows();
 }
 
 void PageServersList::setLoadingText(const QString& text) {
-    record.add("setLoadingText", {text});
     if (text.isEmpty()) {
         ui->ZONE_loading->hide();
         return;
@@ -203,7 +199,6 @@ int PageServersList::count() const {
 
 void PageServersList::showChoice() {
     using namespace servers_list;
-    record.add("showChoice");
     Ui::PageServersList& f = *ui;
     mainWindow->serverChoiceOpen = true;
     mainWindow->swapHardwareInfo(false, false);

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "engine/api/info/info_pool.h"
-#include "shell/call_record.h"
 
 class CompactListServer;
 class GLsphere;
@@ -84,9 +83,6 @@ public:
     // PICT_3DView: the globe window's still picture goes there while a
     // panel or the menu slides over the page.
     QLabel* globeZone = nullptr;
-
-    // What the controller asked of the page, in order (its tests read it).
-    CallRecord record;
 
 protected:
     // A released Return key, wherever the focus is, filters at once.

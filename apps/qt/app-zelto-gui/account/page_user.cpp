@@ -103,7 +103,6 @@ void PageUser::retranslate() {
 }
 
 void PageUser::setUser() {
-    record.add("setUser");
     const app::M_HelloResponseApp* hello =
         controller ? controller->webServices->helloReply() : nullptr;
     setUser(hello != nullptr ? hello->User() : nullptr);
@@ -119,7 +118,8 @@ void PageUser::setUser(const app::M_User* user) {
     f.TXT_email->setText(user->Email());
     f.TXT_fuseau->setText(user->Timezone());
     f.TXT_informed->setText(translate(user->StayInformed() ? "Yes" : "No"));
-    f.TXT_count_tests_global_html->setText(translate("CardTests_%1").arg(stats.Tests()));
+    f.TXT_count_tests_global_html->setText(
+        translate(stats.Tests() == 1 ? "CardTest_%1" : "CardTests_%1").arg(stats.Tests()));
     f.TXT_count_tests->setText(QString::number(stats.TestsOnDevice()));
     f.TXT_count_tests_full->setText(QString::number(stats.TestsOnDeviceFull()));
     f.TXT_count_tests_speed->setText(QString::number(stats.TestsOnDeviceSpeed()));

@@ -10,8 +10,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/call_record.h"
-
 class Ui_PageUser;
 
 namespace app {
@@ -33,9 +31,6 @@ public:
     void setUser(const app::M_User* user);
 
     const Ui_PageUser& form() const { return *ui; }
-
-    // What the core asked the page.
-    CallRecord record;
 
 public slots:
     void synchro(bool is);

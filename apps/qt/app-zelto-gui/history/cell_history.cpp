@@ -9,6 +9,8 @@
 #include "history/cell_history_form.h"
 #include "history/cell_history_texts.h"
 #include "history/page_history.h"
+#include "results/anal_grades.h"
+#include "results/fitted_text.h"
 #include "shell/display_helpers.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/palette.h"
@@ -186,8 +188,8 @@ void CellHistory::retranslate() {
     ui.TXT_title_full_lat_peak->setText(translate(QStringLiteral("Min")) + colon);
     ui.TXT_title_full_lat_gig->setText(translate(QStringLiteral("Jit")) + colon);
     const QString rating = translate(QStringLiteral("ExplainRating"));
-    ui.TXT_explain_full_browse->setText(rating);
-    ui.TXT_explain_full_stream->setText(rating);
+    results::setFittedText(ui.TXT_explain_full_browse, rating);
+    results::setFittedText(ui.TXT_explain_full_stream, rating);
     ui.TXT_title_browseDetails_url->setText(
         translate(QStringLiteral("BrowseTestLabelBrowsedUrls")));
     ui.TXT_title_browseDetails_time->setText(translate(QStringLiteral("Duration")));
@@ -302,8 +304,14 @@ void CellHistory::fillBrowse() {
             if (QLabel* url = tableLabel(table, "TXT_browse_url_", row)) {
                 url->setText(QString::fromStdString(sample.url()));
             }
+            const bool failed = results::sampleFailed(sample.status());
             if (QLabel* time = tableLabel(table, "TXT_browse_time_", row)) {
-                time->setText(QString::number(sample.loadingTime()) + ms);
+                // A page that did not load has no loading time to show.
+                time->setText(failed ? translate(QStringLiteral("Failed"))
+                                     : QString::number(sample.loadingTime()) + ms);
+                if (failed) {
+                    time->setStyleSheet(shell::styleTextRed);
+                }
             }
             if (QLabel* perf = tableLabel(table, "TXT_browse_perf_", row)) {
                 perf->setText(shell::formatDecimals(sample.performanceRate(), 2, true, kCellRight) +
@@ -313,8 +321,20 @@ void CellHistory::fillBrowse() {
         }
         cellShowRating(ui.BACK_full_stream, ui.TXT_value_full_stream,
                        browse->performanceRateAverage());
+        hideRowsFrom(ui.ZONE_browseDetails, "ZONE_browseDetails_", row);
     }
     greyMissingBlocks();
+}
+
+void CellHistory::hideRowsFrom(QWidget* table, const char* stem, int first) const {
+    // A row without its page would keep the form's placeholders.
+    for (int n = first;; ++n) {
+        QWidget* row = table->findChild<QWidget*>(QLatin1String(stem) + QString::number(n));
+        if (row == nullptr) {
+            return;
+        }
+        row->hide();
+    }
 }
 
 void CellHistory::fillStream() {
@@ -348,6 +368,7 @@ void CellHistory::fillStream() {
         }
         cellShowRating(ui.BACK_full_stream, ui.TXT_value_full_stream,
                        stream->performanceRateAverage());
+        hideRowsFrom(ui.ZONE_streamDetails, "ZONE_streamDetails_", row);
     }
     greyMissingBlocks();
 }
@@ -405,24 +426,25 @@ void CellHistory::fillSpeedBlocks() {
         return;
     }
     const QString mbps = translate(QStringLiteral("Mbps"));
+    const auto megabits = [&mbps](QLabel* label, double bitsPerSecond) {
+        results::setFittedText(label, history::megabitsText(bitsPerSecond, mbps));
+    };
     if (const auto download = speed->download()) {
-        ui.TXT_value_full_down_avg->setText(
-            history::megabitsText(download->averageExcludingSlowStart(), mbps));
-        ui.TXT_value_full_down_peak->setText(history::megabitsText(download->peak(), mbps));
+        megabits(ui.TXT_value_full_down_avg, download->averageExcludingSlowStart());
+        megabits(ui.TXT_value_full_down_peak, download->peak());
     }
     if (const auto upload = speed->upload()) {
-        ui.TXT_value_full_up_avg->setText(
-            history::megabitsText(upload->averageExcludingSlowStart(), mbps));
-        ui.TXT_value_full_up_peak->setText(history::megabitsText(upload->peak(), mbps));
+        megabits(ui.TXT_value_full_up_avg, upload->averageExcludingSlowStart());
+        megabits(ui.TXT_value_full_up_peak, upload->peak());
     }
     if (const auto latency = speed->latency()) {
         const QString ms = QStringLiteral(" ") + translate(QStringLiteral("ms"));
-        const auto milliseconds = [&ms](double value) {
-            return shell::formatFixedWidth(value, 4, true, kCellRight) + ms;
+        const auto milliseconds = [&ms](QLabel* label, double value) {
+            results::setFittedText(label, shell::formatFixedWidth(value, 4, true, kCellRight) + ms);
         };
-        ui.TXT_value_full_lat_avg->setText(milliseconds(latency->average()));
-        ui.TXT_value_full_lat_peak->setText(milliseconds(latency->minimum()));
-        ui.TXT_value_full_lat_gig->setText(milliseconds(latency->jitter()));
+        milliseconds(ui.TXT_value_full_lat_avg, latency->average());
+        milliseconds(ui.TXT_value_full_lat_peak, latency->minimum());
+        milliseconds(ui.TXT_value_full_lat_gig, latency->jitter());
     }
 }
 
@@ -447,9 +469,8 @@ void CellHistory::fillDetails() {
     } else {
         ui.TXT_server->clear();
     }
-    if (const auto geocoding = result_.locationGeocoding()) {
-        shell::setElidedLabelText(ui.TXT_address, QString::fromStdString(geocoding->fullAddress()),
-                                  1.8f, 1);
+    if (const QString address = history::addressText(result_); !address.isEmpty()) {
+        shell::setElidedLabelText(ui.TXT_address, address, 1.8f, 1);
     }
 }
 

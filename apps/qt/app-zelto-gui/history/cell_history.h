@@ -86,6 +86,8 @@ private:
     // Row `row` (from 1) of a detail table: the label named `stem` + row
     // under `table`, or null when the table has no such row.
     QLabel* tableLabel(QWidget* table, const char* stem, int row) const;
+    // Hides the rows `stem` + n of `table` from n = `first` on.
+    void hideRowsFrom(QWidget* table, const char* stem, int first) const;
     QString dateText(const QString& separator) const;
 
     std::unique_ptr<Ui::CellHistory> form_;

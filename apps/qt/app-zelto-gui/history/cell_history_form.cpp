@@ -211,15 +211,15 @@ void CellHistory::setupSpeedBlocks() {
         int titleX;
         int rowTitleX;
         int valueX;
-        int valueWidth;
+        int valueWidth;  // up to the card's right outline: the block clips what lies beyond
     };
     const SpeedBlock blocks[] = {
         {ZONE_resDown, BACK_full_down, LOGO_full_down, TXT_title_full_down,
          TXT_title_full_down_peak, TXT_value_full_down_peak, TXT_title_full_down_avg,
-         TXT_value_full_down_avg, "down", "ZONE_resDown", "&#xe008;", 29, 10, 47, 61},
+         TXT_value_full_down_avg, "down", "ZONE_resDown", "&#xe008;", 29, 10, 47, 51},
         {ZONE_resUp, BACK_full_up, LOGO_full_up, TXT_title_full_up, TXT_title_full_up_peak,
          TXT_value_full_up_peak, TXT_title_full_up_avg, TXT_value_full_up_avg, "up", "ZONE_resUp",
-         "&#xe017;", 27, 10, 45, 61},
+         "&#xe017;", 27, 10, 45, 53},
         {ZONE_resLat, BACK_full_lat, LOGO_full_lat, TXT_title_full_lat, TXT_title_full_lat_peak,
          TXT_value_full_lat_peak, TXT_title_full_lat_avg, TXT_value_full_lat_avg, "lat",
          "ZONE_resLat", "&#xe00d;", 25, 9, 50, 40},

@@ -1,6 +1,9 @@
 #include "history/cell_history_texts.h"
 
+#include <QStringList>
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "shell/display_helpers.h"
 #include "shell/style/palette.h"
@@ -68,6 +71,41 @@ QString markerValue(const zelto::TestResult& result, const QString& unit) {
         default:
             return {};
     }
+}
+
+QString addressText(const zelto::TestResult& result) {
+    const std::optional<zelto::LocationGeocoding> geocoding = result.locationGeocoding();
+    if (!geocoding) {
+        return {};
+    }
+    if (!geocoding->fullAddress().empty()) {
+        return QString::fromStdString(geocoding->fullAddress());
+    }
+    QStringList parts;
+    for (const std::string* part :
+         {&geocoding->locality(), &geocoding->aal2(), &geocoding->aal1(), &geocoding->country()}) {
+        if (!part->empty()) {
+            parts.append(QString::fromStdString(*part));
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+zelto::TestResult withAddress(const zelto::TestResult& result, const QString& address) {
+    if (address.isEmpty() || !addressText(result).isEmpty()) {
+        return result;
+    }
+    nlohmann::json document = nlohmann::json::parse(result.toJson(), nullptr, false);
+    if (!document.is_object()) {
+        return result;
+    }
+    nlohmann::json& geocoding = document["locationGeocoding"];
+    if (!geocoding.is_object()) {
+        geocoding = nlohmann::json::object();
+    }
+    geocoding["fullAddress"] = address.toStdString();
+    zelto::TestResult addressed;
+    return addressed.fromJson(document.dump()) ? addressed : result;
 }
 
 }  // namespace history

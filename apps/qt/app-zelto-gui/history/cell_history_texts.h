@@ -34,4 +34,14 @@ QString megabitsText(double bitsPerSecond, const QString& unit);
 // other type.
 QString markerValue(const zelto::TestResult& result, const QString& unit);
 
+// The postal address of the place the test ran at: the geocoding's whole
+// address, else its locality, regions and country joined by ", "; empty
+// without any.
+QString addressText(const zelto::TestResult& result);
+
+// `result` with `address` as its geocoded whole address when it has none of
+// its own (the web service geocodes only some results); `result` itself
+// otherwise, and for an empty `address`.
+zelto::TestResult withAddress(const zelto::TestResult& result, const QString& address);
+
 }  // namespace history

@@ -145,7 +145,6 @@ void PageHistory::clearList() {
 // Loading -------------------------------------------------------------------
 
 void PageHistory::showType(int pageCode) {
-    record.add(QStringLiteral("showType"), {QString::number(pageCode)});
     const Ui::PageHistory& ui = *form_;
     if (mainWindow_ != nullptr) {
         mainWindow_->hideLoader();

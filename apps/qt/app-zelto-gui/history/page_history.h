@@ -17,7 +17,6 @@
 
 #include "engine/api/test_result/test_result.h"
 #include "history/cell_history.h"
-#include "shell/call_record.h"
 
 class HistoryMap;
 class QListWidgetItem;
@@ -71,8 +70,6 @@ public:
 
     // Set while the list is being filled.
     bool filling = false;
-
-    CallRecord record;
 
 public slots:
     void recenter();

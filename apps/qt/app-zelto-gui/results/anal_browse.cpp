@@ -65,7 +65,7 @@ void AnalBrowse::setBrowse(const zelto::TestBrowse& browse, bool disabled) {
     std::vector<results::RateSample> pages;
     for (const zelto::TestBrowseSample& sample : samples) {
         pages.push_back({shell::stripUrlScheme(QString::fromStdString(sample.url())),
-                         sample.performanceRate()});
+                         sample.performanceRate(), results::sampleFailed(sample.status())});
     }
     const auto addresses = f.addresses();
     const auto rates = f.rates();
@@ -77,5 +77,5 @@ void AnalBrowse::setBrowse(const zelto::TestBrowse& browse, bool disabled) {
     const QString na = mainWindow->translateKey("na");
     results::showGradedAverage(f.TXT_resultsBrowse_GlobalPerf, f.GRAPH_resultsBrowse,
                                browse.performanceRateAverage(), disabled, na);
-    results::fillRateRows(rows, pages, disabled, na);
+    results::fillRateRows(rows, pages, disabled, na, mainWindow->translateKey("Failed"));
 }

@@ -24,6 +24,11 @@ Grade averageGrade(double average, bool disabled) {
     return rateGrade(average);
 }
 
+bool sampleFailed(zelto::TestStatusType status) {
+    return status != zelto::TestStatusNone && status != zelto::TestStatusOk &&
+           status != zelto::TestStatusDisabled;
+}
+
 QColor gradeColor(Grade grade) {
     switch (grade) {
         case Grade::Poor:

@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+#include "engine/api/test_status_type.h"
+
 namespace results {
 
 // None marks an average with nothing behind it.
@@ -18,6 +20,11 @@ Grade rateGrade(double rate);
 // As rateGrade, but None when nothing was measured: an average that is no
 // number (0/0), or exactly 0 while the test was disabled.
 Grade averageGrade(double average, bool disabled);
+
+// A page or video that ended without loading: any final status but ok
+// (an error, a time-out, an abort, a skip). Still running and disabled are
+// not failures.
+bool sampleFailed(zelto::TestStatusType status);
 
 // Bars and averages: grey, red, orange, green.
 QColor gradeColor(Grade grade);

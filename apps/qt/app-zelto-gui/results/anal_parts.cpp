@@ -21,16 +21,21 @@ void loadPanels(SVG* upper, SVG* lower) {
 }
 
 void fillRateRows(std::span<const RateRow> rows, const std::vector<RateSample>& samples,
-                  bool disabled, const QString& na) {
+                  bool disabled, const QString& na, const QString& failed) {
     const std::size_t shown = std::min(rows.size(), samples.size());
     for (std::size_t i = 0; i < shown; ++i) {
-        rows[i].rate->setText(rateText(samples[i].rate, disabled, na));
+        if (samples[i].failed) {
+            rows[i].rate->setText(failed);
+            rows[i].rate->setStyleSheet(gradeTextStyle(Grade::Poor));
+        } else {
+            rows[i].rate->setText(rateText(samples[i].rate, disabled, na));
+        }
     }
     for (std::size_t i = 0; i < shown; ++i) {
         rows[i].bar->fitToWidget(gradeColor(rateGrade(samples[i].rate)));
     }
     for (std::size_t i = 0; i < shown; ++i) {
-        rows[i].bar->setPourcent(samples[i].rate / 100, true);
+        rows[i].bar->setPourcent(samples[i].failed ? 0 : samples[i].rate / 100, true);
     }
     for (std::size_t i = 0; i < shown; ++i) {
         rows[i].name->setText(samples[i].name);

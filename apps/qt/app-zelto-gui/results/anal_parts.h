@@ -23,6 +23,9 @@ struct RateRow {
 struct RateSample {
     QString name;
     double rate;
+    // The page did not load (an error, a time-out, an abort): its rate is
+    // no measure of it.
+    bool failed = false;
 };
 
 // The upper and lower white panels of the result views.
@@ -30,9 +33,10 @@ void loadPanels(SVG* upper, SVG* lower);
 
 // Fills one row per sample, top down (samples beyond the rows are not
 // shown), and hides the rows left without one. `na` replaces a rate of 0
-// when the test was disabled.
+// when the test was disabled; a failed sample reads `failed` in red, over
+// an empty bar.
 void fillRateRows(std::span<const RateRow> rows, const std::vector<RateSample>& samples,
-                  bool disabled, const QString& na);
+                  bool disabled, const QString& na, const QString& failed = QString());
 
 // The average's text in the colour of its grade, and `card` ("ZSR") drawn in
 // that colour.

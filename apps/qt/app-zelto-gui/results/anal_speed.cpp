@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMouseEvent>
+#include <algorithm>
 #include <optional>
 
 #include "app/controller/application_controller.h"
@@ -130,6 +131,11 @@ void AnalSpeed::mouseMoveEvent(QMouseEvent* event) {
         QStringLiteral(" ") + mainWindow->translateKey("Mbps") + QStringLiteral(" ");
     f.TXT_downValue->setText(curves->downloadValue + unit);
     f.TXT_upValue->setText(curves->uploadValue + unit);
+    for (QLabel* value : {f.TXT_downValue, f.TXT_upValue}) {
+        // Wide enough for the whole figure and its unit; the right edge is
+        // placed below.
+        value->resize(std::max(value->width(), value->sizeHint().width()), value->height());
+    }
     const results::LabelTops tops = results::curveLabelTops(
         f.GRAPH_flow->y(), curves->downloadY, curves->uploadY, f.TXT_downValue->height());
     // Right edges on the charts' right edge.

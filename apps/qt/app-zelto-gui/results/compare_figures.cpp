@@ -28,10 +28,10 @@ std::optional<double> compareFigure(app::PageCode testType, const zelto::TestRes
     }
 }
 
-QString compareFigureText(app::PageCode testType, double figure) {
+QString compareFigureText(app::PageCode testType, double figure, double speedFactor) {
     switch (testType) {
         case app::PageCode::Speed:
-            return shell::formatFixedWidth(figure / 1000, 5, true, QStringLiteral("right"));
+            return shell::formatFixedWidth(figure * speedFactor, 5, true, QStringLiteral("right"));
         case app::PageCode::Browse:
         case app::PageCode::Streaming:
             return shell::formatFixedWidth(figure, 5, true, QStringLiteral("right"));

@@ -22,10 +22,11 @@ namespace results {
 std::optional<double> compareFigure(app::PageCode testType, const zelto::TestResultStat& row);
 bool typeHasFigure(app::PageCode testType);
 
-// A row or record figure as the view writes it: kbit/s as Mbit/s in five
-// characters (speed), a rate in five characters (browsing, streaming), the
-// score in the locale's grouping (full test); empty for any other type.
-QString compareFigureText(app::PageCode testType, double figure);
+// A row or record figure as the view writes it: kbit/s times `speedFactor`
+// (0.001 for Mbit/s) in five characters (speed), a rate in five characters
+// (browsing, streaming), the score in the locale's grouping (full test);
+// empty for any other type.
+QString compareFigureText(app::PageCode testType, double figure, double speedFactor = 0.001);
 
 // What an area's statistics rest on, and the running scale of the bars.
 struct AreaTotals {

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <initializer_list>
 
+#include "app/controller/application_controller.h"
+#include "app/stores/application_setting.h"
 #include "app/window/main_window.h"
 #include "results/compare_figures.h"
+#include "results/fitted_text.h"
 #include "shell/display_helpers.h"
 #include "shell/progress_bar.h"
 #include "shell/style/app_fonts.h"
@@ -101,9 +104,13 @@ void Compare::prepareTexts(app::PageCode testType) {
     f.TXT_results_info->clear();
 
     switch (testType) {
-        case app::PageCode::Speed:
-            unitText = shell::htmlToPlainText(translate("Mbps"));
+        case app::PageCode::Speed: {
+            // The unit the user chose, as for the test's own figure above.
+            const app::ApplicationSetting& settings = *mainWindow->controller()->appSettings;
+            unitText = settings.unitName();
+            speedFactor = settings.unitFactor() * 1000;
             break;
+        }
         case app::PageCode::Browse:
         case app::PageCode::Streaming:
             unitText = QStringLiteral("%");
@@ -205,8 +212,9 @@ void Compare::fillRows(app::PageCode testType, const std::vector<zelto::TestResu
         if (!figure) {
             continue;
         }
-        row.value->setText(results::compareFigureText(testType, *figure) + QStringLiteral(" ") +
-                           unitText);
+        results::setFittedText(row.value,
+                               results::compareFigureText(testType, *figure, speedFactor) +
+                                   QStringLiteral(" ") + unitText);
         if (const std::optional<double> fraction = results::barFraction(*figure, scale)) {
             row.bar->setPourcent(*fraction, true);
         }
@@ -221,9 +229,9 @@ void Compare::showDescription(QLabel* label, quint32 tests, quint64 lastUpdate) 
     }
     const QDateTime updated = compare_view::localTime(lastUpdate);
     label->setAlignment(Qt::AlignTop);
-    label->setText(translate("CardTests_%1").arg(tests) + QStringLiteral(" - ") +
-                   updated.date().toString(translate("DateFormat")) + QStringLiteral(" ") +
-                   updated.time().toString(QStringLiteral("HH:mm:ss")));
+    label->setText(translate(tests == 1 ? "CardTest_%1" : "CardTests_%1").arg(tests) +
+                   QStringLiteral(" - ") + updated.date().toString(translate("DateFormat")) +
+                   QStringLiteral(" ") + updated.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void Compare::showRecord(QLabel* label, app::PageCode testType,
@@ -240,7 +248,8 @@ void Compare::showRecord(QLabel* label, app::PageCode testType,
     label->setText(compare_view::paragraph(
         shell::htmlToPlainText(translate("Record")) + QStringLiteral(" (") +
         updated.toString(QStringLiteral("MMM yyyy")) + QStringLiteral(") : <b>") +
-        results::compareFigureText(testType, record.value()) + QStringLiteral(" ") + unitText +
-        QStringLiteral("</b> <br/>") + updated.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-        QStringLiteral(" - <b>") + holder + QStringLiteral("</b>")));
+        results::compareFigureText(testType, record.value(), speedFactor) + QStringLiteral(" ") +
+        unitText + QStringLiteral("</b> <br/>") +
+        updated.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral(" - <b>") +
+        holder + QStringLiteral("</b>")));
 }

@@ -45,6 +45,8 @@ public:
     const Ui::Compare& form() const { return *ui; }
     // The unit written after every figure.
     QString unitText;
+    // From a speed figure (kbit/s) to the display unit.
+    double speedFactor = 0.001;
 
 private:
     QString translate(const char* key) const;

@@ -21,6 +21,7 @@
 #include "results/page_results_form.h"
 #include "results/share_view.h"
 #include "shell/display_helpers.h"
+#include "shell/flag_picture.h"
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/hover_sensitive_button.h"
 #include "shell/motion.h"
@@ -31,7 +32,6 @@
 #include "shell/style/palette.h"
 #include "shell/style/style_sheets.h"
 #include "shell/svg_view.h"
-#include "shell/flag_picture.h"
 
 namespace {
 
@@ -166,7 +166,6 @@ std::optional<zelto::TestResult> PageResults::lastResult() const {
 
 void PageResults::setTestType(app::PageCode pageCode) {
     using enum app::PageCode;
-    record.add("setTestType", {app::pageCodeNumber(pageCode)});
     Ui::PageResults& f = *ui;
     testType = pageCode;
     f.ZONE_all->show();
@@ -322,9 +321,10 @@ QString PageResults::compareValueText(const zelto::TestResult& result) const {
         case app::PageCode::Speed:
             if (result.speed() && result.speed()->download()) {
                 const app::ApplicationSetting& settings = *controller->appSettings;
+                // The average every other view shows for this test.
                 return shell::formatFixedWidth(
                            settings.unitFactor() *
-                               result.speed()->download()->averageIncludingSlowStart(),
+                               result.speed()->download()->averageExcludingSlowStart(),
                            5, true, "right") +
                        " " + settings.unitName();
             }
@@ -404,8 +404,6 @@ void PageResults::openScore() {
 void PageResults::setServerDisplay(const QString& kind, const QString& place,
                                    const QString& bandwidthAndHoster, const QString& country,
                                    const QString& logoUrl, const QString& hosterUrl, bool ipV6) {
-    record.add("setServerDisplay",
-               {kind, place, bandwidthAndHoster, country, logoUrl, hosterUrl, boolText(ipV6)});
     if (kind.isEmpty()) {
         return;
     }
@@ -437,7 +435,6 @@ QString withUnit(const QString& value, const QString& unit) {
 
 void PageResults::setTcpDownload(bool full, const QString& packetLoss, const QString& loadedLatency,
                                  const QString& loadedJitter) {
-    record.add("setTcpDownload", {boolText(full), packetLoss, loadedLatency, loadedJitter});
     const Ui::PageResults& f = *ui;
     const QString ms = " " + mainWindow->translateKey("ms");
     f.TXT_val_downLost->setText(withUnit(packetLoss, " %"));
@@ -450,7 +447,6 @@ void PageResults::setTcpDownload(bool full, const QString& packetLoss, const QSt
 
 void PageResults::setTcpUpload(bool full, const QString& loadedLatency,
                                const QString& loadedJitter) {
-    record.add("setTcpUpload", {boolText(full), loadedLatency, loadedJitter});
     const Ui::PageResults& f = *ui;
     const QString ms = " " + mainWindow->translateKey("ms");
     f.TXT_val_upLat->setText(withUnit(loadedLatency, ms));

@@ -12,7 +12,6 @@
 
 #include "app/window/page_code.h"
 #include "engine/api/test_result/test_result.h"
-#include "shell/call_record.h"
 #include "shell/widget_with_mouse.h"
 
 namespace app {
@@ -60,9 +59,6 @@ public:
 
     const Ui::PageResults& form() const { return *ui; }
     QString currentTab() const { return selectedTab; }
-
-    // What the core handed the page, in order.
-    CallRecord record;
 
 public slots:
     void relaunch(bool);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -11,6 +12,8 @@
 #include "app/controller/engine_access.h"
 #include "app/stores/application_setting.h"
 #include "app/window/main_window.h"
+#include "results/anal_grades.h"
+#include "results/fitted_text.h"
 #include "results/results_full_form.h"
 #include "shell/display_helpers.h"
 #include "shell/style/app_fonts.h"
@@ -139,6 +142,24 @@ void ResultsFull::setResult(const zelto::TestResult& result) {
     }
     handOverTcpFigures();
     retranslate();
+    if (const std::optional<zelto::TestBrowse> browse = result.browse()) {
+        noteFailedPages(*browse);
+    }
+}
+
+void ResultsFull::noteFailedPages(const zelto::TestBrowse& browse) {
+    const std::vector<zelto::TestBrowseSample> pages = browse.samples();
+    const auto failed = std::ranges::count_if(pages, [](const zelto::TestBrowseSample& page) {
+        return results::sampleFailed(page.status());
+    });
+    if (failed == 0) {
+        return;
+    }
+    // The rate counts a page that did not load as 0: the card says how many did not.
+    QLabel* explain = ui->TXT_resultsBrowseExplain;
+    results::setFittedText(explain, window->translateKey("Failed") +
+                                        QStringLiteral(" : %1 / %2").arg(failed).arg(pages.size()));
+    explain->setStyleSheet(shell::styleTextRed);
 }
 
 void ResultsFull::fillSpeed(const zelto::TestResult& result) {
@@ -148,25 +169,31 @@ void ResultsFull::fillSpeed(const zelto::TestResult& result) {
     }
     const Ui::ResultsFull& f = *ui;
     const app::ApplicationSetting& settings = *controller->appSettings;
+    const auto rate = [&](double bitrate) {
+        return summaryNumber(settings.unitFactor() * bitrate, 5);
+    };
+    // The average of the regular period, as the speed page and the history
+    // show it: one test has one average per direction.
     const auto averageLine = [&](double bitrate) {
-        return window->translateKey("Avg") + " : " +
-               summaryNumber(settings.unitFactor() * bitrate, 5) + " " + settings.unitName();
+        return window->translateKey("Avg") + " : " + rate(bitrate) + " " + settings.unitName();
     };
     if (const std::optional<zelto::TestSpeedDownload> download = speed->download()) {
-        f.TXT_resultsDownPeak->setText(summaryNumber(settings.unitFactor() * download->peak(), 5));
-        f.TXT_resultsDownAvg->setText(averageLine(download->averageIncludingSlowStart()));
+        results::setFittedText(f.TXT_resultsDownPeak, rate(download->peak()));
+        results::setFittedText(f.TXT_resultsDownAvg,
+                               averageLine(download->averageExcludingSlowStart()));
     }
     if (const std::optional<zelto::TestSpeedUpload> upload = speed->upload()) {
-        f.TXT_resultsUpPeak->setText(summaryNumber(settings.unitFactor() * upload->peak(), 5));
-        f.TXT_resultsUpAvg->setText(averageLine(upload->averageIncludingSlowStart()));
+        results::setFittedText(f.TXT_resultsUpPeak, rate(upload->peak()));
+        results::setFittedText(f.TXT_resultsUpAvg,
+                               averageLine(upload->averageExcludingSlowStart()));
     }
     if (const std::optional<zelto::TestSpeedLatency> latency = speed->latency()) {
         const QString ms = " " + window->translateKey("ms");
-        f.TXT_resultsLatPeak->setText(summaryNumber(latency->minimum(), 4));
-        f.TXT_resultsLatJitt->setText(window->translateKey("Jit") + " : " +
-                                      summaryNumber(latency->jitter(), 4) + ms);
-        f.TXT_resultsLatMin->setText(window->translateKey("Avg") + " : " +
-                                     summaryNumber(latency->average(), 4) + ms);
+        results::setFittedText(f.TXT_resultsLatPeak, summaryNumber(latency->minimum(), 4));
+        results::setFittedText(f.TXT_resultsLatJitt, window->translateKey("Jit") + " : " +
+                                                         summaryNumber(latency->jitter(), 4) + ms);
+        results::setFittedText(f.TXT_resultsLatMin, window->translateKey("Avg") + " : " +
+                                                        summaryNumber(latency->average(), 4) + ms);
     }
 }
 
@@ -217,10 +244,10 @@ void ResultsFull::retranslate() {
     f.TXT_resultsStreamTitle->setText(window->translateKey("Streaming"));
     f.TXT_resultsBrowseTitle->setText(window->translateKey("Browsing"));
     const QString unit = controller->appSettings->unitName();
-    f.TXT_resultsDownPeakUnit->setText(unit);
-    f.TXT_resultsUpPeakUnit->setText(unit);
-    f.TXT_resultsLatPeakUnit->setText(window->translateKey("ms"));
+    results::setFittedText(f.TXT_resultsDownPeakUnit, unit);
+    results::setFittedText(f.TXT_resultsUpPeakUnit, unit);
+    results::setFittedText(f.TXT_resultsLatPeakUnit, window->translateKey("ms"));
     const QString explain = window->translateKey("ExplainRating");
-    f.TXT_resultsBrowseExplain->setText(explain);
-    f.TXT_resultsStreamExplain->setText(explain);
+    results::setFittedText(f.TXT_resultsBrowseExplain, explain);
+    results::setFittedText(f.TXT_resultsStreamExplain, explain);
 }

@@ -50,6 +50,7 @@ private:
     void fillSpeed(const zelto::TestResult& result);
     void fillRate(const RateCard& card, double rate, bool disabled);
     void handOverTcpFigures();
+    void noteFailedPages(const zelto::TestBrowse& browse);
 
     std::unique_ptr<Ui::ResultsFull> ui;
     app::MainWindow* window;

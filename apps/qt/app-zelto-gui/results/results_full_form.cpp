@@ -73,7 +73,9 @@ void ResultsFull::setupUi(QWidget* view) {
     view->setWindowTitle(QStringLiteral("Form"));
 
     const QRect rateUnit{140, 78, 51, 40};
-    const QRect ratePeak{55, 70, 91, 51};
+    // The big number ends where its unit begins: a wide figure shrinks
+    // rather than running under the unit.
+    const QRect ratePeak{55, 70, 85, 51};
     ZONE_download =
         cardZone(view, "ZONE_download", 9, "GRAPH_background_download", GRAPH_background_download,
                  "LOGO_resultsDown", "&#xe070;", LOGO_resultsDown);
@@ -86,7 +88,7 @@ void ResultsFull::setupUi(QWidget* view) {
     ZONE_latency =
         cardZone(view, "ZONE_latency", 403, "GRAPH_background_latency", GRAPH_background_latency,
                  "LOGO_resultsLat", "&#xe06f;", LOGO_resultsLat);
-    speedLabels(ZONE_latency, "Lat", "Jitt", {120, 78, 61, 40}, {55, 70, 81, 51},
+    speedLabels(ZONE_latency, "Lat", "Jitt", {120, 78, 61, 40}, {55, 70, 65, 51},
                 TXT_resultsLatPeakUnit, TXT_resultsLatPeak, TXT_resultsLatTitle,
                 TXT_resultsLatJitt);
     TXT_resultsLatMin =

@@ -129,7 +129,6 @@ void FrontOfAll::setActionText(const QString& text) {
 // Panels ---------------------------------------------------------------------
 
 void FrontOfAll::showPanel(OverlayMode mode, const QString& text, bool returnFlag, bool plain) {
-    record.add("showPanel", {overlayModeNumber(mode), text, boolText(returnFlag), boolText(plain)});
     toastTimer_.stop();
     form_.percentage->hide();
     if (mainWindow_) {
@@ -337,7 +336,6 @@ void FrontOfAll::hideCross() {
 }
 
 void FrontOfAll::setActionButton(int code) {
-    record.add("setActionButton", {QString::number(code)});
     actionButton_ = code;
     form_.bar->stopAnimations();
     form_.bar->hide();
@@ -468,7 +466,6 @@ void FrontOfAll::toastToClose() {
 }
 
 void FrontOfAll::toastClosed() {
-    record.add("toastClosed");
     if (!shown_) {
         return;
     }
@@ -515,7 +512,6 @@ void FrontOfAll::loadNewVersion() {
 }
 
 void FrontOfAll::progressBarUpdate(qlonglong bytesReceived, qlonglong bytesTotal) {
-    record.add("progressBarUpdate", {QString::number(bytesReceived), QString::number(bytesTotal)});
     form_.bar->setPourcent(shell::downloadFraction(bytesReceived, bytesTotal), false);
     form_.message->setGeometry(messageRectWithBar());
     form_.percentage->setText(
@@ -524,7 +520,6 @@ void FrontOfAll::progressBarUpdate(qlonglong bytesReceived, qlonglong bytesTotal
 }
 
 void FrontOfAll::replyFinishedUpdate(QNetworkReply*) {
-    record.add("replyFinishedUpdate");
     form_.action->show();
     form_.cross->show();
     form_.action->setText(translate("button_install"));

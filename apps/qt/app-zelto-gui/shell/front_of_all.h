@@ -24,7 +24,6 @@
 #include <QWidget>
 #include <QtGlobal>
 
-#include "shell/call_record.h"
 #include "shell/front_of_all_form.h"
 #include "shell/overlay_mode.h"
 
@@ -75,9 +74,6 @@ public:
     // The consent panel, made for the first consent request and kept; null
     // before.
     GDPRask* gdprPanel = nullptr;
-
-    // What the overlay was asked, in order, with the arguments.
-    CallRecord record;
 
 public slots:
     // The cross, the action button in its closing role and a click on a

@@ -46,7 +46,6 @@ MotionController::~MotionController() = default;
 
 void MotionController::setup(app::MainWindow* window, app::ApplicationController* controller,
                              int width) {
-    record.add("setup", {QString::number(width)});
     window_ = window;
     controller_ = controller;
     width_ = width;
@@ -54,7 +53,6 @@ void MotionController::setup(app::MainWindow* window, app::ApplicationController
 }
 
 void MotionController::prepareTransition() {
-    record.add("prepareTransition");
     if (window_ == nullptr || window_->form().centralWidget == nullptr) {
         return;
     }
@@ -71,7 +69,6 @@ void MotionController::prepareTransition() {
 }
 
 void MotionController::startTransition(int offset) {
-    record.add("startTransition", {QString::number(offset)});
     if (window_ == nullptr || window_->form().centralWidget == nullptr) {
         return;
     }

@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include "app/window/page_code.h"
-#include "shell/call_record.h"
 
 namespace app {
 class ApplicationController;
@@ -87,10 +86,6 @@ public:
     // The last snapshot startTransition took.
     const QPixmap& snapshot() const { return pixmap_; }
     int topBarHeight() const { return topBarHeight_; }
-
-    // What the window asked, in order (setup, prepareTransition,
-    // startTransition with their arguments).
-    CallRecord record;
 
 private:
     QPixmap pixmap_;

@@ -1,5 +1,5 @@
 // The panels the overlay (FrontOfAll::showPanel) can show. The numbers are
-// the ones its call record and the log have always written for a request.
+// the ones the log has always written for a request.
 #pragma once
 
 #include <QString>
@@ -16,8 +16,3 @@ enum class OverlayMode : int {
     Consent = 7,           // the consent panel
     LiveViewMessage = 8,   // message over the live view of the browse or streaming page
 };
-
-// The mode's number as the call record and the log write it.
-inline QString overlayModeNumber(OverlayMode mode) {
-    return QString::number(static_cast<int>(mode));
-}

@@ -109,7 +109,6 @@ void RootMenus::buildForm() {
 // Choosing -----------------------------------------------------------------------
 
 void RootMenus::rootMenuSelected(int cellIndex) {
-    record.add("rootMenuSelected", {QString::number(cellIndex)});
     if (mainWindow_ != nullptr) {
         mainWindow_->hideTransition();
     }
@@ -127,7 +126,6 @@ void RootMenus::rootMenuSelected(int cellIndex) {
 }
 
 void RootMenus::selectByName(const QString& name) {
-    record.add("selectByName", {name});
     const qsizetype position = pageNames_.indexOf(name);
     if (position >= 0) {
         rootMenuSelected(static_cast<int>(position));
@@ -163,7 +161,6 @@ void RootMenus::translate() {
 }
 
 void RootMenus::setUser(const QString& name, int testsCount, int testsHereCount) {
-    record.add("setUser", {name, QString::number(testsCount), QString::number(testsHereCount)});
     userName_ = shell::htmlToPlainText(name);
     testsCount_ = testsCount;
     testsHereCount_ = testsHereCount;
@@ -176,9 +173,8 @@ void RootMenus::refreshAccountCell() {
     const auto text = [this](const char* key) {
         return shell::htmlToPlainText(shell::translatedKey(mainWindow_, key));
     };
-    const auto count = [this](const char* key, int n) {
-        return shell::htmlToPlainText(
-            shell::translatedKey(mainWindow_, key).replace("%1", QString::number(n)));
+    const auto count = [](const QString& translated, int n) {
+        return shell::htmlToPlainText(QString(translated).replace("%1", QString::number(n)));
     };
     const QString lime = shell::colorLime.name();
 
@@ -191,17 +187,22 @@ void RootMenus::refreshAccountCell() {
         card->setCell(this, 0, icons_[0], guest, 1.5f);
         return;
     }
-    const QString user = "<p margin='0'><font size='4' color='" + lime + "'>" + userName_ +
-                         "</font><br/><font size='4'><b>" + count("CardTests_%1", testsCount_) +
-                         "</b></font><br/><font size='3'>" +
-                         count("LoginTestsHere_%1", testsHereCount_) + "</font></p>";
+    const QString user =
+        "<p margin='0'><font size='4' color='" + lime + "'>" + userName_ +
+        "</font><br/><font size='4'><b>" +
+        count(shell::translatedKey(mainWindow_, testsCount_ == 1 ? "CardTest_%1" : "CardTests_%1"),
+              testsCount_) +
+        "</b></font><br/><font size='3'>" +
+        count(shell::translatedKey(mainWindow_,
+                                   testsHereCount_ == 1 ? "LoginTestHere_%1" : "LoginTestsHere_%1"),
+              testsHereCount_) +
+        "</font></p>";
     card->setCell(this, 9, icons_.last(), user, 1.5f);
 }
 
 // Looks --------------------------------------------------------------------------
 
 void RootMenus::resetStyles() {
-    record.add("resetStyles");
     shortCells_[0]->setStyleSheet(shell::styleBlueBlock);
     shortCells_[1]->setStyleSheet(shell::styleOrangeBlock);
     shortCells_[2]->setStyleSheet(shell::styleLimeBlock);
@@ -211,7 +212,6 @@ void RootMenus::resetStyles() {
 }
 
 void RootMenus::hoverChanged(const QString& name, QWidget* object) {
-    record.add("hoverChanged", {name});
     static const QStringList kLargeCells = {"CELL_menu_0", "CELL_menu_1", "CELL_menu_2",
                                             "CELL_menu_3", "CELL_menu_4", "CELL_menu_5"};
     static const QStringList kSmallCells = {"CELL_menu_B0", "CELL_menu_B1", "CELL_menu_B2"};

@@ -18,8 +18,6 @@
 #include <QWidget>
 #include <array>
 
-#include "shell/call_record.h"
-
 class CellRootMenu;
 class CellRootMenuShort;
 
@@ -53,9 +51,6 @@ public:
     const QString& userName() const { return userName_; }
     // The last chosen cell; -1 before the first choice.
     int currentIndex() const { return currentIndex_; }
-
-    // The operations asked of the menu, in order.
-    CallRecord record;
 
 public slots:
     // Hides the main window's page transition, then opens the page of cell

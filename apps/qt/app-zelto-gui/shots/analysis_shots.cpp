@@ -1,7 +1,7 @@
 // The result page's analyse tab after each kind of test, filled from a
 // recorded last result: the speed analysis with its read-out under the
-// pointer, the browsing analysis of five pages and the streaming analysis of
-// three resolutions.
+// pointer, the browsing analysis of five pages (and of five pages of which
+// three did not load) and the streaming analysis of three resolutions.
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <cmath>
@@ -96,6 +96,19 @@ std::unique_ptr<QWidget> browseShot() {
             R"({"url":"https://mail.example/","performanceRate":70.0}]}})"));
 }
 
+// Three of five pages refused by an untrusted certificate.
+std::unique_ptr<QWidget> browseFailedShot() {
+    return analysisWindow(
+        app::PageCode::Browse,
+        recorded<zelto::TestResult>(
+            R"({"config":{"type":5},"browse":{"performanceRateAverage":35.9,"samples":[)"
+            R"({"url":"https://www.news.example/","status":1001,"performanceRate":88.2},)"
+            R"({"url":"https://shop.example/catalogue/","status":1001,"performanceRate":91.3},)"
+            R"({"url":"https://video.example/","status":1004,"performanceRate":0},)"
+            R"({"url":"https://maps.example/paris","status":1004,"performanceRate":0},)"
+            R"({"url":"https://social.example/","status":1004,"performanceRate":0}]}})"));
+}
+
 std::unique_ptr<QWidget> streamShot() {
     return analysisWindow(
         app::PageCode::Streaming,
@@ -111,6 +124,7 @@ std::unique_ptr<QWidget> streamShot() {
 void addAnalysisShots(ShotList& shots) {
     shots.push_back({"analysis_speed", [] { return speedShot(); }});
     shots.push_back({"analysis_browse", [] { return browseShot(); }});
+    shots.push_back({"analysis_browse_failed_pages", [] { return browseFailedShot(); }});
     shots.push_back({"analysis_stream", [] { return streamShot(); }});
 }
 

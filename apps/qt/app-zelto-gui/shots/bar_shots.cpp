@@ -113,6 +113,12 @@ void addBarShots(ShotList& shots) {
                          menu->setUser("Camille", 128, 12);
                          return menu;
                      }});
+    // A new account: one test, counted in the singular.
+    shots.push_back({"root_menu_signed_in_one_test", [] {
+                         auto menu = rootMenu();
+                         menu->setUser("Camille", 1, 1);
+                         return menu;
+                     }});
     shots.push_back({"root_menu_hovered", [] {
                          auto menu = rootMenu();
                          menu->hoverChanged("CELL_menu_2",

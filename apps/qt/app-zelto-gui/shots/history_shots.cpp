@@ -1,7 +1,8 @@
 // The history page of each test type in the main window, its list read from
 // a history of a few results: the full tests with every entry closed, each
-// type with its newest entry opened on its details, and the map on the test
-// tiles with the opened entry's card.
+// type with its newest entry opened on its details (a browse test with pages
+// that did not load, a full test at tens of gigabits per second), and the map
+// on the test tiles with the opened entry's card.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QListWidget>
@@ -27,9 +28,15 @@
 namespace shots {
 namespace {
 
-// One stored result of engine type `type`, its figures varied by `n`.
-std::string historyShotResult(int type, int n) {
-    const std::string speed =
+// One stored result of engine type `type`, its figures varied by `n`; a
+// `fast` one at tens of gigabits per second.
+std::string historyShotResult(int type, int n, bool fast = false) {
+    const std::string fastSpeed =
+        R"("speed":{"pool":{"name":"Paris - Example Hosting"},)"
+        R"("download":{"peak":66364514000,"averageExcludingSlowStart":40281000000},)"
+        R"("upload":{"peak":5000000000,"averageExcludingSlowStart":4248000000},)"
+        R"("latency":{"average":0.62,"minimum":0.41,"jitter":0.08}})";
+    const std::string slowSpeed =
         R"("speed":{"pool":{"name":"Paris - Example Hosting"},)"
         R"("download":{"peak":)" +
         std::to_string(180000000 - n * 40000000) + R"(,"averageExcludingSlowStart":)" +
@@ -42,11 +49,18 @@ std::string historyShotResult(int type, int n) {
         R"("latency":{"average":)" +
         std::to_string(14.2 + n * 6) + R"(,"minimum":)" + std::to_string(11.8 + n * 5) +
         R"(,"jitter":)" + std::to_string(1.6 + n) + "}}";
+    const std::string& speed = fast ? fastSpeed : slowSpeed;
+    // Two of the five pages did not load.
     const std::string browse =
         R"("browse":{"performanceRateAverage":)" + std::to_string(82.4 - n * 17) +
-        R"(,"samples":[{"url":"https://www.news.example/","loadingTime":1840,"performanceRate":81.6},)"
-        R"({"url":"https://shop.example/","loadingTime":2510,"performanceRate":74.9},)"
-        R"({"url":"https://video.example/","loadingTime":1320,"performanceRate":86.8}]})";
+        R"(,"samples":[{"url":"https://www.news.example/","status":1001,"loadingTime":1840,)"
+        R"("performanceRate":81.6},)"
+        R"({"url":"https://shop.example/","status":1004,"loadingTime":0,"performanceRate":0},)"
+        R"({"url":"https://video.example/","status":1001,"loadingTime":1320,)"
+        R"("performanceRate":86.8},)"
+        R"({"url":"https://maps.example/","status":1001,"loadingTime":2210,)"
+        R"("performanceRate":77.9},)"
+        R"({"url":"https://social.example/","status":1005,"loadingTime":0,"performanceRate":0}]})";
     const std::string stream =
         R"("stream":{"performanceRateAverage":)" + std::to_string(77.8 - n * 15) +
         R"(,"samples":[{"resolution":480,"loadingTime":620,"bufferingTime":0,"performanceRate":91.2},)"
@@ -97,13 +111,13 @@ void waitForTiles(const PageHistory& page) {
 
 // The window on the history of engine type `type`, its newest entry open
 // when `open`.
-std::unique_ptr<QWidget> historyWindow(int type, bool open) {
+std::unique_ptr<QWidget> historyWindow(int type, bool open, bool fast = false) {
     auto window = mainWindow();
     // The shots share one data folder.
     window->historyDatabase()->clear();
     for (int n = 0; n < 4; ++n) {
         zelto::TestResult result;
-        result.fromJson(historyShotResult(type, n));
+        result.fromJson(historyShotResult(type, n, fast && n == 0));
         window->historyDatabase()->insertResult(result);
     }
     overlay().showPanel(OverlayMode::Closed,
@@ -178,6 +192,7 @@ void addHistoryShots(ShotList& shots) {
     shots.push_back({"history_map", [] { return historyMapWindow(); }});
     shots.push_back({"history_full", [] { return historyWindow(7, false); }});
     shots.push_back({"history_full_open", [] { return historyWindow(7, true); }});
+    shots.push_back({"history_full_open_fast", [] { return historyWindow(7, true, true); }});
     shots.push_back({"history_speed_open", [] { return historyWindow(4, true); }});
     shots.push_back({"history_browse_open", [] { return historyWindow(5, true); }});
     shots.push_back({"history_stream_open", [] { return historyWindow(6, true); }});

@@ -144,6 +144,10 @@
             <translation>Signing in failed. Check your e-mail address and your password.</translation>
         </message>
         <message>
+            <source>CardTest_%1</source>
+            <translation>%1 test</translation>
+        </message>
+        <message>
             <source>CardTests_%1</source>
             <translation>%1 tests</translation>
         </message>
@@ -418,6 +422,10 @@
         <message>
             <source>LoadingWebservice</source>
             <translation>Contacting the service…</translation>
+        </message>
+        <message>
+            <source>LoginTestHere_%1</source>
+            <translation>%1 test on this computer</translation>
         </message>
         <message>
             <source>LoginTestsHere_%1</source>

@@ -5,7 +5,8 @@
  * with only timers and tasks, starts the engine, runs one latency test
  * against the local measurement server, reads the result through the C
  * getters, stops the engine and frees everything. c_host_test.cpp runs it
- * with the local services up; the sanitizer build checks for leaks.
+ * with the local services up, the web service reached by name; the sanitizer
+ * build checks at the program's exit that nothing was left behind.
  */
 #define _POSIX_C_SOURCE 200809L
 
@@ -78,6 +79,9 @@ struct host {
     long tasks_live;
     long tasks_created;
     int wake[2];
+
+    /* The speed pool's IP version of every test (0: automatic). */
+    uint8_t pool_ip_version;
 
     char failure[512];
 };
@@ -434,28 +438,46 @@ static void host_close(struct host* host) {
     pthread_mutex_destroy(&host->task_lock);
 }
 
+/* 0 when every check held, else 1 with the first failure in `failure`,
+ * then the events the delegate received, as they fit. */
+static int outcome(const struct host* host, char* failure, size_t failure_size) {
+    if (host->failure[0] == '\0') {
+        return 0;
+    }
+    int used = snprintf(failure, failure_size, "%s; events:", host->failure);
+    for (size_t i = 0; i < event_count && used > 0 && (size_t)used < failure_size; ++i) {
+        used +=
+            snprintf(failure + used, failure_size - (size_t)used, " %u", (unsigned)event_codes[i]);
+    }
+    return 1;
+}
+
 /* ---- the run */
 
 static bool check(struct host* host, bool condition, const char* what) {
     return condition || fail(host, "%s", what);
 }
 
-static zelto_test_config* latency_config(void) {
+static zelto_test_config* latency_config(const struct host* host) {
     zelto_test_config* config = zelto_test_config_new();
     if (config == NULL) {
         return NULL;
     }
     zelto_test_config_type_set(config, ZELTO_TEST_TYPE_SPEED_LATENCY);
     zelto_test_config_repeat_set(config, 0);
-    zelto_test_config_speed_latency* latency =
-        zelto_test_config_speed_latency_get(zelto_test_config_speed_get(config));
+    zelto_test_config_speed* speed = zelto_test_config_speed_get(config);
+    if (host->pool_ip_version != 0) {
+        zelto_test_config_speed_pool_ip_version_set(speed, host->pool_ip_version);
+        zelto_test_config_speed_pool_ip_version_auto_set(speed, false);
+    }
+    zelto_test_config_speed_latency* latency = zelto_test_config_speed_latency_get(speed);
     zelto_test_config_speed_latency_samples_set(latency, 5);
     zelto_test_config_speed_latency_samples_interval_set(latency, 10);
     return config;
 }
 
 static bool run_one_test(struct host* host, zelto_engine* engine) {
-    zelto_test_config* config = latency_config();
+    zelto_test_config* config = latency_config(host);
     if (!check(host, config != NULL, "zelto_test_config_new gave NULL")) {
         return false;
     }
@@ -525,7 +547,7 @@ static bool check_snapshot(struct host* host, zelto_engine* engine) {
     char* text = zelto_test_to_json(before);
     const size_t analysed = count_of(ZELTO_EVENT_TEST_CONFIG_ANALYSIS);
     const size_t finished = count_of(ZELTO_EVENT_TEST_NO_MORE_TESTS);
-    zelto_test_config* config = latency_config();
+    zelto_test_config* config = latency_config(host);
     zelto_test_config* configs[] = {config};
     zelto_engine_start_tests(engine, configs, 1, "", false);
     zelto_test_config_free(config);
@@ -573,17 +595,20 @@ static void stop_engine(struct host* host, zelto_engine* engine) {
     check(host, tasks_live == 0, "tasks still queued after 20020");
 }
 
-/* Runs the whole sequence; 0 when every check held, else 1 with the first
- * failure in `failure`. The storage path is set before the delegate: a
+/* Runs the whole sequence, each test's speed pool of IP version
+ * `pool_ip_version` (0: automatic); 0 when every check held, else 1 with the
+ * first failure in `failure`. The storage path is set before the delegate: a
  * second run in the same process is refused silently and keeps the first
  * database. */
-int c_host_run(const char* storage_path, bool socket_less, char* failure, size_t failure_size) {
+int c_host_run(const char* storage_path, bool socket_less, uint8_t pool_ip_version, char* failure,
+               size_t failure_size) {
     struct host host;
     event_count = 0;
     if (!host_open(&host)) {
         snprintf(failure, failure_size, "%s", host.failure);
         return 1;
     }
+    host.pool_ip_version = pool_ip_version;
 
     zelto_engine* engine = zelto_engine_instance();
     zelto_set_persistent_storage_path(engine, storage_path);
@@ -614,14 +639,46 @@ int c_host_run(const char* storage_path, bool socket_less, char* failure, size_t
     check(&host, zelto_engine_get_delegate(engine) == NULL, "the freed delegate is still set");
     zelto_event_loop_delegate_free(loop);
     host_close(&host);
-    if (host.failure[0] == '\0') {
-        return 0;
+    return outcome(&host, failure, failure_size);
+}
+
+/* The header's order on a storage path the engine refuses: the start must
+ * report it, once, as the critical error of the database's creation, and the
+ * engine stay stopped. The process's engine must not have opened a database
+ * before. 0 when that held, else 1 with the failure in `failure`. */
+int c_host_refused_storage(const char* storage_path, char* failure, size_t failure_size) {
+    struct host host;
+    event_count = 0;
+    if (!host_open(&host)) {
+        snprintf(failure, failure_size, "%s", host.failure);
+        return 1;
     }
-    /* The failure, then the events the delegate received, as they fit. */
-    int used = snprintf(failure, failure_size, "%s; events:", host.failure);
-    for (size_t i = 0; i < event_count && used > 0 && (size_t)used < failure_size; ++i) {
-        used +=
-            snprintf(failure + used, failure_size - (size_t)used, " %u", (unsigned)event_codes[i]);
+
+    zelto_engine* engine = zelto_engine_instance();
+    zelto_set_persistent_storage_path(engine, storage_path);
+    zelto_delegate* delegate = zelto_engine_delegate_new();
+    zelto_delegate_set_event_handler_cb(delegate, record_event);
+    zelto_engine_set_delegate(engine, delegate);
+    zelto_event_loop_delegate* loop = zelto_socket_less_event_loop_delegate_new();
+    zelto_event_loop_delegate_set_timer_callback(loop, timer_create_cb, timer_cancel_cb, &host);
+    zelto_event_loop_delegate_set_queued_task_callback(loop, task_create_cb, task_cancel_cb, &host);
+
+    if (check(&host, zelto_engine_start(engine, "3.1.0", "3.1", loop), "the start was refused")) {
+        /* The refusal comes at once; a few turns show that nothing follows. */
+        for (int turn = 0; turn < 10 && iterate(&host, 10); ++turn) {
+        }
+        check(&host, event_count == 1 && count_of(ZELTO_EVENT_ENGINE_CRITICAL_ERROR) == 1,
+              "not the one critical error");
+        check(
+            &host,
+            zelto_engine_error_code(engine) == ZELTO_EVENT_ENGINE_CRITICAL_ERROR_DATABASE_CREATION,
+            "the error code is not the database's creation");
+        check(&host, !zelto_engine_is_active(engine), "active without a database");
     }
-    return 1;
+
+    zelto_engine_set_delegate(engine, NULL);
+    zelto_engine_delegate_free(delegate);
+    zelto_event_loop_delegate_free(loop);
+    host_close(&host);
+    return outcome(&host, failure, failure_size);
 }

@@ -63,26 +63,35 @@ protected:
     std::unique_ptr<zelto::pimpl::Engine> engine;
 };
 
-// The host hears of a refused path once: the start that finds no database
-// says nothing more, but a start without any path given is reported.
-TEST_F(EngineTest, RefusedStoragePathsReportTheDatabaseErrorOnce) {
+// The host hears of a refused path once, whichever of the path and the
+// delegate it gave first: from the path when a delegate heard it, else from
+// the start that finds no database (a start without any path given too).
+TEST_F(EngineTest, RefusedStoragePathsReportTheDatabaseErrorOnceInEitherOrder) {
     const std::vector<std::optional<std::filesystem::path>> paths = {
         "",
         folder.path() / "missing-folder" / "engine.db",
         std::nullopt,
     };
-    for (const auto& path : paths) {
-        SCOPED_TRACE(path ? path->string() : "no path given");
-        engine = fresh_engine();
-        host.codes.clear();
+    for (const bool path_first : {false, true}) {
+        for (const auto& path : paths) {
+            SCOPED_TRACE((path ? path->string() : "no path given") +
+                         (path_first ? ", path before delegate" : ", delegate before path"));
+            engine = fresh_engine();
+            host.codes.clear();
+            if (path_first) {
+                engine->setDelegate(nullptr);
+            }
 
-        if (path) {
-            engine->setPersistentStoragePath(*path);
+            if (path) {
+                engine->setPersistentStoragePath(*path);
+            }
+            engine->setDelegate(&host);
+            start();
+            EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
+            EXPECT_EQ(engine->errorCode(), zelto::ZeltoEventEngineCriticalErrorDatabaseCreation);
+            EXPECT_FALSE(engine->active());
+            EXPECT_TRUE(engine->idle());
         }
-        start();
-        EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
-        EXPECT_EQ(engine->errorCode(), zelto::ZeltoEventEngineCriticalErrorDatabaseCreation);
-        EXPECT_TRUE(engine->idle());
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing-folder"));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 
 #include "../../core/engine_process/engine_fixture.h"
 #include "engine/api/engine/engine.h"
@@ -74,6 +76,30 @@ TEST_F(SingletonTest, ASecondStoragePathIsRefused) {
     engine.setPersistentStoragePath(storage_folder() / "second.db");
     EXPECT_EQ(host.codes, std::vector{zelto::ZeltoEventEngineCriticalError});
     EXPECT_EQ(engine.errorCode(), zelto::ZeltoEventEngineCriticalErrorDatabaseCreation);
+}
+
+// The host's usual order (path, delegate, start) on a path that cannot be
+// opened: the start reports it. In a process of its own, where the process's
+// engine has opened no database yet.
+TEST(SingletonDeathTest, ARefusedPathGivenBeforeTheDelegateIsReportedByTheStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zelto_test::TestLoop loop;
+            engine_test::RecordingHost host;
+            zelto::Engine& engine = zelto::Engine::getInstance();
+            engine.setPersistentStoragePath("/dev/null/engine.db");  // no folder under a device
+            engine.setDelegate(&host);
+            engine.startEngine("3.1.0", "3.1", loop.delegate());
+            loop.run_for(200ms);  // nothing else may follow
+            const bool reported =
+                host.codes == std::vector{zelto::ZeltoEventEngineCriticalError} &&
+                engine.errorCode() == zelto::ZeltoEventEngineCriticalErrorDatabaseCreation &&
+                !engine.active();
+            engine.setDelegate(nullptr);
+            std::exit(reported ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

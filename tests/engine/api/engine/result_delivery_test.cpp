@@ -299,4 +299,40 @@ TEST_F(FullDiskTest, AResultThatCannotBeStoredIsReportedAndStillSent) {
     });
 }
 
+// The service takes the run's result but its row cannot be deleted, as on a
+// full disk: neither this engine's flushes nor the next start in this process
+// post it again; the row stays in the file.
+TEST_F(FullDiskTest, AnAcceptedResultWhoseRowCannotBeRemovedIsPostedOnce) {
+    const auto flushes_ended = [&] {
+        return host.count(zelto::ZeltoEventTestResultsQueueFlushStop) +
+               host.count(zelto::ZeltoEventTestResultsQueueFlushUnnecessary);
+    };
+    engine->setPersistentStoragePath(database_path());
+    engine->start("3.1.0", "3.1", loop.delegate());
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
+    {
+        auto database = database::initDatabase(database_path());
+        ASSERT_TRUE(database) << database.error().message;
+        (*database).connection().exec(
+            "CREATE TRIGGER disk_full BEFORE DELETE ON results BEGIN "
+            "SELECT RAISE(FAIL, 'database or disk is full'); END");
+    }
+    engine->start_tests({quick_runs(0)}, "", false);
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventTestNoMoreTests));
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventTestResultsReady));
+
+    long ended = flushes_ended();
+    engine->flushResultsQueue();
+    ASSERT_TRUE(loop.run_until([&] { return flushes_ended() > ended; }, 30s));
+    engine->stop();
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStop));
+    ended = flushes_ended();
+    engine->start("3.1.0", "3.1", loop.delegate());
+    ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart, 2));
+    ASSERT_TRUE(loop.run_until([&] { return flushes_ended() > ended; }, 30s));
+
+    EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
+    EXPECT_EQ(queued(), 1);
+}
+
 }  // namespace

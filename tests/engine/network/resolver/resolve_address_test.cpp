@@ -193,6 +193,41 @@ TEST_F(ResolveAddressTest, ALiteralOfAnotherFamilyThanTheRequestsIsNoAddress) {
     }
 }
 
+// The loopback's names are answered without the library (whose lookup of
+// them for IPv6 leaks, which the sanitizer reports at exit), on the asking
+// loop like any answer; a name that merely ends in "localhost" is looked up.
+TEST_F(ResolveAddressTest, LocalhostNamesGetTheLoopbackWithoutTheLibrary) {
+    dns.add("api.notlocalhost", "192.0.2.9");
+    struct Case {
+        const char* host;
+        AddressFamily family;
+        const char* expected;
+        bool looked_up;
+    };
+    const std::vector<Case> cases = {
+        {"localhost", kIpv6, "::1", false},
+        {"localhost", kIpv4, "127.0.0.1", false},
+        {"localhost", kAny, "127.0.0.1", false},
+        {"LocalHost.", static_cast<AddressFamily>(5), "::1", false},
+        {"api.localhost", kIpv6, "::1", false},
+        {"api.notlocalhost", kAny, "192.0.2.9", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.host << " family " << std::to_underlying(c.family));
+        const std::size_t lookups_before = resolver.lookups_started();
+        int resolving = 0;
+        SocketOptions options = options_for(c.host, c.family, &resolving);
+        const Outcome out = resolve(options, resolver);
+        EXPECT_EQ(out.reason, ResumeReason::Ok);
+        ASSERT_TRUE(options.address);
+        EXPECT_EQ(options.address->to_string(), c.expected);
+        EXPECT_EQ(out.thread, loop.owner_thread());
+        EXPECT_EQ(resolving, 1);
+        EXPECT_EQ(resolver.lookups_started(), lookups_before + (c.looked_up ? 1 : 0));
+    }
+    EXPECT_EQ(resolver.pending_count(), 0u);
+}
+
 TEST_F(ResolveAddressTest, SilentServerTimesOutInTheLibraryWithAnErrorLine) {
     int resolving = 0;
     SocketOptions options = options_for("quiet.zelto.test", kIpv4, &resolving);

@@ -138,22 +138,43 @@ TEST_F(FlushTest, RowsTheServiceCanNeverTakeAreRemovedAndTheFlushGoesOn) {
         << errors[1];
 }
 
-// A row that was accepted but could not be removed is still the oldest: the
-// flush must stop rather than send it again.
-TEST_F(FlushTest, ARowWhoseRemovalFailedIsNotSentAgainByTheSameFlush) {
+// Rows the service took whose removal cannot be written (a full disk) stay
+// in the file, but this process sends none of them again: not the same flush,
+// not a later one, not the queue of a later engine start. Once the disk has
+// room their deletion goes through, still without an upload.
+TEST_F(FlushTest, RowsWhoseRemovalCannotBeWrittenAreNeverSentAgainByThisProcess) {
     push(document("run-1"));
     push(document("run-2"));
     (*database).connection().exec(
-        "CREATE TRIGGER keep_rows BEFORE DELETE ON results BEGIN SELECT RAISE(IGNORE); END");
+        "CREATE TRIGGER disk_full BEFORE DELETE ON results BEGIN "
+        "SELECT RAISE(FAIL, 'database or disk is full'); END");
 
     ASSERT_TRUE(run_flush());
 
-    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1"}));
-    EXPECT_EQ(queued(), 2);
-    EXPECT_EQ(flush_events.seen, (std::vector<Seen>{{kStart, true, 2}, {kStop, false, 2}}));
+    EXPECT_EQ(sent_run_ids(), (std::vector<std::string>{"run-1", "run-2"}));
+    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-1", "run-2"}));
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(flush_events.seen,
+              (std::vector<Seen>{
+                  {kStart, true, 2}, {kUpdated, true, 1}, {kUpdated, true, 0}, {kStop, false, 0}}));
+
+    // A later flush, and the queue of the next engine start in this process.
+    ASSERT_TRUE(run_flush());
+    queue = std::make_unique<core::ResultQueue>(&root, *manager, events, *database, data);
+    ASSERT_TRUE(run_flush(false));
+    EXPECT_EQ(sent_run_ids().size(), 2u);
+    EXPECT_EQ(flush_events.seen.back(), (Seen{kUnnecessary, false, 0}));
+
     const auto errors = log_lines("result-queue", "error");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].starts_with("failed removing result 1: ")) << errors[0];
+    ASSERT_EQ(errors.size(), 2u) << "one line per row";
+    EXPECT_EQ(errors[0],
+              "failed removing result 1: database or disk is full; it is not sent again by this "
+              "process");
+
+    (*database).connection().exec("DROP TRIGGER disk_full");
+    ASSERT_TRUE(run_flush());
+    EXPECT_TRUE(queued_run_ids().empty());
+    EXPECT_EQ(sent_run_ids().size(), 2u);
 }
 
 // A flush must not interfere with a test that starts while it sends: it

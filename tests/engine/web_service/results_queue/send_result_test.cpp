@@ -104,6 +104,24 @@ TEST_F(SendResultTest, AnAcceptedResultIsCompletedFromTheReplyAndNotQueued) {
     EXPECT_EQ(result.locationGeocoding->locality, "");
 }
 
+// The service took the result but its row cannot be deleted (a full disk):
+// no flush of this process sends it again.
+TEST_F(SendResultTest, AnAcceptedResultWhoseRowCannotBeRemovedIsNotFlushedAgain) {
+    (*database).connection().exec(
+        "CREATE TRIGGER disk_full BEFORE DELETE ON results BEGIN "
+        "SELECT RAISE(FAIL, 'database or disk is full'); END");
+
+    ASSERT_TRUE(send());
+    EXPECT_TRUE(recorder.contains(kReady));
+    ASSERT_TRUE(run_flush());
+    queue = std::make_unique<core::ResultQueue>(&root, *manager, events, *database, data);
+    ASSERT_TRUE(run_flush());
+
+    EXPECT_EQ(peer.requests_of("saveResult").size(), 1u);
+    EXPECT_EQ(queued_run_ids(), (std::vector<std::string>{"run-live"}));
+    EXPECT_EQ(log_lines("result-queue", "error").size(), 1u);
+}
+
 // A result that did not reach the service is queued exactly once, reads back
 // equal, and the next flush delivers it; one the service refused with a
 // status is not queued (sending it again would be refused again).

@@ -148,6 +148,58 @@ std::string default_installer() {
     return "#!/bin/sh\nexit 0\n";
 }
 
+std::string lower_case(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string text_member(const json& object, const char* name) {
+    const auto found = object.find(name);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// A user registered with the peer.
+struct RegisteredUser {
+    std::uint64_t id = 0;
+    std::string name;
+    std::string email;
+    std::string password;
+    std::string timezone;
+    bool stay_informed = false;
+};
+
+// Why a registration is refused, in the order of the form's fields; empty
+// when it is accepted.
+std::string refusal(const json& request, const std::vector<RegisteredUser>& users) {
+    const std::string name = text_member(request, "username");
+    const std::string email = text_member(request, "email");
+    const std::string password = text_member(request, "password");
+    const auto taken = [&users](auto member, const std::string& value) {
+        return std::ranges::any_of(users, [&](const RegisteredUser& user) {
+            return lower_case(user.*member) == lower_case(value);
+        });
+    };
+    if (name.empty()) {
+        return "bad_username";
+    }
+    if (taken(&RegisteredUser::name, name)) {
+        return "duplicate_username";
+    }
+    if (email.find('@') == std::string::npos) {
+        return "bad_email";
+    }
+    if (taken(&RegisteredUser::email, email)) {
+        return "duplicate_email";
+    }
+    if (password.empty()) {
+        return "bad_password";
+    }
+    if (password != text_member(request, "passwordVerify")) {
+        return "mismatching_passwords";
+    }
+    return {};
+}
+
 }  // namespace
 
 namespace app_envelope {
@@ -198,6 +250,8 @@ struct AppServicePeer::State {
     std::map<std::string, WebServiceReply, std::less<>> defaults;
     std::vector<AppServiceRequest> requests;
     bool require_token = true;
+    bool user_accounts = false;
+    std::vector<RegisteredUser> users;
     std::string installer = default_installer();
     std::uint16_t port = 0;
     std::uint16_t engine_port = 0;
@@ -209,6 +263,8 @@ struct AppServicePeer::State {
     }
 
     json built_in_locked(std::string_view service) const;
+    json register_locked(const json& request);
+    void name_user_locked(const json& request, json& hello) const;
     Reply handle(const RecordedRequest& in);
     Reply answer_program(const RecordedRequest& in, AppServiceRequest& request);
     Reply sealed(int status, const json& body) const;
@@ -250,6 +306,41 @@ json AppServicePeer::State::built_in_locked(std::string_view service) const {
     return nullptr;
 }
 
+json AppServicePeer::State::register_locked(const json& request) {
+    if (std::string reason = refusal(request, users); !reason.empty()) {
+        return {{"Status", "KO"}, {"Error", std::move(reason)}};
+    }
+    const auto stay = request.find("stayInformed");
+    users.push_back(
+        {.id = users.size() + 1,
+         .name = text_member(request, "username"),
+         .email = text_member(request, "email"),
+         .password = text_member(request, "password"),
+         .timezone = text_member(request, "timezone"),
+         .stay_informed = stay != request.end() && stay->is_boolean() && stay->get<bool>()});
+    return {{"Status", "OK"}, {"Error", ""}};
+}
+
+void AppServicePeer::State::name_user_locked(const json& request, json& hello) const {
+    const std::string identity = text_member(request, "userIdentity");
+    const std::string credential = text_member(request, "userCredential");
+    const auto user = std::ranges::find_if(users, [&](const RegisteredUser& registered) {
+        return !identity.empty() && registered.password == credential &&
+               (registered.name == identity ||
+                lower_case(registered.email) == lower_case(identity));
+    });
+    json& named = hello["User"];
+    if (!named.is_object()) {
+        named = json::object();
+    }
+    const bool found = user != users.end();
+    named["ID"] = found ? user->id : 0;
+    named["Name"] = found ? user->name : "";
+    named["Email"] = found ? user->email : "";
+    named["StayInformed"] = found && user->stay_informed;
+    named["Timezone"] = found ? user->timezone : "";
+}
+
 Reply AppServicePeer::State::sealed(int status, const json& body) const {
     Reply reply;
     reply.status = status;
@@ -277,6 +368,7 @@ Reply AppServicePeer::State::answer_program(const RecordedRequest& in, AppServic
     }
 
     std::optional<WebServiceReply> chosen;
+    bool name_user = false;
     {
         std::lock_guard lock(mutex);
         if (request.service != "authentication" && require_token) {
@@ -292,6 +384,10 @@ Reply AppServicePeer::State::answer_program(const RecordedRequest& in, AppServic
             script->second.pop_front();
         } else if (auto fallback = defaults.find(request.service); fallback != defaults.end()) {
             chosen = fallback->second;
+        } else if (user_accounts && request.service == "register") {
+            chosen = WebServiceReply{.body = register_locked(request.body)};
+        } else if (user_accounts && request.service == "hello") {
+            name_user = true;
         } else if (request.service != "authentication" && request.service != "hello") {
             chosen = WebServiceReply{.body = built_in_locked(request.service)};
         }
@@ -319,7 +415,14 @@ Reply AppServicePeer::State::answer_program(const RecordedRequest& in, AppServic
                 body = json::parse(*plain, nullptr, false);
             }
         }
-        return sealed(200, body.is_discarded() ? json::object() : body);
+        if (body.is_discarded()) {
+            body = json::object();
+        }
+        if (name_user && body.is_object()) {
+            std::lock_guard lock(mutex);
+            name_user_locked(request.body, body);
+        }
+        return sealed(200, body);
     }
     if (chosen->drop) {
         Reply dropped;
@@ -465,6 +568,11 @@ void AppServicePeer::set_default(std::string service, WebServiceReply reply) {
 void AppServicePeer::set_require_token(bool required) {
     std::lock_guard lock(state_->mutex);
     state_->require_token = required;
+}
+
+void AppServicePeer::set_user_accounts(bool kept) {
+    std::lock_guard lock(state_->mutex);
+    state_->user_accounts = kept;
 }
 
 void AppServicePeer::set_installer(std::string bytes) {

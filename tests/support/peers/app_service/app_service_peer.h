@@ -26,6 +26,22 @@
 // Replies of 1 to 3 have no body; the others are sealed in the program's
 // envelope. Every program request is recorded, opened, before its reply.
 //
+// With user accounts kept (set_user_accounts(true), as zelto_app_service_peer
+// runs), the peer holds the users registered with it, for its life, the way
+// the real service does, in place of 5 and 6 for two services:
+//   "register": refused with {"Status":"KO","Error":<reason>} for an empty
+//      user name (bad_username), a name or e-mail already registered
+//      (duplicate_username, duplicate_email, in any case), an e-mail without
+//      "@" (bad_email), an empty password (bad_password) or a confirmation
+//      that differs (mismatching_passwords); otherwise the user is kept and
+//      the reply is {"Status":"OK","Error":""}.
+//   "hello": the engine's web service still answers, but its "User" names the
+//      registered user whose name or e-mail is the request's userIdentity and
+//      whose password is its userCredential; for any other identity, or none,
+//      the user is blank (ID 0, empty name and e-mail): the device is signed
+//      out and a login is refused.
+// Without it (the default) every hello names the engine's web service's user.
+//
 // The connectivity host: a loopback listener that accepts and drops
 // connections (connectivity_port()); closed_port() gives a port nobody
 // listens on, for a machine without network.
@@ -88,6 +104,8 @@ public:
     void script(std::string service, WebServiceReply reply);
     void set_default(std::string service, WebServiceReply reply);
     void set_require_token(bool required);
+    // Registration and login as described above.
+    void set_user_accounts(bool kept);
     // The installer served at installer_url(); getAppConfig's built-in reply
     // names its SHA-256. Initially a shell script that exits 0.
     void set_installer(std::string bytes);

@@ -176,6 +176,73 @@ TEST(AppServicePeer, ScriptsAndDefaultsComeBeforeTheBuiltInReply) {
     EXPECT_EQ(opened(second)["Error"], "taken");
 }
 
+// As zelto_app_service_peer runs: the device starts signed out, a user
+// registers once and logs in with the name or e-mail and the password.
+TEST(AppServicePeer, KeptAccountsRegisterOnceAndNameAUserOnlyForItsCredential) {
+    AppServicePeer peer;
+    peer.set_user_accounts(true);
+    peer.set_require_token(false);
+    peer.web_service().set_require_token(false);
+    const auto call = [&peer](const char* service, const json& body) {
+        const auto answer = post(peer, service, app_envelope::seal(body.dump()));
+        EXPECT_EQ(answer.status, 200) << service;
+        return opened(answer);
+    };
+    const auto registration = [](const char* name, const char* email, const char* password,
+                                 const char* confirmation) {
+        return json{{"username", name},           {"email", email},
+                    {"password", password},       {"passwordVerify", confirmation},
+                    {"timezone", "Europe/Paris"}, {"stayInformed", true}};
+    };
+    EXPECT_EQ(call("hello", json::object())["User"]["Name"], "");
+
+    EXPECT_EQ(call("register", registration("ann", "Ann@Example.org", "Abcdefg1", "Abcdefg1")),
+              (json{{"Status", "OK"}, {"Error", ""}}));
+    const struct {
+        const char* what;
+        json request;
+        const char* error;
+    } refused[] = {
+        {"no name", registration("", "b@example.org", "pw", "pw"), "bad_username"},
+        {"name taken", registration("ANN", "b@example.org", "pw", "pw"), "duplicate_username"},
+        {"no @", registration("bob", "example.org", "pw", "pw"), "bad_email"},
+        {"e-mail taken", registration("bob", "ann@example.ORG", "pw", "pw"), "duplicate_email"},
+        {"no password", registration("bob", "b@example.org", "", ""), "bad_password"},
+        {"confirmation", registration("bob", "b@example.org", "pw", "pW"), "mismatching_passwords"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        const json reply = call("register", r.request);
+        EXPECT_EQ(reply["Status"], "KO");
+        EXPECT_EQ(reply["Error"], r.error);
+    }
+
+    const struct {
+        const char* identity;
+        const char* credential;
+        const char* name;
+    } logins[] = {
+        {"ann", "Abcdefg1", "ann"},
+        {"ann@example.org", "Abcdefg1", "ann"},
+        {"ann", "abcdefg1", ""},
+        {"bob", "pw", ""},
+        {"", "", ""},
+    };
+    for (const auto& l : logins) {
+        SCOPED_TRACE(std::string(l.identity) + "/" + l.credential);
+        const json hello =
+            call("hello", {{"userIdentity", l.identity}, {"userCredential", l.credential}});
+        EXPECT_EQ(hello["User"]["Name"], l.name);
+        // The rest of the engine's reply stays.
+        EXPECT_TRUE(hello.contains("ISP"));
+        EXPECT_TRUE(hello["User"].contains("Stats"));
+    }
+    const json ann = call("hello", {{"userIdentity", "ann"}, {"userCredential", "Abcdefg1"}});
+    EXPECT_EQ(ann["User"]["ID"], 1);
+    EXPECT_EQ(ann["User"]["Email"], "Ann@Example.org");
+    EXPECT_EQ(ann["User"]["StayInformed"], true);
+}
+
 TEST(AppServicePeer, ServesTheInstallerAndTheConnectivityHost) {
     AppServicePeer peer;
     peer.set_installer("installer bytes");

@@ -15,7 +15,12 @@
 //   export ZELTO_CONNECTIVITY_HOST='127.0.0.1'
 //   export ZELTO_CONNECTIVITY_PORT='<port>'   (a closed one with --no-network)
 //
-// takes the engine's measurement servers from ZELTO_MEASUREMENT_SERVERS when
+// The device starts signed out: the peer keeps the users registered with it
+// while it runs, and a hello names one only for its name or e-mail and its
+// password (AppServicePeer::set_user_accounts), so that a new user can create
+// an account and log in.
+//
+// It takes the engine's measurement servers from ZELTO_MEASUREMENT_SERVERS when
 // set, hands out a pages peer to the browsing test and a streams peer over the
 // test media to the streaming test (video page road, no DASH manifest), logs one line per request
 // of the program (service and status, never a body: bodies carry the token and the user's
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
 
     AppServicePeer peer(arguments->options);
     peer.set_require_token(arguments->options.require_token);
+    peer.set_user_accounts(true);
     // The browsing test's pages and the streaming test's video page and media
     // (the build's test media), the same test CA as the web service. No DASH
     // manifest in getStreams, so that the video page's H.264 clips are played.

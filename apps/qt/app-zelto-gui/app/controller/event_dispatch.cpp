@@ -13,6 +13,7 @@
 #include "app/web_service/web_service_controller_app.h"
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
+#include "history/cell_history_texts.h"
 #include "pages/page_browse_test.h"
 #include "pages/page_speed_test.h"
 #include "pages/page_streaming_test.h"
@@ -209,13 +210,22 @@ void ApplicationController::receiveFromEngine(unsigned code) {
             overlay->showPanel(OverlayMode::Closed, "dataSentToServerKO");
             overlay->showPanel(OverlayMode::MessageBox, translate("dataSentToServerKO"), true);
             break;
-        case zelto::ZeltoEventTestLastResultReady:
-            mainWindow->storeResult(engine.lastResult());
+        case zelto::ZeltoEventTestLastResultReady: {
+            // The history keeps the address the bottom bar shows when the web
+            // service geocoded nothing for the result.
+            std::optional<zelto::TestResult> result = engine.lastResult();
+            if (result && webServices != nullptr) {
+                result = history::withAddress(*result, storedValue("autoGeo") == "false"
+                                                           ? webServices->manualAddress()
+                                                           : webServices->automaticAddress());
+            }
+            mainWindow->storeResult(result);
             if (interrupted(engine.test())) {
                 return;
             }
             storeAndShowResult();
             break;
+        }
         case zelto::ZeltoEventTestConfigSettingInvalid:
             showError(ZeltoAppErrorEngineAuthorizationFailure, zelto::ZeltoEventNone);
             break;

@@ -1,14 +1,21 @@
 // What a history entry shows of its result: the summary row by connection
-// and test type, the figures of the blocks and tables, the place, the text
-// behind its map marker, and what stays a placeholder when a part is missing.
+// and test type, the figures of the blocks and tables (whole in their
+// blocks, pages that did not load marked), the place and its address, the
+// text behind its map marker, and what stays a placeholder when a part is
+// missing.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <cmath>
 #include <limits>
 
+#include "app/stores/settings_database.h"
+#include "app/web_service/web_service_controller_app.h"
+#include "apps/qt/app-zelto-gui/results/text_fits.h"
+#include "engine/api/event_type.h"
 #include "history/cell_history_texts.h"
 #include "history_fixture.h"
 #include "shell/style/palette.h"
@@ -215,9 +222,14 @@ TEST_F(HistoryEntry, BrowseSamplesFillTheRowsFromTheFirst) {
         EXPECT_EQ(ui.TXT_browse_time_1->text(), "1000 ms");
         EXPECT_EQ(ui.TXT_browse_perf_1->text(), "89.00%");
         EXPECT_EQ(ui.TXT_browse_url_3->text(), "https://page3.example/");
-        EXPECT_EQ(ui.TXT_browse_url_5->text(),
-                  count >= 5 ? QString("https://page5.example/") : QString("..."));
-        EXPECT_EQ(ui.TXT_browse_perf_4->text(), count >= 4 ? QString("86.00%") : QString("..."));
+        if (count >= 5) {
+            EXPECT_EQ(ui.TXT_browse_url_5->text(), "https://page5.example/");
+            EXPECT_EQ(ui.TXT_browse_perf_4->text(), "86.00%");
+        }
+        // A row without its page shows nothing rather than placeholders.
+        EXPECT_EQ(ui.ZONE_browseDetails_4->isHidden(), count < 4);
+        EXPECT_EQ(ui.ZONE_browseDetails_5->isHidden(), count < 5);
+        EXPECT_FALSE(ui.ZONE_browseDetails_3->isHidden());
         EXPECT_FALSE(ui.ZONE_browseDetails->isHidden());
         EXPECT_TRUE(ui.ZONE_streamDetails->isHidden());
         EXPECT_TRUE(ui.ZONE_latOrScore->isHidden());
@@ -231,6 +243,96 @@ TEST_F(HistoryEntry, BrowseSamplesFillTheRowsFromTheFirst) {
         EXPECT_EQ(ui.TXT_res->text(), "50.00%");
         EXPECT_EQ(cell->markerText().section('#', 0, 0), "50.00%");
     }
+}
+
+TEST_F(HistoryEntry, APageThatDidNotLoadReadsFailed) {
+    openHistory();
+    json samples = browseSamples(3);
+    // An untrusted certificate, then a time-out.
+    samples[0]["status"] = 1001;
+    samples[1]["status"] = 1004;
+    samples[1]["performanceRate"] = 0;
+    samples[2]["status"] = 1005;
+    samples[2]["performanceRate"] = 0;
+    const auto cell = entry(historyResult(
+        3, 5, kStart, {{"browse", {{"performanceRateAverage", 29.0}, {"samples", samples}}}}));
+    const Ui::CellHistory& ui = cell->form();
+    EXPECT_EQ(ui.TXT_browse_time_1->text(), "1000 ms");
+    for (QLabel* time : {ui.TXT_browse_time_2, ui.TXT_browse_time_3}) {
+        EXPECT_EQ(time->text(), "Failed");
+        EXPECT_EQ(time->styleSheet(), shell::styleTextRed);
+    }
+    EXPECT_EQ(ui.TXT_browse_perf_2->text(), "0.00%");
+    EXPECT_TRUE(ui.ZONE_browseDetails_4->isHidden());
+    // The rating is the engine's average, failures counted as 0.
+    EXPECT_EQ(ui.TXT_value_full_stream->text(), "29.00%");
+}
+
+TEST_F(HistoryEntry, FiguresAndCaptionsAreWholeInTheirBlocks) {
+    // Texts as the translation file writes them, longer than the keys.
+    const zelto_gui_test::KeyTexts texts{
+        {{"Mbps", "Mbit/s"}, {"ExplainRating", "Rated on a scale of 0 to 100 %"}}};
+    openHistory();
+    // 93 Mbit/s, 1.2 Gbit/s, 66 Gbit/s, 400 Gbit/s.
+    for (const double peak : {93.4567e6, 1234.5e6, 66364.514e6, 400000e6}) {
+        SCOPED_TRACE(peak);
+        json parts = kSpeedParts;
+        parts["speed"]["download"] = {{"peak", peak}, {"averageExcludingSlowStart", peak * 0.9}};
+        parts["speed"]["upload"] = parts["speed"]["download"];
+        parts["speed"]["latency"] = {{"average", 1234.5}, {"minimum", 999.9}, {"jitter", 100.25}};
+        parts["browse"] = {{"performanceRateAverage", 100.0}};
+        parts["stream"] = {{"performanceRateAverage", 49.99}};
+        const auto cell = entry(historyResult(9, 7, kStart, parts));
+        const Ui::CellHistory& ui = cell->form();
+        ui.horizontalLayout_2->activate();  // the blocks take their widths from it
+        EXPECT_TRUE(ui.TXT_value_full_down_peak->text().endsWith(" Mbit/s"));
+        for (QLabel* label :
+             {ui.TXT_value_full_down_peak, ui.TXT_value_full_down_avg, ui.TXT_value_full_up_peak,
+              ui.TXT_value_full_up_avg, ui.TXT_value_full_lat_peak, ui.TXT_value_full_lat_avg,
+              ui.TXT_value_full_lat_gig, ui.TXT_explain_full_browse, ui.TXT_explain_full_stream,
+              ui.TXT_value_full_browse, ui.TXT_value_full_stream}) {
+            EXPECT_TRUE(zelto_gui_test::textFits(label));
+        }
+    }
+}
+
+TEST(HistoryEntryTexts, TheAddressIsTheGeocodedOneOrThePlaceTheProgramShowed) {
+    const json geocoded = {{"locationGeocoding", {{"fullAddress", "1 Rue Example, Paris"}}}};
+    const json partsOnly = {
+        {"locationGeocoding", {{"locality", "Lyon"}, {"aal1", "Rhône"}, {"country", "FR"}}}};
+    struct Case {
+        const char* name;
+        json parts;
+        QString shown;  // the address the program showed when the result came
+        QString stored;
+    };
+    const Case cases[] = {
+        {"geocoded", geocoded, "Place B", "1 Rue Example, Paris"},
+        {"its own parts", partsOnly, "Place B", "Lyon, Rhône, FR"},
+        {"none", json::object(), "Place B", "Place B"},
+        {"none known", json::object(), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zelto::TestResult result = resultFrom(historyResult(12, 4, kStart, c.parts));
+        const zelto::TestResult stored = history::withAddress(result, c.shown);
+        EXPECT_EQ(history::addressText(stored), c.stored);
+        EXPECT_EQ(stored.resultId(), 12u);
+    }
+}
+
+TEST_F(HistoryEntry, AResultKeepsTheAddressTheBottomBarShowedAndItsEntryShowsIt) {
+    controller().settingsStore->setValue("autoGeo", "false");
+    controller().webServices->setManualAddress("Place de l'Hôtel de Ville, 75004 Paris");
+    engine->resultRecord = zelto_gui_test::RecordedEngine::fromJson<zelto::TestResult>(
+        historyResult(77, 4, kStart, {{"locationUser", {{"latitude", 48.85}, {"longitude", 2.35}}}})
+            .dump());
+    controller().receiveFromEngine(zelto::ZeltoEventTestLastResultReady);
+    const std::vector<zelto::TestResult> rows = window->historyDatabase()->load(4);
+    ASSERT_EQ(rows.size(), 1u);
+    openHistory();
+    const auto cell = entry(json::parse(rows[0].toJson()));
+    EXPECT_EQ(cell->form().TXT_address->text().left(10), "Place de l");
 }
 
 TEST_F(HistoryEntry, StreamSamplesFillThreeRowsAtMost) {

@@ -203,6 +203,24 @@ TEST_F(ResultsPage, TheComparisonIsHandedTheResultsOwnValue) {
     }
 }
 
+TEST_F(ResultsPage, TheComparedSpeedCarriesTheChosenUnit) {
+    const zelto_gui_test::KeyTexts units{{{"kbps", "kbit/s"}, {"Mbps", "Mbit/s"}}};
+    app::ApplicationSetting& settings = *controller().appSettings;
+    settings.translate();
+    struct Case {
+        const char* unit;
+        QString figure;
+    };
+    for (const Case& c : {Case{"kbps", "95270"}, Case{"Mbps", "95.27"}}) {
+        SCOPED_TRACE(c.unit);
+        settings.setUnit(c.unit);
+        ASSERT_FALSE(settings.unitName().isEmpty());
+        newPage(result_json::speed);
+        page().setTestType(app::PageCode::Speed);
+        EXPECT_EQ(compareValue(), c.figure + " " + settings.unitName());
+    }
+}
+
 TEST_F(ResultsPage, ARateThatIsNoNumberIsNeverFormatted) {
     // Nothing was tested: the engine's average is 0/0, which JSON cannot carry.
     auto result =

@@ -15,9 +15,10 @@ namespace zelto_gui_test {
 
 // Last results as the engine hands them.
 namespace result_json {
-// Download average 95.27 Mbit/s including slow start.
+// Download average 95.27 Mbit/s (90 with its slow start counted).
 inline const std::string speed = R"({"resultId":1,"globalStatus":1001,"config":{"type":4},)"
-                                 R"("speed":{"download":{"averageIncludingSlowStart":95270000}},)"
+                                 R"("speed":{"download":{"averageExcludingSlowStart":95270000,)"
+                                 R"("averageIncludingSlowStart":90000000}},)"
                                  R"("share":{"resultUrl":"https://x.example/r/1"}})";
 inline const std::string browse = R"({"resultId":2,"globalStatus":1001,"config":{"type":5},)"
                                   R"("browse":{"performanceRateAverage":87.25}})";
@@ -25,7 +26,8 @@ inline const std::string stream = R"({"resultId":3,"globalStatus":1001,"config":
                                   R"("stream":{"performanceRateAverage":64.5}})";
 inline const std::string full =
     R"({"resultId":4,"globalStatus":1001,"score":12345,"config":{"type":7},)"
-    R"("speed":{"download":{"averageIncludingSlowStart":95270000}},)"
+    R"("speed":{"download":{"averageExcludingSlowStart":95270000,)"
+    R"("averageIncludingSlowStart":90000000}},)"
     R"("browse":{"performanceRateAverage":87.25},"stream":{"performanceRateAverage":64.5},)"
     R"("localStats":[{"isp":"A","scoreAverage":10},{"isp":"B","scoreAverage":20}],)"
     R"("countryStats":[{"isp":"A","scoreAverage":40}]})";

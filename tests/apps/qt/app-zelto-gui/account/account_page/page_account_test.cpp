@@ -412,4 +412,31 @@ TEST_F(AccountRequests, ARegistrationAfterATestLeavesTheWayBackToTheOverlay) {
     EXPECT_EQ(window->previousPageCode(), app::PageCode::None);
 }
 
+// As ./run.sh starts the local service, keeping the accounts registered with
+// it: a new user registers, and once signed out again logs in with the e-mail
+// and password chosen, after a refused wrong password.
+TEST_F(AccountRequests, WithKeptAccountsANewUserRegistersThenLogsIn) {
+    service.set_user_accounts(true);
+    fillCreation("newuser", "Abcdefg1");
+    QTest::mouseClick(form().BUTTON_create, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stored("Identity").isEmpty(); }, 10000));
+    EXPECT_EQ(stored("Identity"), "newuser");
+    EXPECT_EQ(rootMenu().userName(), "newuser");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !objects().accountPage; }));
+
+    rootMenu().setUser(QString(), 0, 0);
+    form().INPUT_login->setText("newuser@example.museum");
+    form().INPUT_passwrd->setText("Abcdefg2");
+    QTest::mouseClick(form().BUTTON_connect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().blinking(); }, 10000));
+    EXPECT_EQ(rootMenu().userName(), "");
+
+    form().INPUT_passwrd->setText("Abcdefg1");
+    QTest::mouseClick(form().BUTTON_connect, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stored("Identity") == "newuser@example.museum"; }, 10000));
+    EXPECT_EQ(stored("Credential"), "Abcdefg1");
+    EXPECT_EQ(rootMenu().userName(), "newuser");
+}
+
 }  // namespace

@@ -42,6 +42,8 @@ protected:
 TEST_F(GlobeWindowTest, FormTextsAndTheHostServerButton) {
     ASSERT_TRUE(globeWindow);
     EXPECT_TRUE(globeWindow->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Window lists show the page's title, not the form's name.
+    EXPECT_EQ(globeWindow->windowTitle(), "BChooseYourServer");
     EXPECT_EQ(globeWindow->size(), anchor->size());
     EXPECT_EQ(globeWindow->globeZone()->objectName(), "ZONE_3D");
     EXPECT_EQ(globeWindow->globeZone()->geometry(), QRect(0, -60, 549, 549));

@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include "account/pool_cell_view.h"
-#include "pages/page_speed_test.h"
 #include "pages/page_speed_test_form.h"
 #include "servers_fixture.h"
 #include "shell/hover_sensitive_button.h"
@@ -85,12 +84,19 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         bool automatic;
         zelto::TestType preparedType;
         std::uint32_t configPool;  // 0: the automatic choice
-        const char* display;       // the speed page's first server line
+        // The speed page's server description.
+        const char* described;
+        const char* place;
+        const char* country;
+        bool ipV6;
     };
     const Case cases[] = {
-        {"automatic, speed", "Speed", true, zelto::TestType::Speed, 0, "AutomaticServerSelection"},
-        {"pool, speed", "Speed", false, zelto::TestType::Speed, 42, "Lyon, Rhone"},
-        {"pool, browse", "Browse", false, zelto::TestType::Browse, 0, "Lyon, Rhone"},
+        {"automatic, speed", "Speed", true, zelto::TestType::Speed, 0, "AutomaticServerSelection",
+         "", "", false},
+        {"pool, speed", "Speed", false, zelto::TestType::Speed, 42, "0 Mb/s ", "Lyon, Rhone", "FR",
+         true},
+        {"pool, browse", "Browse", false, zelto::TestType::Browse, 0, "0 Mb/s ", "Lyon, Rhone",
+         "FR", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,9 +108,8 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsReady);
         ASSERT_TRUE(controller().launchTest(c.mode));
         controller().chosenPool = infoPool({77});
-        const Ui::PageSpeedTest& speedForm = objects().speedPage->form();
-        speedForm.TXT_serverDescName->setText("before");
-        speedForm.TXT_serverDescAdd->setText("before");
+        const Ui::PageSpeedTest& speed = objects().speedPage->form();
+        speed.TXT_serverDescName->setText("before");
 
         PoolCellView* cell = c.automatic
                                  ? page.form().CELL_auto
@@ -112,10 +117,10 @@ TEST_F(PoolCell, AClickMakesTheChoiceAndLaunchesOnlyAFullOrSpeedTest) {
         ASSERT_NE(cell, nullptr);
         QTest::mouseClick(cell->form().BUTTON_cell, Qt::LeftButton);
 
-        // The choice reached the speed page's server description.
-        EXPECT_EQ(c.automatic ? speedForm.TXT_serverDescName->text()
-                              : speedForm.TXT_serverDescAdd->text(),
-                  c.display);
+        EXPECT_EQ(speed.TXT_serverDescName->text(), c.described);
+        EXPECT_EQ(speed.TXT_serverDescAdd->text(), c.place);
+        EXPECT_EQ(speed.TXT_serverDescCountry->text(), c.country);
+        EXPECT_EQ(speed.LOGO_IPv6_Server->isVisibleTo(objects().speedPage), c.ipV6);
         EXPECT_EQ(controller().chosenPool.has_value(), !c.automatic);
         if (controller().chosenPool) {
             EXPECT_EQ(controller().chosenPool->poolId(), 42U);

@@ -14,6 +14,7 @@
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/support/form_check.h"
+#include "apps/support/local_program_services.h"
 #include "apps/support/qt_printers.h"
 #include "shell/style/style_sheets.h"
 
@@ -36,7 +37,8 @@ protected:
 };
 
 TEST_F(UserPage, TheCardShowsTheRecordAsWritten) {
-    const KeyTexts texts({{"CardTests_%1", "%1 tests"}, {"Yes", "yes!"}, {"No", "no!"}});
+    const KeyTexts texts(
+        {{"CardTest_%1", "%1 test"}, {"CardTests_%1", "%1 tests"}, {"Yes", "yes!"}, {"No", "no!"}});
     app::M_User user;
     user.setName("<b>bold</b>");
     user.setEmail("someone@example.org");
@@ -78,6 +80,13 @@ TEST_F(UserPage, TheCardShowsTheRecordAsWritten) {
     user.setStayInformed(false);
     page().setUser(&user);
     EXPECT_EQ(form().TXT_informed->text(), "no!");
+
+    // One test, but none or many tests.
+    for (const auto& [tests, text] : {std::pair{1u, "1 test"}, {0u, "0 tests"}, {2u, "2 tests"}}) {
+        stats.setTests(tests);
+        page().setUser(&user);
+        EXPECT_EQ(form().TXT_count_tests_global_html->text(), text);
+    }
 }
 
 TEST_F(UserPage, WithoutAHelloReplyThePlaceholdersStay) {
@@ -87,7 +96,23 @@ TEST_F(UserPage, WithoutAHelloReplyThePlaceholdersStay) {
           form().TXT_count_tests, form().TXT_count_tests_global_html}) {
         EXPECT_EQ(label->text(), ".") << label->objectName().toStdString();
     }
-    EXPECT_EQ(page().record.calls(), QStringList{"setUser()"});
+}
+
+// The page opens on the user of the last hello the service answered.
+TEST_F(UserPage, OpeningThePageShowsTheUserOfTheLastHello) {
+    zelto_test::LocalProgramServices local;
+    local.service.set_require_token(false);
+    local.service.web_service().set_require_token(false);
+    local.service.web_service().script("hello", {.body = {{"User",
+                                                           {{"Name", "alice"},
+                                                            {"Email", "alice@example.org"},
+                                                            {"Stats", {{"TestsOnDevice", 5}}}}}}});
+    controller().webServices->requestHello("alice", "pw");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller().webServices->helloReply() != nullptr; }, 10000));
+    EXPECT_EQ(form().TXT_name->text(), "alice");
+    EXPECT_EQ(form().TXT_email->text(), "alice@example.org");
+    EXPECT_EQ(form().TXT_count_tests->text(), "5");
 }
 
 TEST_F(UserPage, FormGlyphsFacesAndStacking) {

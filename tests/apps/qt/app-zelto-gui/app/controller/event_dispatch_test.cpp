@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/stores/history_database.h"
 #include "apps/support/qt_printers.h"
 #include "results/page_results.h"
 #include "results/page_results_form.h"
-#include "shell/hover_sensitive_button.h"
+#include "shell/root_menu_bottom.h"
 #include "window_fixture.h"
 
 namespace {
@@ -19,17 +21,34 @@ using zelto_gui_test::RecordedEngine;
 using zelto_gui_test::shownTexts;
 using zelto_gui_test::WindowFixture;
 
-using EventDispatch = WindowFixture;
+class EventDispatch : public WindowFixture {
+protected:
+    QString bottomText(const char* name) const {
+        return bottomBar().findChild<QLabel*>(name)->text();
+    }
+    // The bottom bar's texts, from the network glyph to the location source.
+    QStringList bottomTexts() const {
+        return {bottomBar().findChild<QPushButton*>("LOGO_menuBottom_infos")->text(),
+                bottomText("TXT_menuBottom_infos_net"), bottomText("TXT_menuBottom_infos_hard"),
+                bottomText("TXT_menuBottom_coos"), bottomText("TXT_menuBottom_coos_method")};
+    }
+};
 
 TEST_F(EventDispatch, CodesWithoutReactionOnlyBecomeTheLastCode) {
     for (const unsigned code : {20100u, 26500u, 99999u, 32500u, 36400u, 27500u}) {
         SCOPED_TRACE(code);
-        const QStringList before = shownTexts(*window);
-        const OverlayMode mode = overlay().mode();
+        overlay().showPanel(OverlayMode::Closed, "before");
+        bottomBar().setNetworkInfo(2010, "before", {});
+        bottomBar().setHardwareInfo("before", {}, {}, {});
+        bottomBar().setLocationInfo("before", "before");
+        const QStringList bottom = bottomTexts();
+        const QStringList top = shownTexts(topBar());
         controller().receiveFromEngine(code);
         EXPECT_EQ(static_cast<unsigned>(controller().lastEventCode), code);
-        EXPECT_EQ(overlay().mode(), mode);
-        EXPECT_EQ(shownTexts(*window), before);
+        EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
+        EXPECT_EQ(overlay().text(), "before");
+        EXPECT_EQ(bottomTexts(), bottom);
+        EXPECT_EQ(shownTexts(topBar()), top);
     }
 }
 
@@ -111,12 +130,12 @@ TEST_F(EventDispatch, AFinishedSpeedTestIsStoredShownAndCounted) {
     EXPECT_EQ(rows[0].resultId(), 4242u);
     EXPECT_EQ(window->currentPageCode(), app::PageCode::Results);
     ASSERT_TRUE(objects().resultsPage);
-    const PageResults& results = *objects().resultsPage;
-    // A speed test's results: no score tab, that of the full test.
-    EXPECT_TRUE(results.form().BUTTON_result_score->isHidden());
-    EXPECT_TRUE(results.form().TXT_serverDescAdd->text().startsWith("Lyon"))
-        << results.form().TXT_serverDescAdd->text().toStdString();
-    EXPECT_FALSE(results.form().LOGO_IPv6_Server->isHidden());
+    // A speed result opens on its analysis, with the pool's description.
+    EXPECT_EQ(objects().resultsPage->currentTab(), "BUTTON_result_analyse");
+    const Ui::PageResults& page = objects().resultsPage->form();
+    EXPECT_TRUE(page.TXT_serverDescAdd->text().startsWith("Lyon"))
+        << page.TXT_serverDescAdd->text().toStdString();
+    EXPECT_FALSE(page.LOGO_IPv6_Server->isHidden());
     EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestLastResultReady);
 }
@@ -141,35 +160,35 @@ TEST_F(EventDispatch, OnlyCompleteSuccessfulResultsReachTheHistory) {
 TEST_F(EventDispatch, NetworkTextsNameEachProviderOnce) {
     struct Case {
         const char* network;
+        int type;  // shown as its glyph
         const char* provider;
     };
     const Case cases[] = {
-        {R"({"type":2003,"ipV6":{"ispName":"Six","technology":"fiber"}})", "Six"},
+        {R"({"type":2003,"ipV6":{"ispName":"Six","technology":"fiber"}})", 2003, "Six"},
         {R"({"type":2003,"ipV4":{"ispName":"Same","technology":"dsl"},)"
          R"("ipV6":{"ispName":"Same","technology":"fiber"}})",
-         "Same"},
+         2003, "Same"},
         {R"({"type":2001,"ipV4":{"ispName":"Four","technology":"dsl"},)"
          R"("ipV6":{"ispName":"Six","technology":"fiber"}})",
-         "Four / Six"},
-        {R"({"type":2000})", ""},
+         2001, "Four / Six"},
+        {R"({"type":2000})", 2000, ""},
     };
-    const auto* provider = bottomBar().findChild<QLabel*>("TXT_menuBottom_infos_net");
-    ASSERT_NE(provider, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.network);
         engine->networkRecord = RecordedEngine::fromJson<zelto::Network>(c.network);
+        bottomBar().setNetworkInfo(2010, "before", {});
         controller().receiveFromEngine(zelto::ZeltoEventNetworkDisconnection);
-        EXPECT_EQ(provider->text(), c.provider);
+        EXPECT_EQ(bottomTexts()[0], shell::networkGlyph(c.type));
+        EXPECT_EQ(bottomText("TXT_menuBottom_infos_net"), c.provider);
     }
 }
 
 TEST_F(EventDispatch, NetworkLossWithoutTestOrServerListDoesNothing) {
-    const QStringList before = shownTexts(*window);
-    const OverlayMode mode = overlay().mode();
+    overlay().showPanel(OverlayMode::Closed, "before");
     controller().pendingAction = app::ApplicationController::Test;
     controller().receiveFromEngine(zelto::ZeltoEventNetworkUnavailable);
-    EXPECT_EQ(overlay().mode(), mode);
-    EXPECT_EQ(shownTexts(*window), before);
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
+    EXPECT_EQ(overlay().text(), "before");
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventNetworkUnavailable);
 }
 

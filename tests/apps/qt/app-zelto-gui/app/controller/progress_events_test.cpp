@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "account/page_servers_list.h"
+#include "account/page_servers_list_form.h"
 #include "apps/support/qt_printers.h"
 #include "pages/page_browse_test.h"
 #include "pages/page_speed_test.h"
@@ -164,7 +165,7 @@ TEST_F(ProgressEvents, PoolErrorOpensTheChoiceOnlyAbove100Pools) {
         SCOPED_TRACE(c.pools);
         PageServersList& list = openServerList(c.pools);
         controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsError);
-        EXPECT_EQ(list.record.of("showChoice").size(), c.choice ? 1 : 0);
+        EXPECT_EQ(window->serverChoiceOpen, c.choice);
         EXPECT_EQ(speedPage().serversList.isNull(), !c.choice);
         EXPECT_EQ(overlay().mode() == OverlayMode::Toast, !c.choice);
         ASSERT_TRUE(window->showPage(app::PageCode::Browse));
@@ -175,12 +176,14 @@ TEST_F(ProgressEvents, PoolsAreListedOnlyWhenTheListWasAskedFor) {
     PageServersList& list = openServerList(3);
     controller().pendingAction = app::ApplicationController::Test;
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsReady);
-    EXPECT_TRUE(list.record.calls().isEmpty());
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(list.waiting());
 
     controller().pendingAction = app::ApplicationController::List;
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsReady);
-    EXPECT_EQ(list.record.calls(), (QStringList{"setPools(3)", "setWaiting(true)", "fillList()",
-                                                "setLoadingText(MapsRetreivingInfo\n3)"}));
+    EXPECT_TRUE(list.waiting());
+    EXPECT_FALSE(list.form().ZONE_loading->isHidden());
+    EXPECT_EQ(list.form().TXT_loading->text(), "MapsRetreivingInfo\n3");
     EXPECT_EQ(list.count(), 3);
 }
 
@@ -196,11 +199,11 @@ TEST_F(ProgressEvents, TheFullTestMovesToTheNextPageAfterEachPart) {
         SCOPED_TRACE(std::string(c.test) + " " + std::to_string(c.code));
         showPage(c.code == 36000 ? Browse : Speed);
         ASSERT_TRUE(controller().launchTest(c.test));
-        window->motionController()->record.clear();
+        const qint64 snapshot = window->motionController()->snapshot().cacheKey();
         controller().receiveFromEngine(c.code);
         EXPECT_EQ(window->currentPageCode(), c.page);
-        EXPECT_EQ(window->motionController()->record.of("startTransition").size(),
-                  c.page == Speed ? 0 : 1);
+        // A slide takes a new snapshot of the page it leaves.
+        EXPECT_EQ(window->motionController()->snapshot().cacheKey() != snapshot, c.page != Speed);
         ASSERT_TRUE(window->showPage(app::PageCode::FullResults));
     }
 }

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QObject>
-#include <QTest>
+#include <QWidget>
 
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
-#include "shell/front_of_all.h"
 
 namespace {
 
@@ -67,28 +67,36 @@ TEST_F(Routing, TheNativeWindowsFocusSetsTheWindowActiveFlag) {
 }
 
 TEST_F(Routing, PointerEntriesReachTheBarsAndTheMenuByName) {
-    // What each receiver does with its entry: the top bar's menu button opens
-    // the root menu, the bottom bar's network logo the device panel.
     struct Case {
         const char* name;
-        bool menuOpened, infosOpened, menuCell;
+        bool top, menu, bottom;
     };
     for (const Case& c :
-         {Case{"BUTTON_rootMenu", true, false, false}, Case{"CELL_menu_B2", false, false, true},
-          Case{"LOGO_menuBottom_infos", false, true, false},
+         {Case{"BUTTON_rootMenu", true, false, false}, Case{"BACK_history", true, false, false},
+          Case{"CELL_menu_B2", false, true, false}, Case{"ZONE_encapsuler", false, false, true},
+          Case{"LOGO_menuBottom_infos", false, false, true},
           Case{"ZONE_other", false, false, false}}) {
         SCOPED_TRACE(c.name);
-        // The bottom bar takes no entry under the start-up overlay.
-        overlay().showPanel(OverlayMode::Closed, "routing");
-        window->showMainMenu(false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMainMenuOpen(); }, 5000));
-        window->swapHardwareInfo(false, true);
-        rootMenu().record.clear();
-        EXPECT_TRUE(route(c.name, QEvent(QEvent::Enter)));
-        EXPECT_EQ(window->isMainMenuOpen(), c.menuOpened);
-        EXPECT_EQ(window->hardwareInfoOpen(), c.infosOpened);
-        const QString hover = QString("hoverChanged(%1)").arg(c.name);
-        EXPECT_EQ(rootMenu().record.calls().contains(hover), c.menuCell);
+        // Each bar reads its clock for each entry it takes; the menu styles
+        // the cell entered.
+        int topEntries = 0;
+        int bottomEntries = 0;
+        topBar().setClock([&topEntries] {
+            ++topEntries;
+            return QDateTime::currentDateTime();
+        });
+        bottomBar().setClock([&bottomEntries] {
+            ++bottomEntries;
+            return QDateTime::currentDateTime();
+        });
+        QWidget entered;
+        entered.setObjectName(c.name);
+        QEvent enter(QEvent::Enter);
+        EXPECT_TRUE(
+            app::Application::route(&entered, &enter, [](QObject*, QEvent*) { return true; }));
+        EXPECT_EQ(topEntries > 0, c.top);
+        EXPECT_EQ(!entered.styleSheet().isEmpty(), c.menu);
+        EXPECT_EQ(bottomEntries > 0, c.bottom);
     }
 }
 

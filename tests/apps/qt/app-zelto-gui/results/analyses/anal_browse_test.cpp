@@ -1,5 +1,6 @@
-// The browsing analysis: its form, the five graded rows, the average card,
-// the legend, and how it reads a short or an empty test.
+// The browsing analysis: its form, the five graded rows (pages that did not
+// load marked), the average card, the legend, and how it reads a short or an
+// empty test.
 #include "results/anal_browse.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,28 @@ TEST_F(BrowseAnalysis, AShortTestFillsTheRowsItHasAndHidesTheOthers) {
     EXPECT_EQ(form().TXT_resultsBrowse_GlobalPerf->text(), "100.0%");
     EXPECT_EQ(form().TXT_resultsBrowse_GlobalPerf->styleSheet(), "color:rgb(46,178,36);");
     EXPECT_EQ(cardCorner(form().GRAPH_resultsBrowse), shell::colorGreen) << "not the legend's lime";
+}
+
+TEST_F(BrowseAnalysis, APageThatDidNotLoadReadsFailedOverAnEmptyBar) {
+    // An untrusted certificate and a time-out among three pages.
+    result_ = RecordedEngine::fromJson<zelto::TestResult>(
+        R"({"config":{"type":5},"browse":{"performanceRateAverage":30,"samples":[)"
+        R"({"url":"https://a.example/","status":1001,"performanceRate":90},)"
+        R"({"url":"https://b.example/","status":1004,"performanceRate":0},)"
+        R"({"url":"https://c.example/","status":1005,"performanceRate":0}]}})");
+    view().setBrowse(*result_.browse(), false);
+    const auto rates = form().rates();
+    const auto bars = form().bars();
+    EXPECT_EQ(rates[0]->text(), "90.00%");
+    EXPECT_GT(barWidth(bars[0]), 0);
+    for (const std::size_t i : {1u, 2u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rates[i]->text(), window->translateKey("Failed"));
+        EXPECT_EQ(rates[i]->styleSheet(), "color:rgb(226,7,34);");
+        EXPECT_EQ(barWidth(bars[i]), 0);
+        EXPECT_FALSE(form().addresses()[i]->isHidden());
+    }
+    EXPECT_EQ(form().TXT_resultsBrowse_GlobalPerf->text(), "30.00%");
 }
 
 TEST_F(BrowseAnalysis, WithoutPagesNothingIsFilled) {

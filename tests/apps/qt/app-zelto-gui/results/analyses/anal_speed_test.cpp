@@ -12,6 +12,7 @@
 #include <string>
 
 #include "analyses_fixture.h"
+#include "apps/qt/app-zelto-gui/results/text_fits.h"
 #include "apps/qt/app-zelto-gui/shell/bars/bars_fixture.h"
 #include "results/anal_speed_form.h"
 #include "shell/charts/chart_interact_flow.h"
@@ -144,6 +145,19 @@ TEST_F(SpeedAnalysis, TheReadoutFollowsThePointerAtMostEvery30Ms) {
     moveOverCharts(60, 100, 20);
     EXPECT_EQ(f().TXT_latValue->text(), latencyText("5.00"));
     EXPECT_EQ(f().GRAPH_chart->highlightIndex(), 0);
+}
+
+TEST_F(SpeedAnalysis, AFastTestsReadoutIsWholeWithItsUnit) {
+    const zelto_gui_test::KeyTexts texts{{{"Mbps", "Mbit/s"}}};
+    open(R"({"config":{"type":4},"speed":{"download":)" + phase(40281e6, 10) + R"(,"upload":)" +
+         phase(4248e6, 10) + "}}");
+    moveOverCharts(130, 100, 30);
+    for (QLabel* value : {f().TXT_downValue, f().TXT_upValue}) {
+        EXPECT_TRUE(value->text().contains(" Mbit/s")) << value->text().toStdString();
+        EXPECT_TRUE(zelto_gui_test::textFits(value));
+        EXPECT_EQ(value->geometry().right() + 1, f().GRAPH_flow->geometry().right() + 1)
+            << "on the charts' right edge";
+    }
 }
 
 TEST_F(SpeedAnalysis, TheChartsEdgesCountAsOutside) {

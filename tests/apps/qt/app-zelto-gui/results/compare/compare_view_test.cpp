@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/stores/application_setting.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/qt/app-zelto-gui/results/text_fits.h"
 #include "apps/support/qt_printers.h"
 #include "engine/api/record/record_access.h"
 #include "engine/api/test_result/test_result_record_data.h"
@@ -133,6 +135,30 @@ TEST_F(CompareView, EachTestTypeWritesItsFigureAndUnit) {
     }
 }
 
+TEST_F(CompareView, SpeedFiguresTakeTheChosenUnitWhole) {
+    const zelto_gui_test::KeyTexts units{{{"kbps", "kbit/s"}, {"Mbps", "Mbit/s"}}};
+    app::ApplicationSetting& settings = *controller().appSettings;
+    settings.translate();
+    struct Case {
+        const char* unit;
+        double figure;  // kbit/s
+        QString text;
+    };
+    for (const Case& c : {Case{"Mbps", 95400, "95.40 Mbit/s"}, Case{"kbps", 95400, "95400 kbit/s"},
+                          // 66 Gbit/s: eight digits
+                          Case{"kbps", 66364514, "66364514 kbit/s"}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        settings.setUnit(c.unit);
+        filled(app::PageCode::Speed, {row("A", c.figure)}, {row("B", c.figure)},
+               record(c.figure, kNov14));
+        for (QLabel* value : {form().locRows()[0].value, form().natRows()[0].value}) {
+            EXPECT_EQ(value->text(), c.text);
+            EXPECT_TRUE(zelto_gui_test::textFits(value));
+        }
+        EXPECT_TRUE(form().TXT_loc_record->text().contains("<b>" + c.text + "</b>"));
+    }
+}
+
 TEST_F(CompareView, RowsPastTheFifthCountInTheTotalsAndTheScale) {
     std::vector<zelto::TestResultStat> local;
     for (quint32 i = 1; i <= 6; ++i) {
@@ -150,6 +176,13 @@ TEST_F(CompareView, RowsPastTheFifthCountInTheTotalsAndTheScale) {
     for (std::size_t i = 1; i < 5; ++i) {
         EXPECT_TRUE(form().natRows()[i].zone->isHidden()) << i;
     }
+}
+
+TEST_F(CompareView, OneTestIsCountedInTheSingular) {
+    filled(app::PageCode::FullResults, {row("ISP", 10, 1, kNov14)}, {row("B", 10, 3, 0)});
+    EXPECT_TRUE(form().TXT_loc_desc->text().startsWith(key("CardTest_%1").arg(1) + " - "))
+        << form().TXT_loc_desc->text().toStdString();
+    EXPECT_NE(key("CardTest_%1"), key("CardTests_%1"));
 }
 
 TEST_F(CompareView, UnnamedRowsAreHiddenAndAnUnnamedFirstRowCountsNothing) {

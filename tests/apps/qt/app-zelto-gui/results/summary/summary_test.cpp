@@ -1,7 +1,8 @@
 // The full test's summary: its cards' places, the speed figures in the
-// display unit, the graded browsing and streaming cards (a rate that is no
-// number included), the live TCP figures handed to the result page, and the
-// controller filling it at the end of a full test.
+// display unit (each with its unit, each whole in its card), the graded
+// browsing and streaming cards (a rate that is no number included, pages
+// that did not load), the live TCP figures handed to the result page, and
+// the controller filling it at the end of a full test.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -9,11 +10,15 @@
 #include <QLabel>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "apps/qt/app-zelto-gui/results/results_page_fixture.h"
+#include "apps/qt/app-zelto-gui/results/text_fits.h"
 #include "engine/api/event_type.h"
 #include "engine/api/record/record_access.h"
 #include "engine/api/test_result/test_result_data.h"
+#include "results/page_results.h"
+#include "results/page_results_form.h"
 #include "results/results_full.h"
 #include "results/results_full_form.h"
 #include "shell/style/app_fonts.h"
@@ -28,10 +33,14 @@ const QColor kOrange(243, 145, 0);
 const QColor kRed(226, 7, 34);
 const QColor kGrey(171, 171, 171);
 
+// The averages of the regular period are the test's averages; those with
+// the slow start counted differ, so that a view showing them is seen.
 const std::string kSpeedResult =
     R"({"resultId":4,"score":12345,"config":{"type":7},"speed":{)"
-    R"("download":{"peak":95270000,"averageIncludingSlowStart":90000000},)"
-    R"("upload":{"peak":40100000,"averageIncludingSlowStart":38000000},)"
+    R"("download":{"peak":95270000,"averageExcludingSlowStart":90000000,)"
+    R"("averageIncludingSlowStart":70000000},)"
+    R"("upload":{"peak":40100000,"averageExcludingSlowStart":38000000,)"
+    R"("averageIncludingSlowStart":30000000},)"
     R"("latency":{"minimum":12.3,"average":15.5,"jitter":3.2}}})";
 
 class Summary : public zelto_gui_test::ResultsPageFixture {
@@ -82,8 +91,9 @@ TEST_F(Summary, CardsLieAlongTheBottomWithTheirGlyphsAndFaces) {
     const Qt::Alignment leftBottom = Qt::AlignLeft | Qt::AlignBottom;
     for (const Text& t :
          {Text{form().TXT_resultsLatPeakUnit, {120, 78, 61, 40}, 15, leftBottom},
-          Text{form().TXT_resultsLatPeak, {55, 70, 81, 51}, 30, leftBottom},
-          Text{form().TXT_resultsDownPeak, {55, 70, 91, 51}, 30, leftBottom},
+          // The big numbers end where their units begin.
+          Text{form().TXT_resultsLatPeak, {55, 70, 65, 51}, 30, leftBottom},
+          Text{form().TXT_resultsDownPeak, {55, 70, 85, 51}, 30, leftBottom},
           Text{form().TXT_resultsLatMin, {55, 60, 131, 20}, 11, Qt::AlignLeft | Qt::AlignVCenter},
           Text{form().TXT_resultsStreamScore,
                {42, 80, 111, 41},
@@ -115,6 +125,78 @@ TEST_F(Summary, SpeedCardsShowThePeakInTheDisplayUnitAndTheMinimumLatency) {
     // Nothing was said of browsing and streaming.
     EXPECT_EQ(form().TXT_resultsBrowseScore->text(), "...");
     EXPECT_EQ(cardPixel(form().GRAPH_background_stream, 180, 22), QColor(0xE0, 0xE0, 0xE0));
+}
+
+TEST_F(Summary, EveryRateCarriesTheChosenUnitAndFitsItsCardInEachUnit) {
+    // Unit names as the translation file writes them, longer than the keys.
+    const zelto_gui_test::KeyTexts units{
+        {{"kbps", "kbit/s"}, {"kiops", "Kibit/s"}, {"Mbps", "Mbit/s"}, {"Miops", "Mibit/s"}}};
+    app::ApplicationSetting& settings = *controller().appSettings;
+    settings.translate();
+    showSummary();
+    // A figure's big number ends where its unit begins.
+    EXPECT_LE(form().TXT_resultsDownPeak->geometry().right(),
+              form().TXT_resultsDownPeakUnit->geometry().left());
+    for (const char* unit : {"kbps", "kiops", "Mbps", "Miops"}) {
+        settings.setUnit(unit);
+        ASSERT_FALSE(settings.unitName().isEmpty()) << unit;
+        // 95 Mbit/s, 66 Gbit/s (eight digits in kbit/s), 400 Gbit/s.
+        for (const double peak : {95.27e6, 66.364514e9, 400e9}) {
+            SCOPED_TRACE(std::string(unit) + " " + std::to_string(peak));
+            const std::string speed = R"("peak":)" + std::to_string(peak) +
+                                      R"(,"averageExcludingSlowStart":)" +
+                                      std::to_string(peak * 0.9);
+            showSummary().setResult(result(R"({"config":{"type":7},"speed":{"download":{)" + speed +
+                                           R"(},"upload":{)" + speed + "}}}"));
+            for (QLabel* unitLabel :
+                 {form().TXT_resultsDownPeakUnit, form().TXT_resultsUpPeakUnit}) {
+                EXPECT_EQ(unitLabel->text(), settings.unitName());
+            }
+            for (QLabel* average : {form().TXT_resultsDownAvg, form().TXT_resultsUpAvg}) {
+                EXPECT_TRUE(average->text().endsWith(" " + settings.unitName()))
+                    << average->text().toStdString();
+            }
+            for (QLabel* label : {form().TXT_resultsDownPeak, form().TXT_resultsDownPeakUnit,
+                                  form().TXT_resultsDownAvg, form().TXT_resultsUpPeak,
+                                  form().TXT_resultsUpPeakUnit, form().TXT_resultsUpAvg}) {
+                EXPECT_TRUE(zelto_gui_test::textFits(label));
+            }
+        }
+    }
+}
+
+TEST_F(Summary, TheBrowsingCardCountsThePagesThatDidNotLoad) {
+    const QString rating = "Rated on a scale of 0 to 100 %";
+    const zelto_gui_test::KeyTexts texts{{{"ExplainRating", rating}, {"Failed", "Failed"}}};
+    struct Case {
+        const char* name;
+        std::vector<int> statuses;
+        QString explain;
+        QString style;
+    };
+    const Case cases[] = {
+        {"all loaded", {1001, 1001, 1001}, rating, "color:rgb(171,171,171);"},
+        // An untrusted certificate, a time-out, a page skipped at the end.
+        {"three of five failed",
+         {1001, 1004, 1001, 1005, 1008},
+         "Failed : 3 / 5",
+         "color:rgb(226,7,34);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string samples;
+        for (const int status : c.statuses) {
+            samples += std::string(samples.empty() ? "" : ",") + R"({"status":)" +
+                       std::to_string(status) + "}";
+        }
+        showSummary().setResult(result(R"({"config":{"type":7},"browse":{)"
+                                       R"("performanceRateAverage":36,"samples":[)" +
+                                       samples + "]}}"));
+        EXPECT_EQ(form().TXT_resultsBrowseExplain->text(), c.explain);
+        EXPECT_EQ(form().TXT_resultsBrowseExplain->styleSheet(), c.style);
+        EXPECT_TRUE(zelto_gui_test::textFits(form().TXT_resultsBrowseExplain));
+        EXPECT_EQ(form().TXT_resultsBrowseScore->text(), "36.00 %");
+    }
 }
 
 TEST_F(Summary, WithoutASpeedPartTheSpeedCardsKeepTheirPlaceholdersButNotTheirTitles) {
@@ -188,13 +270,35 @@ TEST_F(Summary, BrowsingAndStreamingCardsTakeTheColourOfTheirRate) {
 
 class SummaryTcp : public Summary {
 protected:
+    // What the result page shows of the TCP figures after the summary was
+    // filled: the values of each frame whose button came up, "|" between
+    // them, "ms" standing for the unit's translation; and each shown
+    // button lies where the full test's layout puts it.
     QStringList handedOver(const std::string& liveTest) {
         if (!liveTest.empty()) {
             engine->testRecord = RecordedEngine::fromJson<zelto::Test>(liveTest);
         }
         showSummary().setResult(result(kSpeedResult));
-        const CallRecord& page = objects().resultsPage->record;
-        return page.of("setTcpDownload") + page.of("setTcpUpload");
+        const Ui::PageResults& page = objects().resultsPage->form();
+        const QString ms = window->translateKey("ms");
+        const auto values = [&ms](std::initializer_list<QLabel*> labels) {
+            QStringList texts;
+            for (QLabel* label : labels) {
+                texts << label->text().replace(ms, "ms");
+            }
+            return texts.join('|');
+        };
+        QStringList shown;
+        if (!page.BUTTON_tcpDown->isHidden()) {
+            EXPECT_EQ(page.BUTTON_tcpDown->pos(), QPoint(180, 440));
+            shown << "down " + values({page.TXT_val_downLost, page.TXT_val_downLat,
+                                       page.TXT_val_downJit});
+        }
+        if (!page.BUTTON_tcpUp->isHidden()) {
+            EXPECT_EQ(page.BUTTON_tcpUp->pos(), QPoint(378, 440));
+            shown << "up " + values({page.TXT_val_upLat, page.TXT_val_upJit});
+        }
+        return shown;
     }
 };
 
@@ -207,7 +311,7 @@ TEST_F(SummaryTcp, TheLiveTestsFiguresReachTheResultPageWhenOneIsAboveZero) {
     const Case cases[] = {
         {"loss alone",
          R"("download":{"tcpPacketLoss":0.5},"upload":{})",
-         {"setTcpDownload(true|0.500|0|0)"}},
+         {"down 0.500 %|0 ms|0 ms"}},
         {"all zero or below",
          R"("download":{"tcpPacketLoss":-1,"tcpLoadedLatency":0},)"
          R"("upload":{"tcpLoadedLatency":0,"tcpLoadedJitter":-2})",
@@ -215,10 +319,8 @@ TEST_F(SummaryTcp, TheLiveTestsFiguresReachTheResultPageWhenOneIsAboveZero) {
         {"both phases",
          R"("download":{"tcpPacketLoss":0.01,"tcpLoadedLatency":25.4,"tcpLoadedJitter":3.1},)"
          R"("upload":{"tcpLoadedLatency":1234.5,"tcpLoadedJitter":0})",
-         {"setTcpDownload(true|0.010|25.40|3.100)", "setTcpUpload(true| 1235|0)"}},
-        {"no upload part",
-         R"("download":{"tcpLoadedJitter":2})",
-         {"setTcpDownload(true|0|0|2.000)"}},
+         {"down 0.010 %|25.40 ms|3.100 ms", "up  1235 ms|0 ms"}},
+        {"no upload part", R"("download":{"tcpLoadedJitter":2})", {"down 0 %|0 ms|2.000 ms"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,8 +346,9 @@ TEST_F(Summary, TheEndOfAFullTestFillsTheSummary) {
     EXPECT_EQ(form().TXT_resultsDownPeak->text(), "5.000");
     EXPECT_EQ(form().TXT_resultsBrowseScore->text(), "87.25 %");
     ASSERT_NE(objects().resultsPage, nullptr);
-    EXPECT_EQ(objects().resultsPage->record.of("setTcpDownload"),
-              QStringList{"setTcpDownload(true|0|20.00|0)"});
+    const Ui::PageResults& page = objects().resultsPage->form();
+    EXPECT_FALSE(page.BUTTON_tcpDown->isHidden());
+    EXPECT_EQ(page.TXT_val_downLat->text(), "20.00 " + window->translateKey("ms"));
 }
 
 }  // namespace

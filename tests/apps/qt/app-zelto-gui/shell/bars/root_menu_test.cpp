@@ -239,6 +239,28 @@ TEST_F(RootMenu, TheSignedInCardOpensTheUserPageAndSigningOutBringsTheGuestBack)
     EXPECT_EQ(rootMenu().currentIndex(), 0);
 }
 
+TEST_F(RootMenu, TheSignedInCardSaysOneTestButManyTests) {
+    const KeyTexts texts({{"CardTest_%1", "%1 test"},
+                          {"CardTests_%1", "%1 tests"},
+                          {"LoginTestHere_%1", "%1 here"},
+                          {"LoginTestsHere_%1", "%1 here in all"}});
+    const struct {
+        int tests;
+        int here;
+        const char* card;
+    } cases[] = {
+        {1, 1, "<b>1 test</b></font><br/><font size='3'>1 here</font>"},
+        {0, 0, "<b>0 tests</b></font><br/><font size='3'>0 here in all</font>"},
+        {2, 1, "<b>2 tests</b></font><br/><font size='3'>1 here</font>"},
+        {1, 11, "<b>1 test</b></font><br/><font size='3'>11 here in all</font>"},
+    };
+    for (const auto& c : cases) {
+        rootMenu().setUser("Camille", c.tests, c.here);
+        EXPECT_TRUE(cellText(rootMenu(), 0, "TXT_cellRootMenu").contains(c.card))
+            << cellText(rootMenu(), 0, "TXT_cellRootMenu").toStdString();
+    }
+}
+
 TEST_F(RootMenu, ALanguageChangeRetitlesTheCellsAndReopensTheChosenPage) {
     rootMenu().selectByName("speed");
     const KeyTexts texts({{"SpeedTest", "Vitesse"}, {"History", "Historique"}});

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "shell/front_of_all.h"
+#include "shell/root_menu_top.h"
 
 namespace zelto_gui_test {
 
@@ -26,6 +28,11 @@ protected:
                zones.indexOf(window->form().rootMenuBottom);
     }
     static bool shown(const QWidget* widget) { return !widget->isHidden(); }
+    // The top bar's page title and subtitle as shown.
+    QString topTitle() const { return topBar().findChild<QLabel*>("TXT_menuTop_title")->text(); }
+    QString topSubtitle() const {
+        return topBar().findChild<QLabel*>("TXT_menuTop_subtitle")->text();
+    }
 };
 
 }  // namespace zelto_gui_test

@@ -180,7 +180,7 @@ TEST_F(Panels, EachModeShowsItsPanel) {
     };
     for (const ModeLook& look : looks) {
         SCOPED_TRACE(look.mode);
-        const QString text = "Message <b>" + overlayModeNumber(look.mode) + "</b>";
+        const QString text = "Message <b>" + QString::number(static_cast<int>(look.mode)) + "</b>";
         overlay().showPanel(look.mode, text);
         EXPECT_EQ(overlay().mode(), look.mode);
         EXPECT_TRUE(shown(&container()));
@@ -313,13 +313,13 @@ TEST_F(Panels, AToastOverAFullOrSpeedTestSlidesBackToItsPage) {
     for (const Type type : {Type::Full, Type::Speed, Type::Browse, Type::None}) {
         SCOPED_TRACE(static_cast<int>(type));
         controller().requestedTestType = type;
-        window->motionController()->record.clear();
+        const qint64 before = window->motionController()->snapshot().cacheKey();
         overlay().showPanel(OverlayMode::Toast, "TestCanceled");
         ASSERT_TRUE(QTest::qWaitFor([&] { return container().pos() == QPoint(0, 480); }, 10000));
         QCoreApplication::processEvents();
         const bool back = type == Type::Full || type == Type::Speed;
-        EXPECT_EQ(window->motionController()->record.of("startTransition"),
-                  back ? QStringList{"startTransition(2000)"} : QStringList{});
+        // A slide takes a new snapshot of the page it leaves.
+        EXPECT_EQ(window->motionController()->snapshot().cacheKey() != before, back);
         overlay().toastClosed();
     }
 }
@@ -380,12 +380,11 @@ TEST_F(Panels, AClickBesideAMessageBoxClosesItButNotTheNewVersionOffer) {
         EXPECT_EQ(overlay().mode(), c.besideCloses ? OverlayMode::Closed : c.mode);
 
         overlay().showPanel(c.mode, "message");
-        topBar().setMenuButtonState("stop");
+        topBar().setSubtitle("before");
         form().cross->click();
         EXPECT_EQ(overlay().mode(), OverlayMode::Closed) << "the cross closes either";
-        // The top bar is back to no test: the menu's glyph.
-        EXPECT_EQ(topBar().findChild<QPushButton*>("BUTTON_rootMenu")->text(),
-                  QString(QChar(0xE001)));
+        // The top bar is back to no test event.
+        EXPECT_EQ(topSubtitle(), "");
     }
 }
 
@@ -395,11 +394,13 @@ TEST_F(Panels, TheConsentPanelIsMadeOnceAndToldWhetherItIsAnUpdate) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), form().encapsuler);
     EXPECT_FALSE(panel->isHidden());
+    const auto header = [panel] { return panel->findChild<QLabel*>("TXT_GDPR_header")->text(); };
+    EXPECT_EQ(header(), "GDPR1_init");
     overlay().showPanel(OverlayMode::Closed, "consent given");
 
     overlay().showPanel(OverlayMode::Consent, "false");
     EXPECT_EQ(overlay().gdprPanel, panel);
-    EXPECT_EQ(panel->record.of("setUpdate"), (QStringList{"setUpdate(true)", "setUpdate(false)"}));
+    EXPECT_EQ(header(), "GDPR1_update");
     overlay().showPanel(OverlayMode::Closed, "consent given");
     overlay().showPanel(OverlayMode::FullWindowError, "error");
     EXPECT_TRUE(form().encapsuler->isHidden());

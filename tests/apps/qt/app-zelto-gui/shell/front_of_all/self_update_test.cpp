@@ -10,8 +10,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -95,13 +93,12 @@ TEST_F(SelfUpdate, TheActionButtonOfEachCode) {
         SCOPED_TRACE(c.code);
         // The start-up screen's pulsing bar gives way to the button.
         overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
-        topBar().setTitle("Loading");
+        topBar().setTitle("before");
         overlay().setActionButton(c.code);
         EXPECT_TRUE(form().bar->isHidden());
         EXPECT_EQ(form().bar->pulseAnimation(), nullptr);
         EXPECT_EQ(form().message->geometry(), QRect(205, 370, 591, 71));
-        EXPECT_EQ(topBar().findChild<QLabel*>("TXT_menuTop_title")->text(),
-                  c.title ? "New version" : "Loading");
+        EXPECT_EQ(topTitle(), c.title ? "New version" : "before");
         EXPECT_EQ(form().action->isHidden(), c.text == nullptr);
         EXPECT_EQ(overlay().returnAfterClose(), c.text != nullptr);
         if (c.text != nullptr) {
@@ -209,9 +206,9 @@ TEST_F(SelfUpdate, TheDownloadShowsItsProgressAndTheStartedInstallerEndsTheProgr
     form().action->click();
     EXPECT_TRUE(controller().updateDownloading);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller().updateDownloading; }, 20000));
-    const QStringList progress = overlay().record.of("progressBarUpdate");
-    ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.last(), "progressBarUpdate(68000|68000)");
+    // The last progress shown was the whole file.
+    ASSERT_NE(form().bar->barItem(), nullptr);
+    EXPECT_EQ(form().bar->barItem()->rect().width(), 901);
     EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     EXPECT_EQ(form().action->text(), "Install");
     EXPECT_EQ(form().message->text(), "Install now?");
@@ -282,16 +279,14 @@ TEST_F(SelfUpdate, TheCrossDuringADownloadBringsTheOfferBack) {
     overlay().showPanel(OverlayMode::PanelBelowTopBar, "offer");
     overlay().setActionButton(0);
     controller().updateDownloading = true;
-    topBar().setMenuButtonState("stop");
-    overlay().record.clear();
+    topBar().setSubtitle("before");
 
     form().cross->click();
     EXPECT_FALSE(controller().updateDownloading);
-    EXPECT_EQ(overlay().record.of("showPanel").first(), "showPanel(0|Abort|false|false)");
     EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     EXPECT_EQ(overlay().actionButton(), 0);
-    // The top bar was left alone: still the stop glyph.
-    EXPECT_EQ(topBar().findChild<QPushButton*>("BUTTON_rootMenu")->text(), QString(QChar(0xE065)));
+    // The top bar is not reset as a closing overlay resets it.
+    EXPECT_EQ(topSubtitle(), "before");
 }
 
 }  // namespace

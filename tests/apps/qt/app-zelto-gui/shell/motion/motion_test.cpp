@@ -166,10 +166,11 @@ TEST_F(MotionOnWindow, OnTheDefaultPageOrBeforeSetUpThereIsNoSlide) {
     EXPECT_TRUE(form().prevPage->isHidden());
     EXPECT_TRUE(motion().snapshot().isNull());
 
+    // Before its set-up the controller has no window to slide.
     MotionController alone;
     alone.startTransition(0);
     alone.prepareTransition();
-    EXPECT_EQ(alone.record.calls(), (QStringList{"startTransition(0)", "prepareTransition()"}));
+    EXPECT_TRUE(alone.snapshot().isNull());
 }
 
 TEST_F(MotionOnWindow, PreparingResultsFreezesThePageAndUncoversTheLoader) {
@@ -269,10 +270,13 @@ TEST_F(MotionOnWindow, LosingTheFocusPutsTheWindowBackOverItsPage) {
         SCOPED_TRACE(owner->objectName().toStdString());
         auto* frameless = new NoBorderWindow(owner);
         objects().webViewWindow = frameless;
-        frameless->move(3, 3);
+        frameless->move(3, 4);
         QFocusEvent focusOut(QEvent::FocusOut);
         QCoreApplication::sendEvent(frameless, &focusOut);
-        EXPECT_EQ(frameless->pos(), page->form().ZONE_hide_scrolls->mapToGlobal(QPoint(0, 0)));
+        // Over the page's view zone.
+        const QWidget* zone = page->findChild<QWidget*>("ZONE_hide_scrolls");
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(frameless->pos(), zone->mapToGlobal(QPoint(0, 0)));
         delete frameless;
     }
 }

@@ -4,12 +4,17 @@
 // on a virtual X display.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 #include "account/globe/compact_list_server.h"
 #include "account/globe/globe.h"
+#include "account/globe_window.h"
 #include "account/pool_cell_view.h"
+#include "app/startup/application.h"
 #include "apps/qt/app-zelto-gui/account/servers/servers_fixture.h"
 
 namespace {
@@ -133,6 +138,48 @@ TEST_F(ServerChoice, AClusterUnderTheCursorShowsAtMostTenOfItsPools) {
     page.setWaiting(true);
     page.showCompactList(true, 200, 300, false, cluster);
     EXPECT_TRUE(compact->host()->isHidden());
+}
+
+// The user's road: the cursor rests on a pin and the mouse moves over the
+// globe window; the program's application hands the window system's move on
+// (the globe has no mouse tracking of its own), the globe repaints, picks the
+// cluster under the cursor and the compact list shows its pools.
+TEST_F(ServerChoice, TheMouseMovingOverAPinShowsItsPoolsAndOffTheGlobeHidesThem) {
+    GLsphere* globe = openWithGlobe({{1, "Paris", "cs", "fr", 48.85, 2.35},
+                                     {2, "Versailles", "os", "fr", 48.8, 2.13},
+                                     {3, "Madrid", "os", "es", 40.4, -3.7}});
+    ASSERT_NE(globe, nullptr);
+    NoBorder3D* globeWindow = objects().globeWindow;
+    ASSERT_NE(globeWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(globeWindow));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !globe->clusters().isEmpty(); }));
+    globe::sharedVelocity() = {};
+    CompactListServer* compact = globe->compactList;
+    ASSERT_NE(compact, nullptr);
+    ASSERT_TRUE(compact->host()->isHidden());
+
+    const auto moveTo = [&](QPoint onGlobe) {
+        QCursor::setPos(globe->mapToGlobal(onGlobe));
+        const QPointF inWindow = globeWindow->mapFromGlobal(globe->mapToGlobal(onGlobe));
+        QMouseEvent move(QEvent::MouseMove, inWindow, globe->mapToGlobal(QPointF(onGlobe)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        app::Application::route(globeWindow->windowHandle(), &move,
+                                [](QObject*, QEvent*) { return true; });
+    };
+    // Paris faces the viewer: its pin is at the globe's centre.
+    moveTo({275, 275});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compact->host()->isVisible(); }, 3000));
+    QStringList names;
+    for (const PoolCellView* shown : compact->findChildren<PoolCellView*>()) {
+        names.append(shown->form().TXT_chooseServer->text());
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Paris", "Versailles"}));
+    EXPECT_EQ(globe->selected, 0);
+
+    // Off the globe's disc, still inside the picking band.
+    moveTo({12, 275});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compact->host()->isHidden(); }, 3000));
 }
 
 }  // namespace
