@@ -213,7 +213,6 @@ void PageBrowseTest::loadCard(int index, const QStringList& finds, const QColor&
 }
 
 void PageBrowseTest::setStatus(bool showOverlay, bool showMasks, const QString& text) {
-    record.add("setStatus", {boolText(showOverlay), boolText(showMasks), text});
     ui->ZONE_disappear->raise();
     if (text.isEmpty()) {
         ui->LOADER_->stop(true);
@@ -230,7 +229,6 @@ void PageBrowseTest::setStatus(bool showOverlay, bool showMasks, const QString& 
 }
 
 void PageBrowseTest::setUrls(QStringList urls) {
-    record.add("setUrls", {urls.join(',')});
     const auto cards = ui->cards();
     const auto count = std::min<qsizetype>(urls.size(), Ui::BrowseTest::cardCount);
     for (qsizetype i = 0; i < count; ++i) {
@@ -242,7 +240,6 @@ void PageBrowseTest::setUrls(QStringList urls) {
 }
 
 void PageBrowseTest::setProgress(double percent) {
-    record.add("setProgress", {QString::number(percent)});
     ui->GRAPH_globalProgressBar->animateTo(browse_page::progressFraction(percent));
     ui->TXT_globalProgress->setText(browse_page::progressText(percent));
 }
@@ -261,8 +258,6 @@ void PageBrowseTest::showUrlResults(const QList<std::uint64_t>& bytesTransferred
     for (const auto value : performanceRates) {
         rates.append(QString::number(value));
     }
-    record.add("showUrlResults", {bytes.join(','), times.join(','), rates.join(','),
-                                  statuses.join(','), boolText(browseDisabled)});
 
     const qsizetype k = performanceRates.size() - 1;
     // Only the first five pages have a card; nothing else is read.
@@ -298,8 +293,11 @@ void PageBrowseTest::showUrlResults(const QList<std::uint64_t>& bytesTransferred
     }
 }
 
+void PageBrowseTest::endCards() {
+    ui->LOADER_browser->stop(true);
+}
+
 void PageBrowseTest::placeExternalWindow(QWidget* window) {
-    record.add("placeExternalWindow");
     if (window == nullptr) {
         return;
     }

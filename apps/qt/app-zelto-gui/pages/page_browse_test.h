@@ -9,8 +9,6 @@
 // browse view and layout while the page lives; they go with the page, and the
 // controller's guarded pointers to them clear themselves, so that the engine
 // never gets a view container on a destroyed view.
-//
-// What the controller hands it is also kept in `record`, as texts.
 #pragma once
 
 #include <QList>
@@ -21,7 +19,6 @@
 #include <memory>
 
 #include "pages/page_browse_test_form.h"
-#include "shell/call_record.h"
 
 class QLabel;
 
@@ -53,6 +50,8 @@ public:
                         const QList<std::uint32_t>& loadingTimes,
                         const QList<double>& performanceRates, const QStringList& statuses,
                         bool browseDisabled);
+    // The pages ended: no card is being measured any more.
+    void endCards();
     // Anchors the separate web-view window over the browser zone.
     void placeExternalWindow(QWidget* window);
     // The idle look (false, at construction) or the running look (true).
@@ -66,8 +65,6 @@ public:
     // True once the page shows a running test; the main window anchors its
     // web-view window over the page only then.
     bool testShown = false;
-
-    CallRecord record;
 
 public slots:
     // The start button: starts the prepared tests unless a series runs.

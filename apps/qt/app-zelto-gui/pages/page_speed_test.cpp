@@ -19,6 +19,7 @@
 #include "shell/charts/chart_latency.h"
 #include "shell/charts/chart_rate_flow.h"
 #include "shell/display_helpers.h"
+#include "shell/flag_picture.h"
 #include "shell/front_of_all.h"
 #include "shell/gauges/gradient_gauge.h"
 #include "shell/gauges/unit_gauge.h"
@@ -30,7 +31,6 @@
 #include "shell/style/palette.h"
 #include "shell/style/style_sheets.h"
 #include "shell/svg_view.h"
-#include "shell/flag_picture.h"
 
 // Named: a unity batch shares the anonymous namespace with its neighbours.
 namespace speed_page {
@@ -42,6 +42,16 @@ QString fixed(double value, quint8 width, bool keepZeros, const char* side) {
 // A result text of the strip: five places, zeros kept, right-aligned.
 QString stripFigure(double value) {
     return fixed(value, 5, true, "right");
+}
+
+// The largest pixel size, from the form's own down to 6, at which `text` in
+// `font` fits `width`: an eight-figure rate in kbit/s shrinks rather than
+// losing its first figures at the label's edge.
+QFont fittingFont(QFont font, const QString& text, int width) {
+    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > width) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
 }
 
 QPixmap fitted(const QString& path) {
@@ -141,6 +151,11 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
                                          f.TXT_resultsUpPeak, f.TXT_resultsUpPeakUnit}) {
         green->setStyleSheet(shell::styleTextLime);
     }
+    for (const QLabel* figure :
+         {f.TXT_gaugeResult, f.TXT_resultsDownPeak, f.TXT_resultsDownAvg, f.TXT_resultsUpPeak,
+          f.TXT_resultsUpAvg, f.TXT_resultsLatMin, f.TXT_resultsLatAvg, f.TXT_resultsLatJitter}) {
+        figureFonts.insert(figure, figure->font());
+    }
     f.LOGO_i->setStyleSheet(shell::styleTextLight);
     f.BUTTON_launch->setStyleSheet(shell::styleButtonDark + shell::styleButtonRound);
     f.BUTTON_launchSponsor->setStyleSheet(shell::styleButtonLink);
@@ -166,10 +181,13 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
     f.GRAPH_gradient->raise();
     f.GRAPH_gradient->show();
     f.GRAPH_gaugeUnit->raise();
-    for (QWidget* light : std::initializer_list<QWidget*>{f.TXT_gaugeResult, f.TXT_gaugeResultUnit,
-                                                          f.TXT_gaugePhase, f.LOGO_gaugePhase}) {
-        light->setStyleSheet(shell::styleTextLight);
+    // The rate, its unit and the status stand on the gauge's light centre:
+    // dark, as every other text on the light page.
+    for (QWidget* onCentre : std::initializer_list<QWidget*>{
+             f.TXT_gaugeResult, f.TXT_gaugeResultUnit, f.TXT_gaugePhase}) {
+        onCentre->setStyleSheet(shell::styleTextDark);
     }
+    f.LOGO_gaugePhase->setStyleSheet(shell::styleTextLight);
     f.TXT_gaugeProgress->setStyleSheet(shell::styleTextLime);
     drawTexts();
     f.ZONE_background->setStyleSheet(shell::styleBackgroundLight);
@@ -198,8 +216,7 @@ void PageSpeedTest::showHome(bool home) {
         f.GRAPH_waiting->playGradientArc();
         f.ZONE_homePage->show();
         f.ZONE_homePage->raise();
-        f.GRAPH_gauge->load("gauge", {QStringLiteral("id=\"ext\"")},
-                            {QStringLiteral("id=\"ext\" fill-opacity=\"0.2\"")}, true);
+        loadDial(0.2);
         f.BUTTON_serverChoice->show();
         f.BUTTON_serverChoice->raise();
         connect(f.BUTTON_serverChoice, SIGNAL(clicked(bool)), this, SLOT(openChooseServer(bool)),
@@ -232,7 +249,7 @@ void PageSpeedTest::showHome(bool home) {
     f.ZONE_homePage->hide();
     f.GRAPH_gradient->showValue(0);
     f.GRAPH_gaugeUnit->setVal(0);
-    f.GRAPH_gauge->load("gauge", {}, {}, true);
+    loadDial(1.0);
     disconnect(f.BUTTON_serverChoice, SIGNAL(clicked(bool)), this, SLOT(openChooseServer(bool)));
     f.BUTTON_serverChoice->hide();
     for (QWidget* running :
@@ -242,6 +259,14 @@ void PageSpeedTest::showHome(bool home) {
           static_cast<QWidget*>(f.TXT_current)}) {
         running->show();
     }
+}
+
+void PageSpeedTest::loadDial(qreal figureOpacity) {
+    // The scale's figures are the tick gauge's, placed clear of the coloured
+    // arc; the drawing's own stay unseen.
+    ui->GRAPH_gauge->load("gauge", {QStringLiteral("id=\"ext\"")},
+                          {QStringLiteral("id=\"ext\" fill-opacity=\"0\"")}, true);
+    ui->GRAPH_gaugeUnit->setFigureOpacity(figureOpacity);
 }
 
 void PageSpeedTest::startTest(bool) {
@@ -286,15 +311,12 @@ void PageSpeedTest::releaseServerList() {
 }
 
 void PageSpeedTest::closeServerChoice() {
-    record.add("closeServerChoice");
     releaseServerList();
 }
 
 void PageSpeedTest::setServerDisplay(const QString& kind, const QString& place,
                                      const QString& bandwidthAndHoster, const QString& country,
                                      const QString& logoUrl, const QString& hosterUrl, bool ipV6) {
-    record.add("setServerDisplay",
-               {kind, place, bandwidthAndHoster, country, logoUrl, hosterUrl, boolText(ipV6)});
     showServer(kind, place, bandwidthAndHoster, country, logoUrl, hosterUrl, ipV6);
 }
 
@@ -368,12 +390,10 @@ void PageSpeedTest::setCurrentPhase(const QString& phase) {
 }
 
 void PageSpeedTest::setStatusText(const QString& text) {
-    record.add("setStatusText", {text});
     ui->TXT_gaugePhase->setText(text);
 }
 
 void PageSpeedTest::startTransfer(unsigned duration, const QString& direction) {
-    record.add("startTransfer", {QString::number(duration), direction});
     Ui::PageSpeedTest& f = *ui;
     f.GRAPH_curve->reset();
     f.GRAPH_curve->configure(shell::colorBlue, shell::colorLime, static_cast<int>(duration));
@@ -397,7 +417,6 @@ void PageSpeedTest::showWaitingProgress(double percent) {
 }
 
 void PageSpeedTest::addBitrateSamples(std::vector<zelto::TestBitrateSample> samples) {
-    record.add("addBitrateSamples", {QString::number(samples.size())});
     if (samples.empty() || samples.back().slowStartPeriod()) {
         return;
     }
@@ -407,8 +426,8 @@ void PageSpeedTest::addBitrateSamples(std::vector<zelto::TestBitrateSample> samp
     f.TXT_gaugeResult->show();
     f.TXT_gaugeResultUnit->show();
     const app::ApplicationSetting& settings = *controller->appSettings;
-    f.TXT_gaugeResult->setText(
-        speed_page::fixed(settings.unitFactor() * last.bitrate(), 5, true, "center"));
+    showFigure(f.TXT_gaugeResult,
+               speed_page::fixed(settings.unitFactor() * last.bitrate(), 5, true, "center"));
     f.TXT_gaugeResultUnit->setText(settings.unitName());
     const float fraction = pages::gaugeFraction(last.bitrate());
     f.GRAPH_gradient->animateTo(fraction);
@@ -422,7 +441,6 @@ void PageSpeedTest::addBitrateSamples(std::vector<zelto::TestBitrateSample> samp
 void PageSpeedTest::showDownloadResult(const QString& peak, const QString& average,
                                        const QString& packetLoss, const QString& loadedLatency,
                                        const QString& loadedJitter) {
-    record.add("showDownloadResult", {peak, average, packetLoss, loadedLatency, loadedJitter});
     Ui::PageSpeedTest& f = *ui;
     downloadTexts << peak << average << packetLoss << loadedLatency << loadedJitter;
     setCurrentPhase("up");
@@ -440,13 +458,11 @@ void PageSpeedTest::showDownloadResult(const QString& peak, const QString& avera
 }
 
 void PageSpeedTest::waitUpload() {
-    record.add("waitUpload");
     ui->GRAPH_waiting->playSolidArc();
 }
 
 void PageSpeedTest::showUploadResult(const QString& peak, const QString& average,
                                      const QString& loadedLatency, const QString& loadedJitter) {
-    record.add("showUploadResult", {peak, average, loadedLatency, loadedJitter});
     Ui::PageSpeedTest& f = *ui;
     uploadTexts << peak << average << loadedLatency << loadedJitter;
     setCurrentPhase("lat");
@@ -464,7 +480,6 @@ void PageSpeedTest::showUploadResult(const QString& peak, const QString& average
 }
 
 void PageSpeedTest::startLatency(unsigned expectedSamples) {
-    record.add("startLatency", {QString::number(expectedSamples)});
     Ui::PageSpeedTest& f = *ui;
     expectedLatencySamples = static_cast<int>(expectedSamples);
     f.TXT_gaugeProgress->clear();
@@ -486,7 +501,6 @@ void PageSpeedTest::showLatencyProgress(QList<double> latencies) {
     for (const double latency : latencies) {
         values.append(QString::number(latency));
     }
-    record.add("showLatencyProgress", {values.join(',')});
     Ui::PageSpeedTest& f = *ui;
     f.TXT_gaugeResult->show();
     f.TXT_gaugeResultUnit->show();
@@ -500,19 +514,17 @@ void PageSpeedTest::showLatencyProgress(QList<double> latencies) {
         showWaitingProgress(percent);
     }
     if (!latencies.isEmpty()) {
-        f.TXT_gaugeResult->setText(speed_page::fixed(latencies.last(), 5, true, "center"));
+        showFigure(f.TXT_gaugeResult, speed_page::fixed(latencies.last(), 5, true, "center"));
     }
     f.GRAPH_latency->setSamples(std::move(latencies), -1);
 }
 
 void PageSpeedTest::playLatencyEnd() {
-    record.add("playLatencyEnd");
     ui->GRAPH_waiting->playPercentArc(500);
 }
 
 void PageSpeedTest::showLatencyResult(const QString& minimum, const QString& average,
                                       const QString& jitter) {
-    record.add("showLatencyResult", {minimum, average, jitter});
     Ui::PageSpeedTest& f = *ui;
     latencyTexts << minimum << average << jitter;
     if (controller->requestedTestType == app::ApplicationController::Full) {
@@ -529,12 +541,36 @@ void PageSpeedTest::showLatencyResult(const QString& minimum, const QString& ave
     f.TXT_gaugeResultUnit->hide();
 }
 
+void PageSpeedTest::showStopped() {
+    Ui::PageSpeedTest& f = *ui;
+    latencyTexts.clear();
+    downloadTexts.clear();
+    uploadTexts.clear();
+    expectedLatencySamples = 0;
+    setCurrentPhase(QString());
+    f.GRAPH_gaugeUnit->stopAnimation();
+    f.GRAPH_curve->reset();
+    f.GRAPH_curve->hide();
+    f.GRAPH_latency->hide();
+    for (QLabel* running : {f.TXT_gaugeProgress, f.TXT_gaugeResult, f.TXT_gaugeResultUnit,
+                            f.TXT_gaugePhase, f.LOGO_gaugePhase}) {
+        running->clear();
+    }
+    for (QLabel* soon : {f.TXT_resultsDownSoon, f.TXT_resultsUpSoon, f.TXT_resultsLatSoon}) {
+        soon->show();
+    }
+    f.GRAPH_waiting->stopAll();
+    f.GRAPH_waiting->show();
+    f.ZONE_gauge->show();
+    drawTexts();
+    showHome(true);
+}
+
 void PageSpeedTest::hideGauge() {
     ui->ZONE_gauge->hide();
 }
 
 void PageSpeedTest::retranslate() {
-    record.add("retranslate");
     drawTexts();
 }
 
@@ -564,12 +600,13 @@ void PageSpeedTest::drawTexts() {
             label->clear();
         }
     } else {
-        f.TXT_resultsLatMin->setText(speed_page::stripFigure(value(latencyTexts, 0)));
+        showFigure(f.TXT_resultsLatMin, speed_page::stripFigure(value(latencyTexts, 0)));
         f.TXT_resultsLatMinUnit->setText(ms);
         f.TXT_resultsLatAvgTitle->setText(translate("average"));
-        f.TXT_resultsLatAvg->setText(speed_page::stripFigure(value(latencyTexts, 1)) + " " + ms);
+        showFigure(f.TXT_resultsLatAvg, speed_page::stripFigure(value(latencyTexts, 1)) + " " + ms);
         f.TXT_resultsLatJitterTitle->setText(translate("Jitter"));
-        f.TXT_resultsLatJitter->setText(speed_page::stripFigure(value(latencyTexts, 2)) + " " + ms);
+        showFigure(f.TXT_resultsLatJitter,
+                   speed_page::stripFigure(value(latencyTexts, 2)) + " " + ms);
     }
 
     const app::ApplicationSetting& settings = *controller->appSettings;
@@ -593,9 +630,15 @@ void PageSpeedTest::drawTexts() {
             }
             continue;
         }
-        t.peak->setText(speed_page::stripFigure(factor * value(t.texts, 0)));
+        showFigure(t.peak, speed_page::stripFigure(factor * value(t.texts, 0)));
         t.peakUnit->setText(unit);
         t.averageTitle->setText(translate("average"));
-        t.average->setText(speed_page::stripFigure(factor * value(t.texts, 1)) + " " + unit);
+        showFigure(t.average, speed_page::stripFigure(factor * value(t.texts, 1)) + " " + unit);
     }
+}
+
+void PageSpeedTest::showFigure(QLabel* label, const QString& text) {
+    label->setFont(speed_page::fittingFont(figureFonts.value(label, label->font()), text,
+                                           label->contentsRect().width()));
+    label->setText(text);
 }

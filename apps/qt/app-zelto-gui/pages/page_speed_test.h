@@ -7,6 +7,8 @@
 // unit redraws them.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -16,10 +18,10 @@
 #include <vector>
 
 #include "engine/api/test/test_speed_samples.h"
-#include "shell/call_record.h"
 
 class PageServersList;
 class QAbstractButton;
+class QLabel;
 
 namespace Ui {
 class PageSpeedTest;
@@ -60,6 +62,9 @@ public:
     void playLatencyEnd();
     void showLatencyResult(const QString& minimum, const QString& average, const QString& jitter);
     void hideGauge();
+    // A stopped test: its figures go, the loader stops and the start screen
+    // comes back, ready for the next test.
+    void showStopped();
     // The start screen (true) or the running-test screen (false).
     void showHome(bool home);
 
@@ -69,9 +74,6 @@ public:
     // The embedded server list; null while the server choice is closed.
     QPointer<PageServersList> serversList;
 
-    // What the controller asked of the page, in order (its tests read it).
-    CallRecord record;
-
 public slots:
     void startTest(bool checked = false);
     void openChooseServer(bool checked = false);
@@ -80,7 +82,12 @@ public slots:
 private:
     QString translate(const QString& key) const;
     void showWaitingProgress(double percent);
+    // Sets a figure's text in the largest size up to the form's that fits
+    // the label's width.
+    void showFigure(QLabel* label, const QString& text);
     void releaseServerList();
+    // The dial's drawing, its scale figures at `figureOpacity`.
+    void loadDial(qreal figureOpacity);
     // The bodies of retranslate and setServerDisplay, for the page's own use.
     void drawTexts();
     void showServer(const QString& kind, const QString& place, const QString& bandwidthAndHoster,
@@ -95,6 +102,8 @@ private:
     QStringList downloadTexts;
     QStringList uploadTexts;
     QString sponsorUrl;
+    // The form's fonts of the labels that showFigure fits.
+    QHash<const QLabel*, QFont> figureFonts;
 };
 
 // Sets `button`'s text elided at the right to `factor` times its width.

@@ -178,7 +178,6 @@ RootMenuTop::RootMenuTop(QWidget* parent, app::MainWindow* mainWindow,
     connect(form_->tabs[2].button, &QPushButton::clicked, this, &RootMenuTop::clicBrowse);
     connect(form_->tabs[3].button, &QPushButton::clicked, this, &RootMenuTop::clicStream);
     // What the bar set up for itself was asked by nobody.
-    record.clear();
 }
 
 RootMenuTop::~RootMenuTop() = default;
@@ -291,19 +290,16 @@ void RootMenuTop::buildForm() {
 }
 
 void RootMenuTop::setTitle(const QString& text) {
-    record.add("setTitle", {text});
     form_->title->setText(text);
 }
 
 void RootMenuTop::setSubtitle(const QString& text) {
-    record.add("setSubtitle", {text});
     form_->subtitleZone->setStyleSheet(text.isEmpty() ? shell::styleBackgroundLight
                                                       : shell::styleBackgroundWhite);
     form_->subtitle->setText(text);
 }
 
 void RootMenuTop::setVersionText(const QString& text, const QString& styleSheet) {
-    record.add("setVersionText", {text, styleSheet});
     if (!styleSheet.isEmpty()) {
         form_->version->setStyleSheet(styleSheet);
     }
@@ -315,7 +311,6 @@ QString RootMenuTop::versionText() const {
 }
 
 void RootMenuTop::setMenuButtonState(const QString& state) {
-    record.add("setMenuButtonState", {state});
     QPushButton* button = form_->rootMenu;
     if (state == "wait") {
         button->setStyleSheet(shell::styleLimeBlock);
@@ -327,13 +322,11 @@ void RootMenuTop::setMenuButtonState(const QString& state) {
 }
 
 void RootMenuTop::hideProgress() {
-    record.add("hideProgress");
     form_->progress->hide();
     form_->progressBackground->hide();
 }
 
 void RootMenuTop::resetProgressIcons() {
-    record.add("resetProgressIcons");
     for (QLabel* icon : form_->progressIcons) {
         icon->setStyleSheet(shell::styleLightBlock);
     }
@@ -342,7 +335,6 @@ void RootMenuTop::resetProgressIcons() {
 }
 
 void RootMenuTop::setMode(zelto::TestType testType) {
-    record.add("setMode", {QString::number(static_cast<int>(testType))});
     mode_ = testType;
     Form& f = *form_;
     f.historyTabs->hide();
@@ -366,7 +358,6 @@ void RootMenuTop::setMode(zelto::TestType testType) {
 }
 
 void RootMenuTop::showTestEvent(unsigned code) {
-    record.add("showTestEvent", {QString::number(code)});
     if (code == zelto::ZeltoEventNone) {
         setSubtitle(QString());
         setMenuButtonState("wait");
@@ -396,7 +387,6 @@ bool RootMenuTop::historyTabsShown() const {
 }
 
 void RootMenuTop::showHistoryTabs(bool show) {
-    record.add("showHistoryTabs", {boolText(show)});
     Form& f = *form_;
     if (!show) {
         selectedHistoryTab_.clear();
@@ -451,22 +441,18 @@ void RootMenuTop::selectHistoryTab(const HistoryTab& tab) {
 }
 
 void RootMenuTop::clicFull(bool) {
-    record.add("clicFull");
     selectHistoryTab(form_->tabs[0]);
 }
 
 void RootMenuTop::clicSpeed(bool) {
-    record.add("clicSpeed");
     selectHistoryTab(form_->tabs[1]);
 }
 
 void RootMenuTop::clicBrowse(bool) {
-    record.add("clicBrowse");
     selectHistoryTab(form_->tabs[2]);
 }
 
 void RootMenuTop::clicStream(bool) {
-    record.add("clicStream");
     selectHistoryTab(form_->tabs[3]);
 }
 
@@ -477,7 +463,6 @@ bool RootMenuTop::testsActive() const {
 }
 
 void RootMenuTop::cancel(bool) {
-    record.add("cancel");
     if (!testsActive()) {
         return;
     }
@@ -494,7 +479,6 @@ bool RootMenuTop::historyPageReady() const {
 }
 
 void RootMenuTop::hoverChanged(const QString& name) {
-    record.add("hoverChanged", {name});
     const QDateTime now = currentTime();
     const auto repeat = [&] { return isHoverRepeat(name, now); };
 

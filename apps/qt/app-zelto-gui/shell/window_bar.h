@@ -1,15 +1,13 @@
 // WindowBar: what the top and the bottom bar of the main window share. Both
 // act on the main window and the controller (either may be null: the shots
 // build the bars alone), take pointer entries by element name, dropping one
-// that repeats the entry accepted last (shell::isHoverRepeat), and record
-// what they are asked. GUI thread only.
+// that repeats the entry accepted last (shell::isHoverRepeat). GUI thread only.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
 
-#include "shell/call_record.h"
 #include "shell/hover_repeat.h"
 
 namespace app {
@@ -22,9 +20,6 @@ public:
     // Tests time the entries (and the top bar's cancels) with a clock of
     // their own.
     void setClock(shell::HoverClock clock) { clock_ = std::move(clock); }
-
-    // The operations asked of the bar, in order.
-    CallRecord record;
 
 protected:
     // A bar named `objectName`, 1000 px wide and `height` high.

@@ -1,7 +1,7 @@
 // The browsing test page in the main window, in the looks of one test: opened
 // from the menu (start button), fetching its settings on a relaunch, running
-// with the browser's picture, graded after five pages, and with the test
-// disabled. The page is fed as the controller feeds it.
+// with the browser's picture, graded after five pages, with failed pages,
+// and with the test disabled. The page is fed as the controller feeds it.
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -134,6 +134,23 @@ void addBrowseShots(ShotList& shots) {
                                       {10000, 12.0, "Timeout"},
                                       {642, 75, "Ok"}},
                                      false);
+                         settleArcs();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
+    shots.push_back({"browse_failed", [] {
+                         // Two pages loaded, the third failed, the last two
+                         // skipped once the time ran out: the end of the
+                         // pages draws every card as it ended.
+                         auto window = browseWindow();
+                         startWithUrls();
+                         showBrowserPicture(*window->controller());
+                         showSamples({{850, 87.25, "Ok"},
+                                      {1234, 62.5, "Ok"},
+                                      {0, 0, "Error"},
+                                      {0, 0, "Skip"},
+                                      {0, 0, "Skip"}},
+                                     false);
+                         browsePage().endCards();
                          settleArcs();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});

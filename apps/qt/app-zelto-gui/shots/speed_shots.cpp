@@ -1,10 +1,14 @@
 // The speed test page in the main window, in the looks of one test: the start
-// screen as the menu opens it, the download running on the gauge and the rate
-// chart, the latency phase, and the graded strip once the three phases ended.
+// screen as the menu opens it, the download and the upload running with their
+// live rate on the gauge and the rate chart, a test stopped during its
+// download, large figures in kbit/s, the latency phase, and the graded strip
+// once the three phases ended.
 // The page is fed as the controller feeds it.
 #include <string>
 #include <vector>
 
+#include "app/controller/application_controller.h"
+#include "app/stores/application_setting.h"
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
 #include "engine/api/test/test.h"
@@ -91,6 +95,46 @@ void addSpeedPageShots(ShotList& shots) {
     shots.push_back({"speed_page_download", [] {
                          auto window = speedWindow();
                          runDownload(speedPage(), 30);
+                         settleGauge();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
+    shots.push_back(
+        {"speed_page_upload", [] {
+             auto window = speedWindow();
+             PageSpeedTest& page = speedPage();
+             runDownload(page, 40);
+             page.showDownloadResult("92345678", "90123456", "0.01000", "25.400", "3.1000");
+             page.waitUpload();
+             page.startTransfer(10000, "upload");
+             for (int count = 1; count <= 20; ++count) {
+                 page.addBitrateSamples(downloadSamples(count));
+             }
+             page.setStatusText(app::MainWindow::instance()->translateKey("DataUpload"));
+             settleGauge();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }});
+    shots.push_back({"speed_page_stopped", [] {
+                         // Stopped during the download: the start screen is back
+                         // under the message.
+                         auto window = speedWindow();
+                         PageSpeedTest& page = speedPage();
+                         runDownload(page, 12);
+                         page.showStopped();
+                         overlay().showPanel(OverlayMode::Toast,
+                                             window->translateKey("TestCanceled"), true);
+                         settleGauge();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
+    shots.push_back({"speed_page_kbps", [] {
+                         // 66 Gbit/s in kbit/s: eight figures that must fit.
+                         auto window = speedWindow();
+                         window->controller()->appSettings->setUnit("kbps");
+                         PageSpeedTest& page = speedPage();
+                         runDownload(page, 40);
+                         page.showDownloadResult("66365000000", "64012345678", "-", "-", "-");
+                         page.waitUpload();
+                         page.startTransfer(10000, "upload");
+                         page.showUploadResult("41234567", "40012345", "-", "-");
                          settleGauge();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});

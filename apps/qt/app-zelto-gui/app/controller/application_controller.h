@@ -236,11 +236,18 @@ private:
     // The events of running tests; false for a code that is not one of them.
     bool progressEvent(unsigned code);
     void showTopBarEvent(unsigned code);
+    // Draws the browsing page's cards again from every page of the test, one
+    // call per card in order; once the pages ended, the loader stops too.
+    // The engine reports a page it skipped only in the test's records.
+    void redrawBrowseCards(bool pagesEnded);
 
     std::unique_ptr<EngineAccess> engineAccess_;
     // From initRefs until the engine reported its start, its stop or a
     // failed start.
     bool engineStarting_ = false;
+    // From the interruption of a run to the end of its series: what the
+    // stopped run still reports is not shown.
+    bool runInterrupted_ = false;
     std::unique_ptr<SettingsDatabase> settingsOwner_;
     std::unique_ptr<ControllerHost> host_;
     QNetworkAccessManager* updateManager_ = nullptr;

@@ -149,6 +149,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                 browseDisabled = false;
                 streamDisabled = false;
                 bottomBar->setTestRunning(true);
+                runInterrupted_ = false;
                 if (pageCodeOf(test->config().type()) != PageCode::None) {
                     mainWindow->newResultsPage();
                 }
@@ -157,10 +158,18 @@ void ApplicationController::receiveFromEngine(unsigned code) {
             break;
         case zelto::ZeltoEventTestNoMoreTests:
             testRunning = false;
+            runInterrupted_ = false;
             break;
         case zelto::ZeltoEventTestInterrupt:
             if (const std::optional<zelto::Test> test = engine.test()) {
                 bottomBar->setTestRunning(false);
+                runInterrupted_ = true;
+                // The interrupted test's page would otherwise stay as the
+                // last event left it, loader turning, with no way to start.
+                if (PageSpeedTest* speedPage = windowObjects().speedPage) {
+                    speedPage->showStopped();
+                }
+                showTopBarEvent(zelto::ZeltoEventNone);
                 if (test->interruptEvent() == zelto::ZeltoEventAppForceCancelTest) {
                     overlay->showPanel(OverlayMode::Toast, translate("TestCanceled"), true);
                     if (mainWindow->isClosing()) {
@@ -221,7 +230,9 @@ void ApplicationController::receiveFromEngine(unsigned code) {
             showError(ZeltoAppErrorEngineAuthorizationFailure, zelto::ZeltoEventNone);
             break;
         default:
-            progressEvent(code);
+            if (!runInterrupted_) {
+                progressEvent(code);
+            }
             break;
     }
     lastEventCode = static_cast<zelto::EventType>(code);
@@ -277,6 +288,7 @@ void ApplicationController::endTestDisplay() {
             mainWindow->motionController()->prepareTransition();
             break;
         case Browse:
+            redrawBrowseCards(true);
             if (PageBrowseTest* page = windowObjects().browsePage) {
                 page->setStatus(true, true, QString());
             }

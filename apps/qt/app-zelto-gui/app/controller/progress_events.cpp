@@ -141,8 +141,11 @@ bool ApplicationController::progressEvent(unsigned code) {
             break;
         case zelto::ZeltoEventTestSpeedDownloadStats:
         case zelto::ZeltoEventTestSpeedUploadStats:
+            showTopBarEvent(code);
+            break;
         case zelto::ZeltoEventTestBrowseStats:
             showTopBarEvent(code);
+            redrawBrowseCards(true);
             break;
         case zelto::ZeltoEventTestSpeedDownloadStatsReady:
             if (speed && speedPage != nullptr) {

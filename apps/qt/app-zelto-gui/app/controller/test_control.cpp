@@ -132,22 +132,7 @@ void ApplicationController::testAbortedNetworkUnavailable(QString trad) {
         return;
     }
     if (requestedTestType == Browse) {
-        const std::optional<zelto::TestBrowse> browse = test->browse();
-        PageBrowseTest* page = windowObjects().browsePage;
-        if (!browse || page == nullptr) {
-            return;
-        }
-        QList<std::uint64_t> bytes;
-        QList<std::uint32_t> times;
-        QList<double> rates;
-        QStringList statuses;
-        for (const zelto::TestBrowseSample& sample : browse->samples()) {
-            bytes.append(sample.bytesTransferred());
-            times.append(sample.loadingTime());
-            rates.append(sample.performanceRate());
-            statuses.append(shell::statusName(sample.status()));
-            page->showUrlResults(bytes, times, rates, statuses, browseDisabled);
-        }
+        redrawBrowseCards(false);
     } else if (requestedTestType == Stream) {
         const std::optional<zelto::TestStream> stream = test->stream();
         PageStreamingTest* page = windowObjects().streamingPage;
@@ -158,6 +143,29 @@ void ApplicationController::testAbortedNetworkUnavailable(QString trad) {
         for (const zelto::TestStreamSample& sample : stream->samples()) {
             page->showVideoSample(index++, sample, streamDisabled);
         }
+    }
+}
+
+void ApplicationController::redrawBrowseCards(bool pagesEnded) {
+    PageBrowseTest* page = windowObjects().browsePage;
+    const std::optional<zelto::Test> test = engineAccess().test();
+    const std::optional<zelto::TestBrowse> browse = test ? test->browse() : std::nullopt;
+    if (!browse || page == nullptr) {
+        return;
+    }
+    QList<std::uint64_t> bytes;
+    QList<std::uint32_t> times;
+    QList<double> rates;
+    QStringList statuses;
+    for (const zelto::TestBrowseSample& sample : browse->samples()) {
+        bytes.append(sample.bytesTransferred());
+        times.append(sample.loadingTime());
+        rates.append(sample.performanceRate());
+        statuses.append(shell::statusName(sample.status()));
+        page->showUrlResults(bytes, times, rates, statuses, browseDisabled);
+    }
+    if (pagesEnded) {
+        page->endCards();
     }
 }
 

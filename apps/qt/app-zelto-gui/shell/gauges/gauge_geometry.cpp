@@ -30,6 +30,19 @@ QRectF unitGaugeDialRect(int width, int height) {
     return QRectF(83.5, 82.5, width - 165, height - 165);
 }
 
+std::vector<ScaleFigure> unitGaugeFigures(int width, int height) {
+    const QPointF centre = unitGaugeDialRect(width, height).center();
+    std::vector<ScaleFigure> figures{{"0", 0, {}},    {"5", 20, {}},  {"20", 50, {}},
+                                     {"100", 90, {}}, {"1G", 95, {}}, {"10G", 100, {}}};
+    for (ScaleFigure& figure : figures) {
+        // The dial runs clockwise from 240 degrees over 300; y grows downwards.
+        const double radians = (240.0 - 3.0 * figure.position) * M_PI / 180.0;
+        figure.centre = centre + QPointF(unitGaugeFigureRadius * std::cos(radians),
+                                         -unitGaugeFigureRadius * std::sin(radians));
+    }
+    return figures;
+}
+
 int unitGaugeTickAngle(double position) {
     return -static_cast<int>(position * 4800 / 100) - 1920;
 }

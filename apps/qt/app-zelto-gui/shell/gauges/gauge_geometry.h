@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QRectF>
 #include <array>
 #include <vector>
@@ -36,6 +37,19 @@ struct TickStroke {
 // ticks, their shadows. A tick is reached when `val` times 100 is at or
 // above its position.
 std::vector<TickStroke> unitGaugeStrokes(float val);
+
+// The figures of the dial's scale and where their centres stand in the tick
+// widget (`width` by `height`, centred on the dial): on the light ring beyond
+// the coloured arc, which never covers them there, and far enough apart that
+// "100", "1G" and "10G", 15 degrees from each other, keep clear.
+inline constexpr int unitGaugeFigurePixelSize = 16;
+inline constexpr double unitGaugeFigureRadius = 192;
+struct ScaleFigure {
+    const char* text;
+    double position;  // percent of the dial
+    QPointF centre;
+};
+std::vector<ScaleFigure> unitGaugeFigures(int width, int height);
 
 // The curved bar: an arc of a circle `diameter` wide, its right edge near the
 // widget's right edge, filling from bottom to top.

@@ -1,5 +1,6 @@
 #include "shell/gauges/unit_gauge.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "shell/gauges/gauge_geometry.h"
@@ -35,6 +36,11 @@ void UnitGauge::stopAnimation() {
     animation_.stop();
 }
 
+void UnitGauge::setFigureOpacity(qreal opacity) {
+    figureOpacity_ = opacity;
+    update();
+}
+
 void UnitGauge::paintEvent(QPaintEvent*) {
     const QRectF dial = shell::unitGaugeDialRect(width(), height());
     QPainter painter(this);
@@ -46,5 +52,18 @@ void UnitGauge::paintEvent(QPaintEvent*) {
         pen.setColor(stroke.color);
         painter.setPen(pen);
         painter.drawArc(dial, shell::unitGaugeTickAngle(stroke.position), kTickSpan);
+    }
+
+    QFont font = this->font();
+    font.setPixelSize(shell::unitGaugeFigurePixelSize);
+    painter.setFont(font);
+    painter.setOpacity(figureOpacity_);
+    painter.setPen(QColor(93, 93, 93));
+    const QFontMetricsF metrics(font);
+    for (const shell::ScaleFigure& figure : shell::unitGaugeFigures(width(), height())) {
+        const QString text = QString::fromLatin1(figure.text);
+        QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+        box.moveCenter(figure.centre);
+        painter.drawText(box, Qt::AlignCenter, text);
     }
 }

@@ -1,6 +1,6 @@
 // UnitGauge: the scale of fourteen tick marks laid over the speed dial, lit
 // up to the current value (each with a thin shadow on the side facing the
-// top of the dial).
+// top of the dial), and the scale's figures around it.
 #pragma once
 
 #include <QPropertyAnimation>
@@ -21,6 +21,9 @@ public:
     // Animates from the current value to `target` in 500 ms.
     void animateTo(double target);
     void stopAnimation();
+    // The figures' opacity: faint behind the start button, whole in a test.
+    void setFigureOpacity(qreal opacity);
+    qreal figureOpacity() const { return figureOpacity_; }
 
     const QPropertyAnimation& animation() const { return animation_; }
 
@@ -30,4 +33,5 @@ protected:
 private:
     QPropertyAnimation animation_;
     float val_ = 0;
+    qreal figureOpacity_ = 1.0;
 };

@@ -18,6 +18,7 @@
 namespace {
 
 using zelto_gui_test::RecordedEngine;
+using zelto_gui_test::shownTexts;
 using zelto_gui_test::WindowFixture;
 
 class EventDispatch : public WindowFixture {
@@ -41,13 +42,13 @@ TEST_F(EventDispatch, CodesWithoutReactionOnlyBecomeTheLastCode) {
         bottomBar().setHardwareInfo("before", {}, {}, {});
         bottomBar().setLocationInfo("before", "before");
         const QStringList bottom = bottomTexts();
-        topBar().record.clear();
+        const QStringList top = shownTexts(topBar());
         controller().receiveFromEngine(code);
         EXPECT_EQ(static_cast<unsigned>(controller().lastEventCode), code);
         EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
         EXPECT_EQ(overlay().text(), "before");
         EXPECT_EQ(bottomTexts(), bottom);
-        EXPECT_TRUE(topBar().record.calls().isEmpty());
+        EXPECT_EQ(shownTexts(topBar()), top);
     }
 }
 

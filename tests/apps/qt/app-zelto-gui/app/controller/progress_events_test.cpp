@@ -10,7 +10,10 @@
 #include "apps/support/qt_printers.h"
 #include "pages/page_browse_test.h"
 #include "pages/page_speed_test.h"
+#include "pages/page_speed_test_form.h"
 #include "pages/page_streaming_test.h"
+#include "results/page_results.h"
+#include "results/page_results_form.h"
 #include "shell/motion.h"
 #include "window_fixture.h"
 
@@ -47,38 +50,53 @@ protected:
 
 TEST_F(ProgressEvents, SpeedFiguresAreFiveWideAndMissingTcpFiguresADash) {
     showPage(app::PageCode::Speed);
-    setTest(R"({"config":{"type":4},"speed":{"download":{"peak":95.5,)"
-            R"("averageExcludingSlowStart":1234.5,"tcpPacketLoss":0,"tcpLoadedLatency":-1,)"
-            R"("tcpLoadedJitter":2.25},"upload":{"peak":-1.5,"averageExcludingSlowStart":0,)"
+    window->newResultsPage();
+    setTest(R"({"config":{"type":4},"speed":{"download":{"peak":95500000,)"
+            R"("averageExcludingSlowStart":1234400000,"tcpPacketLoss":0,"tcpLoadedLatency":-1,)"
+            R"("tcpLoadedJitter":2.25},"upload":{"peak":41250000,"averageExcludingSlowStart":0,)"
             R"("tcpLoadedLatency":12.3456,"tcpLoadedJitter":0},)"
-            R"("latency":{"minimum":9.96,"average":12.345,"jitter":0.5}}})");
+            R"("latency":{"minimum":9.96,"average":12.346,"jitter":0.5}}})");
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedDownloadStatsReady);
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedUploadStatsReady);
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedLatencyStatsReady);
-    EXPECT_EQ(speedPage().record.of("showDownloadResult"),
-              QStringList{"showDownloadResult(95.50| 1235|-|-|2.250)"});
-    EXPECT_EQ(speedPage().record.of("showUploadResult"),
-              QStringList{"showUploadResult(-1.50|0.000|12.35|-)"});
-    EXPECT_EQ(speedPage().record.of("showLatencyResult"),
-              QStringList{"showLatencyResult(9.9600|12.3450|0.50000)"});
+    const Ui::PageSpeedTest& strip = speedPage().form();
+    EXPECT_EQ(strip.TXT_resultsDownPeak->text(), "95.50");
+    EXPECT_EQ(strip.TXT_resultsDownAvg->text(), " 1234 Mbps");
+    EXPECT_EQ(strip.TXT_resultsUpPeak->text(), "41.25");
+    EXPECT_EQ(strip.TXT_resultsUpAvg->text(), "0.000 Mbps");
+    EXPECT_EQ(strip.TXT_resultsLatMin->text(), "9.96");
+    EXPECT_EQ(strip.TXT_resultsLatAvg->text(), "12.35 ms");
+    EXPECT_EQ(strip.TXT_resultsLatJitter->text(), "0.500 ms");
+    // The TCP figures on the result page: a dash for each the engine lacks.
+    const Ui::PageResults& results = objects().resultsPage->form();
+    EXPECT_EQ(results.TXT_val_downLost->text(), "-");
+    EXPECT_EQ(results.TXT_val_downLat->text(), "-");
+    EXPECT_EQ(results.TXT_val_downJit->text(), "2.250 ms");
+    EXPECT_EQ(results.TXT_val_upLat->text(), "12.35 ms");
+    EXPECT_EQ(results.TXT_val_upJit->text(), "-");
 }
 
 TEST_F(ProgressEvents, SamplesAreHandedOverWholeEachTime) {
     showPage(app::PageCode::Speed);
     setTest(
         R"({"config":{"type":4,"speed":{"download":{"duration":3000},"latency":{"samples":5}}},)"
-        R"("speed":{"download":{"samples":[{"bitrate":1},{"bitrate":2},{"bitrate":3}]},)"
+        R"("speed":{"download":{"samples":[{"bitrate":1000000},{"bitrate":2000000},)"
+        R"({"bitrate":3000000,"timeProgressExcludingSlowStart":40}]},)"
         R"("latency":{"samples":[{"latency":10.5},{"latency":11}]}}})");
+    const Ui::PageSpeedTest& form = speedPage().form();
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedDownloadConnect);
+    EXPECT_EQ(form.TXT_gaugePhase->text(), "ServerConnection");
+    EXPECT_EQ(form.LOGO_gaugePhase->text(), "&#xe008;");
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedDownloadNewSample);
+    EXPECT_EQ(form.TXT_gaugePhase->text(), "DataReception");
+    // The last of all samples: the gauge reads its rate and progress.
+    EXPECT_EQ(form.TXT_gaugeResult->text(), "3.000");
+    EXPECT_EQ(form.TXT_gaugeProgress->text(), " 40%");
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedLatencyStartSample);
     controller().receiveFromEngine(zelto::ZeltoEventTestSpeedLatencyNewSample);
-    EXPECT_EQ(speedPage().record.calls(),
-              (QStringList{"setStatusText(ServerConnection)", "startTransfer(3000|download)",
-                           "setStatusText(DataReception)", "addBitrateSamples(3)",
-                           "startLatency(5)", "showLatencyProgress(10.5,11)"}));
-    EXPECT_EQ(topBar().record.of("showTestEvent"),
-              (QStringList{"showTestEvent(32030)", "showTestEvent(34100)"}));
+    EXPECT_EQ(form.TXT_gaugeResult->text(), "11.00");
+    EXPECT_EQ(form.TXT_gaugeProgress->text(), " 40%");  // two of five samples
+    EXPECT_EQ(form.TXT_gaugeResultUnit->text(), "ms");
 }
 
 TEST_F(ProgressEvents, BrowseProgressIsTheShareOfTheConfiguredPages) {
@@ -87,8 +105,7 @@ TEST_F(ProgressEvents, BrowseProgressIsTheShareOfTheConfiguredPages) {
         int samples;
         const char* progress;
     };
-    for (const Case& c : {Case{5, 3, "setProgress(60)"}, Case{3, 3, "setProgress(100)"},
-                          Case{8, 2, "setProgress(25)"}}) {
+    for (const Case& c : {Case{5, 3, " 60%"}, Case{3, 3, "100%"}, Case{8, 2, " 25%"}}) {
         SCOPED_TRACE(std::to_string(c.urls) + " " + std::to_string(c.samples));
         showPage(app::PageCode::Browse);
         std::string urls, samples;
@@ -101,8 +118,9 @@ TEST_F(ProgressEvents, BrowseProgressIsTheShareOfTheConfiguredPages) {
         setTest(R"({"config":{"type":5,"browse":{"urls":[)" + urls +
                 R"(]}},"browse":{"samples":[)" + samples + "]}}");
         controller().receiveFromEngine(zelto::ZeltoEventTestBrowseUrlNewSample);
-        EXPECT_EQ(browsePage().record.of("setProgress"), QStringList{c.progress});
-        EXPECT_EQ(browsePage().record.of("showUrlResults").size(), 1);
+        EXPECT_EQ(browsePage().form().TXT_globalProgress->text(), c.progress);
+        // The newest page's card is drawn.
+        EXPECT_EQ(browsePage().form().cards()[c.samples - 1].perfValue->text(), "0.000%");
         ASSERT_TRUE(window->showPage(app::PageCode::Speed));
     }
 }
@@ -111,8 +129,13 @@ TEST_F(ProgressEvents, BrowseConfigurationWithoutPagesHandsNoList) {
     showPage(app::PageCode::Browse);
     setTest(R"({"config":{"type":5}})");
     controller().pendingAction = app::ApplicationController::Test;
+    const QString firstTitle = browsePage().form().cards()[0].title->text();
     controller().receiveFromEngine(zelto::ZeltoEventTestBrowseGetConfigReady);
-    EXPECT_EQ(browsePage().record.calls(), QStringList{"setStatus(false|true|GetServerConfig)"});
+    const Ui::BrowseTest& form = browsePage().form();
+    EXPECT_EQ(form.TXT_loader->text(), "GetServerConfig");
+    EXPECT_TRUE(form.ZONE_disappear->isHidden());
+    EXPECT_EQ(form.cards()[0].title->text(), firstTitle);
+    EXPECT_FALSE(browsePage().testShown);
 }
 
 TEST_F(ProgressEvents, StreamsAndVideoSamplesReachTheStreamingPage) {

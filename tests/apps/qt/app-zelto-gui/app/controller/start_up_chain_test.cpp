@@ -1,7 +1,7 @@
 // The engine's start and the program's start-up chain: the engine's version
 // text, the tags that advance the chain, the version offer, the location
-// request of the "Hello" step, and a start on a stored token that the web
-// service refuses.
+// request of the "Hello" step, a start on a stored token that the web
+// service refuses, and the unit names the settings hold from the start.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -11,6 +11,7 @@
 
 #include "app/auth/authentication_controller_app.h"
 #include "app/auth/token_file.h"
+#include "app/stores/application_setting.h"
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/support/qt_printers.h"
@@ -34,6 +35,23 @@ TEST_F(StartUpChain, TheEngineIsBoundAndStartedWithTheThreePartVersion) {
     };
     EXPECT_EQ(engine->commands, expected);
     EXPECT_TRUE(controller().engineRunning());
+}
+
+// Every throughput is shown with its unit's name: the names exist once the
+// controller is built, and follow each language loaded after.
+TEST_F(StartUpChain, EachUnitHasItsNameFromTheStartAndInEachLanguage) {
+    app::ApplicationSetting& settings = *controller().appSettings;
+    const char* const units[] = {"kbps", "kiops", "Mbps", "Miops"};
+    for (const char* unit : units) {
+        settings.setUnit(unit);
+        EXPECT_FALSE(settings.unitName().isEmpty()) << unit;
+    }
+    zelto_gui_test::KeyTexts texts({{"kbps", "kbit/s"}, {"Mbps", "Mbit/s"}});
+    window->loadTranslation("en");
+    settings.setUnit("kbps");
+    EXPECT_EQ(settings.unitName(), "kbit/s");
+    settings.setUnit("Mbps");
+    EXPECT_EQ(settings.unitName(), "Mbit/s");
 }
 
 TEST_F(StartUpChain, TagsRemoveStepsBeforeTheNextOneRuns) {

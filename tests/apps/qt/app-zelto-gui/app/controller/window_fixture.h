@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHash>
+#include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QTranslator>
 #include <memory>
@@ -43,6 +46,26 @@ public:
 private:
     QHash<QString, QString> texts_;
 };
+
+// What `root` shows: the name, visibility, text and style of each label and
+// button under it, one line each. Two equal lists mean nothing changed that a
+// user could see in those widgets.
+inline QStringList shownTexts(const QWidget& root) {
+    QStringList lines;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            text = label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            text = button->text();
+        } else {
+            continue;
+        }
+        lines.append(widget->objectName() + (widget->isVisible() ? " shown " : " hidden ") + text +
+                     " " + widget->styleSheet());
+    }
+    return lines;
+}
 
 class WindowFixture : public testing::Test {
 protected:

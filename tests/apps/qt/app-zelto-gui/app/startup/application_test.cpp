@@ -77,10 +77,14 @@ TEST_F(Routing, PointerEntriesReachTheBarsAndTheMenuByName) {
           Case{"LOGO_menuBottom_infos", false, false, true},
           Case{"ZONE_other", false, false, false}}) {
         SCOPED_TRACE(c.name);
-        topBar().record.clear();
-        // The bottom bar reads its clock for each entry it takes; the menu
-        // styles the cell entered.
+        // Each bar reads its clock for each entry it takes; the menu styles
+        // the cell entered.
+        int topEntries = 0;
         int bottomEntries = 0;
+        topBar().setClock([&topEntries] {
+            ++topEntries;
+            return QDateTime::currentDateTime();
+        });
         bottomBar().setClock([&bottomEntries] {
             ++bottomEntries;
             return QDateTime::currentDateTime();
@@ -90,8 +94,7 @@ TEST_F(Routing, PointerEntriesReachTheBarsAndTheMenuByName) {
         QEvent enter(QEvent::Enter);
         EXPECT_TRUE(
             app::Application::route(&entered, &enter, [](QObject*, QEvent*) { return true; }));
-        const QString hover = QString("hoverChanged(%1)").arg(c.name);
-        EXPECT_EQ(topBar().record.calls().contains(hover), c.top);
+        EXPECT_EQ(topEntries > 0, c.top);
         EXPECT_EQ(!entered.styleSheet().isEmpty(), c.menu);
         EXPECT_EQ(bottomEntries > 0, c.bottom);
     }

@@ -13,6 +13,7 @@
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/support/qt_printers.h"
 #include "pages/page_speed_test.h"
+#include "pages/page_speed_test_form.h"
 
 namespace {
 
@@ -84,9 +85,13 @@ TEST_F(MainWindowTest, ClosingARunningEngineStopsTheTestThenTheEngineAndWaitsFor
 TEST_F(MainWindowTest, ShowingTheCurrentPageChangesNothing) {
     ASSERT_TRUE(window->showPage(app::PageCode::Speed));
     PageSpeedTest* speed = objects().speedPage;
+    // Again: the same page, its server choice closed and its texts redrawn.
+    window->serverChoiceOpen = true;
+    speed->form().TXT_resultsDownTitle->clear();
     EXPECT_FALSE(window->showPage(app::PageCode::Speed));
     EXPECT_EQ(objects().speedPage, speed);
-    EXPECT_EQ(speed->record.calls(), (QStringList{"closeServerChoice()", "retranslate()"}));
+    EXPECT_FALSE(window->serverChoiceOpen);
+    EXPECT_EQ(speed->form().TXT_resultsDownTitle->text(), "Download");
     ASSERT_TRUE(window->showPage(app::PageCode::History));
     EXPECT_FALSE(window->showPage(app::PageCode::History));
     EXPECT_TRUE(objects().speedPage.isNull());
@@ -106,9 +111,10 @@ TEST_F(MainWindowTest, MenuEntriesOfTheShownTestOrHistoryChangeNothing) {
     window->openMenuPage("history");
     ASSERT_EQ(window->currentPageCode(), app::PageCode::History);
     EXPECT_TRUE(topBar().historyTabsShown());
-    topBar().record.clear();
+    const QString tab = topBar().selectedHistoryTab();
     window->openMenuPage("history");
-    EXPECT_TRUE(topBar().record.of("showHistoryTabs").isEmpty());
+    EXPECT_TRUE(topBar().historyTabsShown());
+    EXPECT_EQ(topBar().selectedHistoryTab(), tab);
     EXPECT_EQ(window->currentPageCode(), app::PageCode::History);
 }
 

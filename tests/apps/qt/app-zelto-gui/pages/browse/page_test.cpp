@@ -306,6 +306,43 @@ TEST_F(BrowsePage, TheSeparateWindowIsAnchoredOnTheBrowserZone) {
     EXPECT_EQ(window.pos(), form().ZONE_hide_scrolls->mapToGlobal(QPoint(0, 0)));
 }
 
+// Pages that never loaded: the engine reports the first two, then its time
+// runs out and the last three are skipped without an event of their own.
+// The end of the pages shows every card as it ended, with no loader left.
+TEST_F(BrowsePage, TheEndOfThePagesShowsEveryFailedPageOnItsCard) {
+    struct Case {
+        unsigned end;  // the event that ends the pages
+    };
+    for (const Case& c :
+         {Case{zelto::ZeltoEventTestBrowseStats}, Case{zelto::ZeltoEventTestResultsPrepare}}) {
+        SCOPED_TRACE(c.end);
+        makePage(app::ApplicationController::Test);
+        const std::string config =
+            R"({"config":{"type":5,"browse":{"urls":["https://a.example/","https://b.example/",)"
+            R"("https://c.example/","https://d.example/","https://e.example/"]}},)";
+        setTest(config + R"("browse":{"samples":[]}})");
+        controller().receiveFromEngine(zelto::ZeltoEventTestBrowseGetConfigReady);
+        const std::string loaded = R"({"loadingTime":850,"performanceRate":80,"status":1001})";
+        const std::string failed = R"({"loadingTime":0,"performanceRate":0,"status":1003})";
+        const std::string skipped = R"({"status":1008})";
+        setTest(config + R"("browse":{"samples":[)" + loaded + "," + loaded + "]}}");
+        controller().receiveFromEngine(zelto::ZeltoEventTestBrowseUrlNewSample);
+        setTest(config + R"("browse":{"samples":[)" + loaded + "," + loaded + "," + failed + "," +
+                skipped + "," + skipped + "]}}");
+        controller().receiveFromEngine(c.end);
+
+        const char* const shown[] = {"80.00%", "80.00%", "Error", "Skip", "Skip"};
+        for (int index = 0; index < 5; ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(card(index).perfValue->text(), shown[index]);
+            EXPECT_NE(card(index).durationValue->text(), "...");
+        }
+        EXPECT_EQ(card(3).perfValue->styleSheet(), "color:rgb(226,7,34)");
+        EXPECT_FALSE(form().LOADER_browser->isStarted());
+        EXPECT_TRUE(form().LOADER_browser->isHidden());
+    }
+}
+
 // The controller's rows, from recorded engine records.
 TEST_F(BrowsePage, EngineEventsDriveThePageThroughTheController) {
     makePage(app::ApplicationController::Test);

@@ -19,7 +19,6 @@ protected:
     PageSpeedTest& openPage(
         const QString& launch = "Speed",
         app::ApplicationController::AppType action = app::ApplicationController::Gui) {
-        controller().appSettings->translate();  // the unit names, as loading a language does
         controller().pendingAction = action;
         controller().launchTest(launch);
         EXPECT_TRUE(window->showPage(app::PageCode::Speed));

@@ -7,10 +7,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "app/stores/application_setting.h"
 #include "apps/support/opened_addresses.h"
 #include "results/page_results.h"
+#include "results/page_results_form.h"
 #include "shell/charts/chart_latency.h"
 #include "shell/charts/chart_rate_flow.h"
 #include "shell/gauges/gradient_gauge.h"
@@ -58,6 +62,151 @@ TEST_F(SpeedPage, TransferSamplesMoveTheGaugeAndCapTheProgressAt100) {
     EXPECT_EQ(form().TXT_gaugeResult->text(), "100.0");
 }
 
+// How far the text of `label` stands out from what is drawn behind it: the
+// page is rendered with and without the label, and of the pixels the label
+// changes, the largest difference in luminance (0 to 255). 0 when the label
+// draws nothing.
+int textContrast(QWidget& page, QLabel* label) {
+    const QRect area(label->mapTo(&page, QPoint(0, 0)), label->size());
+    const QImage with = page.grab(area).toImage();
+    label->hide();
+    const QImage without = page.grab(area).toImage();
+    label->show();
+    int contrast = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            contrast =
+                std::max(contrast, std::abs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))));
+        }
+    }
+    return contrast;
+}
+
+TEST_F(SpeedPage, TheLiveFigureAndItsUnitStandOutOnTheGaugeInEachPhase) {
+    struct Case {
+        const char* phase;
+        const char* unit;
+    };
+    for (const Case& c :
+         {Case{"download", "Mbps"}, Case{"upload", "Mbps"}, Case{"latency", "ms"}}) {
+        SCOPED_TRACE(c.phase);
+        PageSpeedTest& page = openPage();
+        window->show();
+        QTest::mouseClick(form().BUTTON_launch, Qt::LeftButton);
+        if (std::string(c.phase) == "latency") {
+            page.startLatency(5);
+            page.showLatencyProgress({12.5, 13.25});
+        } else {
+            page.startTransfer(10000, c.phase);
+            page.addBitrateSamples(
+                samples(R"({"bitrate":48250000,"timeProgressExcludingSlowStart":30},)"
+                        R"({"bitrate":52500000,"timeProgressExcludingSlowStart":40})"));
+        }
+        for (QLabel* label : {form().TXT_gaugeResult, form().TXT_gaugeResultUnit}) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_FALSE(label->text().trimmed().isEmpty());
+            EXPECT_GE(textContrast(page, label), 100);
+        }
+        EXPECT_EQ(form().TXT_gaugeResultUnit->text(), c.unit);
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
+    }
+}
+
+TEST_F(SpeedPage, EveryThroughputCarriesTheChosenUnit) {
+    for (const char* unit : {"kbps", "Mbps"}) {
+        SCOPED_TRACE(unit);
+        PageSpeedTest& page = openPage();
+        app::ApplicationSetting& settings = *controller().appSettings;
+        settings.setUnit(unit);
+        const QString name = settings.unitName();
+        EXPECT_FALSE(name.isEmpty());
+        page.startTransfer(10000, "download");
+        page.addBitrateSamples(
+            samples(R"({"bitrate":52500000,"timeProgressExcludingSlowStart":40})"));
+        EXPECT_EQ(form().TXT_gaugeResultUnit->text(), name);
+        page.showDownloadResult("95270000", "90000000", "-", "-", "-");
+        page.showUploadResult("41000000", "40000000", "-", "-");
+        for (QLabel* label : {form().TXT_resultsDownPeakUnit, form().TXT_resultsUpPeakUnit}) {
+            EXPECT_EQ(label->text(), name) << label->objectName().toStdString();
+        }
+        for (QLabel* label : {form().TXT_resultsDownAvg, form().TXT_resultsUpAvg}) {
+            EXPECT_TRUE(label->text().endsWith(" " + name)) << label->text().toStdString();
+        }
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
+    }
+}
+
+TEST_F(SpeedPage, LargeFiguresFitTheirLabelsInEachUnit) {
+    struct Case {
+        const char* unit;
+        const char* rate;  // bit/s
+    };
+    for (const Case& c : {Case{"kbps", "66365000000"}, Case{"kbps", "99999999999"},
+                          Case{"Mbps", "66365000000"}, Case{"kiops", "99999999999"}}) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.rate);
+        PageSpeedTest& page = openPage();
+        controller().appSettings->setUnit(c.unit);
+        page.startTransfer(10000, "download");
+        page.addBitrateSamples(samples(std::string(R"({"bitrate":)") + c.rate +
+                                       R"(,"timeProgressExcludingSlowStart":40})"));
+        page.showDownloadResult(c.rate, c.rate, "-", "-", "-");
+        page.showUploadResult(c.rate, c.rate, "-", "-");
+        for (QLabel* label :
+             {form().TXT_gaugeResult, form().TXT_resultsDownPeak, form().TXT_resultsDownAvg,
+              form().TXT_resultsUpPeak, form().TXT_resultsUpAvg}) {
+            SCOPED_TRACE(label->objectName().toStdString() + " " + label->text().toStdString());
+            EXPECT_GE(label->text().trimmed().size(), 5);
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                      label->contentsRect().width());
+        }
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
+    }
+}
+
+TEST_F(SpeedPage, AStoppedTestBringsTheStartScreenBackAndCanBeStartedAgain) {
+    bindEngine();
+    PageSpeedTest& page = openPage();
+    window->show();
+    QTest::mouseClick(form().BUTTON_launch, Qt::LeftButton);
+    ASSERT_EQ(engine->startedTests.size(), 1u);
+    engine->testRecord = zelto_gui_test::RecordedEngine::fromJson<zelto::Test>(
+        R"({"config":{"type":4},"interruptEvent":21100,"interruptStep":32100,)"
+        R"("speed":{"download":{"samples":[{"bitrate":52500000,)"
+        R"("timeProgressExcludingSlowStart":29}]}}})");
+    engine->infoRecord =
+        zelto_gui_test::RecordedEngine::fromJson<zelto::Info>(R"({"testsActive":true})");
+    controller().receiveFromEngine(zelto::ZeltoEventTestConfigAnalysis);
+    controller().receiveFromEngine(zelto::ZeltoEventTestSpeedDownloadConnect);
+    controller().receiveFromEngine(zelto::ZeltoEventTestSpeedDownloadNewSample);
+    ASSERT_TRUE(form().TXT_gaugeResult->isVisible());
+
+    QTest::mouseClick(topBar().findChild<QPushButton*>("BUTTON_rootMenu"), Qt::LeftButton);
+    controller().receiveFromEngine(zelto::ZeltoEventTestInterrupt);
+    // What the cancelled run still reports changes nothing.
+    controller().receiveFromEngine(zelto::ZeltoEventTestSpeedDownloadStats);
+    controller().receiveFromEngine(zelto::ZeltoEventTestSpeedDownloadNewSample);
+
+    EXPECT_EQ(overlay().text(), "TestCanceled");
+    EXPECT_TRUE(form().BUTTON_launch->isVisible());
+    EXPECT_TRUE(form().ZONE_homePage->isVisible());
+    EXPECT_FALSE(form().ZONE_results->isVisible());
+    EXPECT_FALSE(form().TXT_gaugeResult->isVisible());
+    EXPECT_FALSE(form().LOADER_result->isStarted());
+    EXPECT_EQ(form().TXT_resultsDownPeak->text(), "");
+    const auto* stop = topBar().findChild<QPushButton*>("BUTTON_rootMenu");
+    EXPECT_EQ(stop->text(), QString(QChar(0xE001)));  // the menu's glyph, no longer the stop
+
+    EXPECT_EQ(engine->commands.back(), "stopTests(force cancel)");
+
+    engine->infoRecord = {};
+    controller().receiveFromEngine(zelto::ZeltoEventTestNoMoreTests);
+    QTest::mouseClick(form().BUTTON_launch, Qt::LeftButton);
+    EXPECT_EQ(engine->startedTests.size(), 2u);
+    EXPECT_FALSE(form().ZONE_homePage->isVisible());
+    EXPECT_TRUE(form().LOADER_result->isStarted());
+}
+
 TEST_F(SpeedPage, TheStripKeepsThePhaseTextsAndRedrawsThemInTheChosenUnit) {
     PageSpeedTest& page = openPage();
     page.retranslate();
@@ -90,14 +239,20 @@ TEST_F(SpeedPage, TcpFiguresReachTheResultPageUnlessAllAreMissing) {
     PageSpeedTest& page = openPage();
     window->newResultsPage();
     PageResults& results = *objects().resultsPage;
+    const Ui::PageResults& tcp = results.form();
     page.showDownloadResult("1", "1", "-", "-", "-");
     page.showUploadResult("1", "1", "-", "-");
-    EXPECT_TRUE(results.record.of("setTcpDownload").isEmpty());
-    EXPECT_TRUE(results.record.of("setTcpUpload").isEmpty());
+    EXPECT_TRUE(tcp.BUTTON_tcpDown->isHidden());
+    EXPECT_TRUE(tcp.BUTTON_tcpUp->isHidden());
     page.showDownloadResult("1", "1", "-", "20.000", "-");
     page.showUploadResult("1", "1", "-", "3.0000");
-    EXPECT_EQ(results.record.of("setTcpDownload"), QStringList{"setTcpDownload(false|-|20.000|-)"});
-    EXPECT_EQ(results.record.of("setTcpUpload"), QStringList{"setTcpUpload(false|-|3.0000)"});
+    EXPECT_FALSE(tcp.BUTTON_tcpDown->isHidden());
+    EXPECT_EQ(tcp.TXT_val_downLost->text(), "-");
+    EXPECT_EQ(tcp.TXT_val_downLat->text(), "20.000 ms");
+    EXPECT_EQ(tcp.TXT_val_downJit->text(), "-");
+    EXPECT_FALSE(tcp.BUTTON_tcpUp->isHidden());
+    EXPECT_EQ(tcp.TXT_val_upLat->text(), "-");
+    EXPECT_EQ(tcp.TXT_val_upJit->text(), "3.0000 ms");
 }
 
 TEST_F(SpeedPage, LatencyProgressFollowsTheExpectedSamples) {

@@ -10,6 +10,7 @@
 
 #include "bars_fixture.h"
 #include "history/page_history.h"
+#include "history/page_history_form.h"
 #include "shell/root_menu_top.h"
 #include "shell/style/style_sheets.h"
 
@@ -87,7 +88,6 @@ TEST(TopBarForm, ItStartsWithTheMenuGlyphOnAnEmptySubtitle) {
     EXPECT_EQ(button->styleSheet(), shell::styleLimeBlock);
     EXPECT_EQ(bar.findChild<QWidget*>("ZONE_menuTop_subtitle")->styleSheet(),
               shell::styleBackgroundLight);
-    EXPECT_TRUE(bar.record.calls().isEmpty());
 }
 
 TEST(TopBarModes, EachTestTypeShowsItsIconsInARowEndingAtX985) {
@@ -270,7 +270,6 @@ protected:
         window->openMenuPage("history");
         // The tabs light up once the page's first load has ended.
         EXPECT_TRUE(QTest::qWaitFor([this] { return !history().filling; }, 10000));
-        history().record.clear();
     }
 
     PageHistory& history() const { return *objects().historyPage; }
@@ -297,23 +296,29 @@ TEST_F(TopBarHistory, TheHistoryPageShowsTheFullTabSelectedAndTranslated) {
 }
 
 TEST_F(TopBarHistory, ClickingATabShowsItsHistoryOnce) {
+    // The history shown, read from its column icons: the type's own icon and
+    // the latency or score column of the speed and full tests.
     struct Case {
         void (RootMenuTop::*click)(bool);
         const char* tab;
-        const char* shown;
+        const char* icon;
+        const char* latencyOrScore;
     };
     const Case cases[] = {
-        {&RootMenuTop::clicSpeed, "speed", "showType(10)"},
-        {&RootMenuTop::clicBrowse, "browse", "showType(20)"},
-        {&RootMenuTop::clicStream, "stream", "showType(30)"},
-        {&RootMenuTop::clicFull, "full", "showType(40)"},
+        {&RootMenuTop::clicSpeed, "speed", "&#xe000;", "&#xe00d;"},
+        {&RootMenuTop::clicBrowse, "browse", "&#xe002;", ""},
+        {&RootMenuTop::clicStream, "stream", "&#xe016;", ""},
+        {&RootMenuTop::clicFull, "full", "&#xe000;", "&#xe00e;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
-        history().record.clear();
         (topBar().*c.click)(true);
+        EXPECT_TRUE(history().filling);
+        // The second click finds the page filling: it loads nothing more.
         (topBar().*c.click)(true);
-        EXPECT_EQ(history().record.calls(), QStringList{c.shown});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !history().filling; }, 10000));
+        EXPECT_EQ(history().form().LOGO_speed->text(), c.icon);
+        EXPECT_EQ(history().form().LOGO_latOrScore->text(), c.latencyOrScore);
         EXPECT_EQ(buttonStyleOf(c.tab), shell::styleTabLime);
         for (const char* other : {"full", "speed", "browse", "stream"}) {
             if (QString(other) != c.tab) {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QConicalGradient>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <algorithm>
 #include <vector>
 
 #include "shell/gauges/waiting_arcs.h"
@@ -35,6 +39,41 @@ TEST(GaugeGeometry, TheDialRunsClockwiseThroughThreeHundredDegrees) {
     }
     EXPECT_EQ(shell::gradientGaugeStartAngle, -1920);
     EXPECT_EQ(shell::gradientGaugeArcRect(342, 342), QRectF(33, 33, 276, 276));
+}
+
+// The figures in the tick gauge's frame (440 px, as on the speed page, where
+// the coloured arc's widget of 342 px shares its centre).
+TEST(GaugeGeometry, TheScaleFiguresStandClearOfTheArcAndOfEachOther) {
+    const std::vector<shell::ScaleFigure> figures = shell::unitGaugeFigures(440, 440);
+    ASSERT_EQ(figures.size(), 6u);
+    const QPointF centre = shell::unitGaugeDialRect(440, 440).center();
+    const QRectF arc = shell::gradientGaugeArcRect(342, 342);
+    const double arcOuterRadius = arc.width() / 2 + shell::gradientGaugePenWidth / 2.0;
+    QFont font;
+    font.setPixelSize(shell::unitGaugeFigurePixelSize);
+    const QFontMetricsF metrics(font);
+
+    std::vector<QRectF> boxes;
+    for (const shell::ScaleFigure& figure : figures) {
+        SCOPED_TRACE(figure.text);
+        QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(figure.text), metrics.height()));
+        box.moveCenter(figure.centre);
+        // The box's nearest point to the centre lies beyond the arc.
+        const QPointF nearest(std::clamp(centre.x(), box.left(), box.right()),
+                              std::clamp(centre.y(), box.top(), box.bottom()));
+        EXPECT_GT(QLineF(centre, nearest).length(), arcOuterRadius + 1);
+        EXPECT_TRUE(QRectF(0, 0, 440, 440).contains(box));
+        for (const QRectF& other : boxes) {
+            EXPECT_FALSE(box.adjusted(-2, -2, 2, 2).intersects(other));
+        }
+        boxes.push_back(box);
+    }
+    // Zero at the dial's start, about seven o'clock; 50 % straight above.
+    EXPECT_LT(figures[0].centre.x(), centre.x());
+    EXPECT_GT(figures[0].centre.y(), centre.y());
+    EXPECT_NEAR(figures[2].centre.x(), centre.x(), 1e-9);
+    EXPECT_LT(figures[2].centre.y(), centre.y());
+    EXPECT_NEAR(figures[5].centre.y(), figures[0].centre.y(), 1e-9);
 }
 
 TEST(GaugeGeometry, TicksAreLitUpToTheValue) {
