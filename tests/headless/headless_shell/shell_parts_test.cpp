@@ -377,8 +377,14 @@ TEST(ChromiumProcess, AuthoritiesGiveChromiumAHomeInItsProfileWithTheirDatabase)
         ASSERT_TRUE(started) << started.error();
         hs::ChromiumProcess& process = **started;
         const std::filesystem::path profile = process.profile();
-        EXPECT_EQ(read_lines(process, 1),
-                  c.own_home ? own_home + "|\n" : (profile / "home").string() + "|database\n");
+        const std::string seen = read_lines(process, 1);
+        if (c.own_home) {
+            // Whatever the user's own home holds (a chromium run before may have
+            // left a database there) is not ours to check.
+            EXPECT_EQ(seen.substr(0, seen.find('|') + 1), own_home + "|");
+        } else {
+            EXPECT_EQ(seen, (profile / "home").string() + "|database\n");
+        }
         process.stop(std::chrono::milliseconds(0));
         EXPECT_FALSE(std::filesystem::exists(profile));
     }
