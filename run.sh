@@ -35,8 +35,11 @@ fi
 
 ./scripts/install-deps
 
+# Unity batches, as the test builds: a first build compiles a batch of
+# neighbouring sources as one file, each shared header once per batch
+# (cmake/build_speed.cmake).
 build=build/run
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTO_UNITY_BUILD=ON >/dev/null
 if [[ $console == true ]]; then
     cmake --build "$build" -j "$(nproc)" \
         --target zelto_console zelto_web_service_peer zelto_measurement_peer

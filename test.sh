@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zelto and runs every test: installs what is missing, then
 #   1. the whole suite under AddressSanitizer, the shipped code it tests also
-#      under UndefinedBehaviorSanitizer;
+#      under UndefinedBehaviorSanitizer; this build also compiles and links the
+#      benchmarks (benchmarks/), which are run by hand, so that none rots;
 #   2. the suites with threads of their own (runtime, stream packet ring, speed
 #      test and its steps, network detection, the engine's start, stop, test
 #      series and step chains) under ThreadSanitizer. The desktop program and
@@ -19,7 +20,7 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZELTO_SANITIZE=address,undefined
+      -DZELTO_SANITIZE=address,undefined -DZELTO_BUILD_BENCHMARKS=ON
 cmake --build build/asan -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \

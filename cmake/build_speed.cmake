@@ -20,7 +20,9 @@
 #   - in an address,undefined build the test code (tests/) is compiled under
 #     AddressSanitizer alone: UBSan's checks, kept for everything shipped,
 #     took half the compile time of the suites' template-heavy code.
-# Release and RelWithDebInfo builds keep the compiler's usual flags.
+# Release and RelWithDebInfo builds keep the compiler's usual flags; ./run.sh's
+# RelWithDebInfo build asks for unity batches too (-DZELTO_UNITY_BUILD=ON): a
+# new user's first build is a build of every source.
 include_guard(GLOBAL)
 
 option(ZELTO_USE_CCACHE "Compile through ccache when it is installed" ON)

@@ -89,12 +89,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelto_gui_speed_bench: %s\n", what);
         return 1;
     };
-    if (!QTest::qWaitFor([&] { return overlay.mode() == 7 || controller.startupFinished(); },
-                         60000)) {
+    if (!QTest::qWaitFor(
+            [&] { return overlay.mode() == OverlayMode::Consent || controller.startupFinished(); },
+            60000)) {
         return fail("the start-up chain did not reach the consent");
     }
     if (!controller.startupFinished()) {
-        overlay.showPanel(0, "consent accepted");
+        overlay.showPanel(OverlayMode::Closed, "consent accepted");
         controller.settingsStore->setValue("GDPR", "1");
         controller.initializeAC_nextStep(QString());
     }
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
     stalls.start();
     QTest::mouseClick(page->form().BUTTON_launch, Qt::LeftButton);
     const bool shown =
-        QTest::qWaitFor([&] { return window->currentPageCode() == 100; }, 10 * durationMs + 60000);
+        QTest::qWaitFor([&] { return window->currentPageCode() == app::PageCode::Results; },
+                        10 * durationMs + 60000);
     stalls.stop();
     const double cpu = processCpuSeconds() - cpuBefore;
     const double wallSeconds = static_cast<double>(wall.elapsed()) / 1000;
@@ -136,7 +138,9 @@ int main(int argc, char** argv) {
                 wallSeconds);
     std::fflush(stdout);
 
-    QTest::qWaitFor([&] { return !controller.testRunning; }, 30000);
+    // The figures are out: the window closes whether or not the run has wound
+    // down by then.
+    static_cast<void>(QTest::qWaitFor([&] { return !controller.testRunning; }, 30000));
     QTimer::singleShot(0, window.get(), [&] { window->close(); });
     QTimer::singleShot(60000, window.get(), [] { QCoreApplication::exit(99); });
     return QCoreApplication::exec() == 0 ? 0 : 1;

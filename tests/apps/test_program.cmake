@@ -26,6 +26,9 @@ if(NOT TARGET zelto_gui_test_support)
   target_include_directories(zelto_gui_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(zelto_gui_test_support PUBLIC
     zelto_gui_core zelto_test_support Qt6::Test Qt6::Widgets GTest::gtest)
+  # A test that includes an engine internal does not compile.
+  zelto_engine_boundary_test(zelto_gui_tests_engine_boundary
+    engine/core/engine_process/engine_process.h zelto_gui_test_support zelto_engine_testing_host)
 endif()
 
 set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -34,6 +37,6 @@ set_target_properties(${name} PROPERTIES AUTOMOC ON)
 target_compile_definitions(${name} PRIVATE QT_NO_EMIT)
 # The engine again after the program's code, which uses it (a static archive
 # outside the sanitizer builds is searched once, in order).
-target_link_libraries(${name} PRIVATE zelto_gui_test_support zelto_gui_core zelto_engine_testing
+target_link_libraries(${name} PRIVATE zelto_gui_test_support zelto_gui_core zelto_engine_testing_host
   Qt6::Test Qt6::Widgets Qt6::Network Qt6::Sql)
 set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -56,15 +56,15 @@ struct StreamPlan {
     // The streams by resolution, replaced as a whole by the fetch and analyze
     // steps; the set-config and resolutions steps add default entries for
     // resolutions it does not hold.
-    test_manager::stream::StreamMap streams;
+    test_manager::stream::StreamMap streams{};
     // The DASH manifest the video page named (fetch step); `hasManifest`
     // makes every sample's transport "dash".
-    std::optional<network::Url> manifestUrl;
+    std::optional<network::Url> manifestUrl{};
     bool hasManifest = false;
     // The page script's own log and the browser console of the analyze step
     // or the web player.
-    std::string jsLog;
-    std::string browserLog;
+    std::string jsLog{};
+    std::string browserLog{};
 };
 
 }  // namespace test

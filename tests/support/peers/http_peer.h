@@ -44,15 +44,15 @@ struct Reply {
 
     int status = 200;
     std::string reason = "OK";
-    HeaderList headers;  // sent as given, after the status line
-    std::string body;
+    HeaderList headers{};  // sent as given, after the status line
+    std::string body{};
     Framing framing = Framing::content_length;
     // Chunk sizes for Framing::chunked, used in turn; the rest of the body goes
     // in one last chunk. Empty: the whole body in one chunk.
-    std::vector<std::size_t> chunks;
+    std::vector<std::size_t> chunks{};
 
     // When set, sent verbatim in place of the head and body built above.
-    std::optional<std::string> raw;
+    std::optional<std::string> raw{};
 
     std::chrono::milliseconds delay{0};       // before the first byte of the reply
     std::chrono::milliseconds body_delay{0};  // after the head, and between chunks
@@ -94,8 +94,8 @@ struct HttpPeerOptions {
     // self-signed leaf, a chain that carries the CA without being signed by
     // it.
     bool send_ca = false;
-    std::shared_ptr<const TestCa> ca;  // null: TestCa::shared() when tls is set
-    std::uint16_t port = 0;            // 0: an ephemeral port
+    std::shared_ptr<const TestCa> ca{};  // null: TestCa::shared() when tls is set
+    std::uint16_t port = 0;              // 0: an ephemeral port
 };
 
 class HttpPeer {

@@ -12,9 +12,9 @@ namespace shell {
 
 // What a form sets on top of the family; what stays unset is inherited.
 struct FontLook {
-    std::optional<bool> bold;
-    std::optional<bool> kerning;
-    std::optional<bool> strikeOut;
+    std::optional<bool> bold{};
+    std::optional<bool> kerning{};
+    std::optional<bool> strikeOut{};
 };
 
 // The family alone with `pointSize` 0, else with that point size.
