@@ -20,7 +20,7 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << '}';
 }
 
-// The overlay's mode by its number, as the call record writes it.
+// The overlay's mode by its number, in a failed expectation.
 inline std::ostream& operator<<(std::ostream& out, OverlayMode mode) {
     return out << static_cast<int>(mode);
 }

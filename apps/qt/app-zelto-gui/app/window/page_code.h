@@ -3,8 +3,6 @@
 // result page opens its tabs by them.
 #pragma once
 
-#include <QString>
-
 namespace app {
 
 enum class PageCode : int {
@@ -21,10 +19,5 @@ enum class PageCode : int {
     Settings = 90,
     Results = 100,  // the result page over the test page
 };
-
-// The code's number, as the call records write it.
-inline QString pageCodeNumber(PageCode code) {
-    return QString::number(static_cast<int>(code));
-}
 
 }  // namespace app
