@@ -21,7 +21,7 @@
 // an account and log in.
 //
 // It takes the engine's measurement servers from ZELTO_MEASUREMENT_SERVERS when
-// set, hands out a pages peer to the browsing test and a streams peer over the
+// set, hands out five pages of a pages peer to the browsing test and a streams peer over the
 // test media to the streaming test (video page road, no DASH manifest), logs one line per request
 // of the program (service and status, never a body: bodies carry the token and the user's
 // credential) and runs until SIGINT or SIGTERM, then removes the file.
@@ -94,8 +94,17 @@ int main(int argc, char** argv) {
     // The browsing test's pages and the streaming test's video page and media
     // (the build's test media), the same test CA as the web service. No DASH
     // manifest in getStreams, so that the video page's H.264 clips are played.
+    // Five pages, as the program's browsing page shows five cards: over TLS and
+    // plain HTTP, by address and by name, two of them answered late.
     const zelto_test::peers::PagesPeer pages;
-    peer.web_service().set_browse_pages(pages);
+    auto browse = peer.web_service().browse_config();
+    browse.pages = std::vector<zelto_test::peers::web_service::BrowsePage>{
+        {1, pages.url("/page.html", true)},
+        {2, pages.url("/page.html")},
+        {3, pages.localhost_url("/page.html", true)},
+        {4, pages.url("/slow.html?ms=400", true)},
+        {5, pages.localhost_url("/slow.html?ms=800")}};
+    peer.web_service().set_browse_config(std::move(browse));
     const zelto_test::peers::StreamsPeer streams(
         zelto_test::peers::StreamsPeerOptions{ZELTO_TEST_MEDIA_DIR, nullptr});
     peer.web_service().set_stream_media(streams);
