@@ -10,8 +10,8 @@
 #include "history/cell_history_texts.h"
 #include "history/page_history.h"
 #include "results/anal_grades.h"
-#include "results/fitted_text.h"
 #include "shell/display_helpers.h"
+#include "shell/fitted_text.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/palette.h"
 #include "shell/style/style_sheets.h"
@@ -188,8 +188,8 @@ void CellHistory::retranslate() {
     ui.TXT_title_full_lat_peak->setText(translate(QStringLiteral("Min")) + colon);
     ui.TXT_title_full_lat_gig->setText(translate(QStringLiteral("Jit")) + colon);
     const QString rating = translate(QStringLiteral("ExplainRating"));
-    results::setFittedText(ui.TXT_explain_full_browse, rating);
-    results::setFittedText(ui.TXT_explain_full_stream, rating);
+    shell::setFittedText(ui.TXT_explain_full_browse, rating);
+    shell::setFittedText(ui.TXT_explain_full_stream, rating);
     ui.TXT_title_browseDetails_url->setText(
         translate(QStringLiteral("BrowseTestLabelBrowsedUrls")));
     ui.TXT_title_browseDetails_time->setText(translate(QStringLiteral("Duration")));
@@ -427,7 +427,7 @@ void CellHistory::fillSpeedBlocks() {
     }
     const QString mbps = translate(QStringLiteral("Mbps"));
     const auto megabits = [&mbps](QLabel* label, double bitsPerSecond) {
-        results::setFittedText(label, history::megabitsText(bitsPerSecond, mbps));
+        shell::setFittedText(label, history::megabitsText(bitsPerSecond, mbps));
     };
     if (const auto download = speed->download()) {
         megabits(ui.TXT_value_full_down_avg, download->averageExcludingSlowStart());
@@ -440,7 +440,7 @@ void CellHistory::fillSpeedBlocks() {
     if (const auto latency = speed->latency()) {
         const QString ms = QStringLiteral(" ") + translate(QStringLiteral("ms"));
         const auto milliseconds = [&ms](QLabel* label, double value) {
-            results::setFittedText(label, shell::formatFixedWidth(value, 4, true, kCellRight) + ms);
+            shell::setFittedText(label, shell::formatFixedWidth(value, 4, true, kCellRight) + ms);
         };
         milliseconds(ui.TXT_value_full_lat_avg, latency->average());
         milliseconds(ui.TXT_value_full_lat_peak, latency->minimum());

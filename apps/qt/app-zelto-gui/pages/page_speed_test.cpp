@@ -19,6 +19,7 @@
 #include "shell/charts/chart_latency.h"
 #include "shell/charts/chart_rate_flow.h"
 #include "shell/display_helpers.h"
+#include "shell/fitted_text.h"
 #include "shell/flag_picture.h"
 #include "shell/front_of_all.h"
 #include "shell/gauges/gradient_gauge.h"
@@ -42,16 +43,6 @@ QString fixed(double value, quint8 width, bool keepZeros, const char* side) {
 // A result text of the strip: five places, zeros kept, right-aligned.
 QString stripFigure(double value) {
     return fixed(value, 5, true, "right");
-}
-
-// The largest pixel size, from the form's own down to 6, at which `text` in
-// `font` fits `width`: an eight-figure rate in kbit/s shrinks rather than
-// losing its first figures at the label's edge.
-QFont fittingFont(QFont font, const QString& text, int width) {
-    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > width) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    return font;
 }
 
 QPixmap fitted(const QString& path) {
@@ -150,11 +141,6 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
          std::initializer_list<QWidget*>{f.TXT_resultsUpTitle, f.LOGO_resultsUp,
                                          f.TXT_resultsUpPeak, f.TXT_resultsUpPeakUnit}) {
         green->setStyleSheet(shell::styleTextLime);
-    }
-    for (const QLabel* figure :
-         {f.TXT_gaugeResult, f.TXT_resultsDownPeak, f.TXT_resultsDownAvg, f.TXT_resultsUpPeak,
-          f.TXT_resultsUpAvg, f.TXT_resultsLatMin, f.TXT_resultsLatAvg, f.TXT_resultsLatJitter}) {
-        figureFonts.insert(figure, figure->font());
     }
     f.LOGO_i->setStyleSheet(shell::styleTextLight);
     f.BUTTON_launch->setStyleSheet(shell::styleButtonDark + shell::styleButtonRound);
@@ -638,7 +624,7 @@ void PageSpeedTest::drawTexts() {
 }
 
 void PageSpeedTest::showFigure(QLabel* label, const QString& text) {
-    label->setFont(speed_page::fittingFont(figureFonts.value(label, label->font()), text,
-                                           label->contentsRect().width()));
-    label->setText(text);
+    // An eight-figure rate in kbit/s shrinks rather than losing its first
+    // figures at the label's edge.
+    shell::setFittedText(label, text);
 }

@@ -7,8 +7,6 @@
 // unit redraws them.
 #pragma once
 
-#include <QFont>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -102,8 +100,6 @@ private:
     QStringList downloadTexts;
     QStringList uploadTexts;
     QString sponsorUrl;
-    // The form's fonts of the labels that showFigure fits.
-    QHash<const QLabel*, QFont> figureFonts;
 };
 
 // Sets `button`'s text elided at the right to `factor` times its width.

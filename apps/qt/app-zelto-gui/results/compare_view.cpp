@@ -9,8 +9,8 @@
 #include "app/stores/application_setting.h"
 #include "app/window/main_window.h"
 #include "results/compare_figures.h"
-#include "results/fitted_text.h"
 #include "shell/display_helpers.h"
+#include "shell/fitted_text.h"
 #include "shell/progress_bar.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/palette.h"
@@ -212,9 +212,8 @@ void Compare::fillRows(app::PageCode testType, const std::vector<zelto::TestResu
         if (!figure) {
             continue;
         }
-        results::setFittedText(row.value,
-                               results::compareFigureText(testType, *figure, speedFactor) +
-                                   QStringLiteral(" ") + unitText);
+        shell::setFittedText(row.value, results::compareFigureText(testType, *figure, speedFactor) +
+                                            QStringLiteral(" ") + unitText);
         if (const std::optional<double> fraction = results::barFraction(*figure, scale)) {
             row.bar->setPourcent(*fraction, true);
         }

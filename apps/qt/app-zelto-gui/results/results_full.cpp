@@ -13,9 +13,9 @@
 #include "app/stores/application_setting.h"
 #include "app/window/main_window.h"
 #include "results/anal_grades.h"
-#include "results/fitted_text.h"
 #include "results/results_full_form.h"
 #include "shell/display_helpers.h"
+#include "shell/fitted_text.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/palette.h"
 #include "shell/style/style_sheets.h"
@@ -157,8 +157,8 @@ void ResultsFull::noteFailedPages(const zelto::TestBrowse& browse) {
     }
     // The rate counts a page that did not load as 0: the card says how many did not.
     QLabel* explain = ui->TXT_resultsBrowseExplain;
-    results::setFittedText(explain, window->translateKey("Failed") +
-                                        QStringLiteral(" : %1 / %2").arg(failed).arg(pages.size()));
+    shell::setFittedText(explain, window->translateKey("Failed") +
+                                      QStringLiteral(" : %1 / %2").arg(failed).arg(pages.size()));
     explain->setStyleSheet(shell::styleTextRed);
 }
 
@@ -178,22 +178,21 @@ void ResultsFull::fillSpeed(const zelto::TestResult& result) {
         return window->translateKey("Avg") + " : " + rate(bitrate) + " " + settings.unitName();
     };
     if (const std::optional<zelto::TestSpeedDownload> download = speed->download()) {
-        results::setFittedText(f.TXT_resultsDownPeak, rate(download->peak()));
-        results::setFittedText(f.TXT_resultsDownAvg,
-                               averageLine(download->averageExcludingSlowStart()));
+        shell::setFittedText(f.TXT_resultsDownPeak, rate(download->peak()));
+        shell::setFittedText(f.TXT_resultsDownAvg,
+                             averageLine(download->averageExcludingSlowStart()));
     }
     if (const std::optional<zelto::TestSpeedUpload> upload = speed->upload()) {
-        results::setFittedText(f.TXT_resultsUpPeak, rate(upload->peak()));
-        results::setFittedText(f.TXT_resultsUpAvg,
-                               averageLine(upload->averageExcludingSlowStart()));
+        shell::setFittedText(f.TXT_resultsUpPeak, rate(upload->peak()));
+        shell::setFittedText(f.TXT_resultsUpAvg, averageLine(upload->averageExcludingSlowStart()));
     }
     if (const std::optional<zelto::TestSpeedLatency> latency = speed->latency()) {
         const QString ms = " " + window->translateKey("ms");
-        results::setFittedText(f.TXT_resultsLatPeak, summaryNumber(latency->minimum(), 4));
-        results::setFittedText(f.TXT_resultsLatJitt, window->translateKey("Jit") + " : " +
-                                                         summaryNumber(latency->jitter(), 4) + ms);
-        results::setFittedText(f.TXT_resultsLatMin, window->translateKey("Avg") + " : " +
-                                                        summaryNumber(latency->average(), 4) + ms);
+        shell::setFittedText(f.TXT_resultsLatPeak, summaryNumber(latency->minimum(), 4));
+        shell::setFittedText(f.TXT_resultsLatJitt, window->translateKey("Jit") + " : " +
+                                                       summaryNumber(latency->jitter(), 4) + ms);
+        shell::setFittedText(f.TXT_resultsLatMin, window->translateKey("Avg") + " : " +
+                                                      summaryNumber(latency->average(), 4) + ms);
     }
 }
 
@@ -244,10 +243,10 @@ void ResultsFull::retranslate() {
     f.TXT_resultsStreamTitle->setText(window->translateKey("Streaming"));
     f.TXT_resultsBrowseTitle->setText(window->translateKey("Browsing"));
     const QString unit = controller->appSettings->unitName();
-    results::setFittedText(f.TXT_resultsDownPeakUnit, unit);
-    results::setFittedText(f.TXT_resultsUpPeakUnit, unit);
-    results::setFittedText(f.TXT_resultsLatPeakUnit, window->translateKey("ms"));
+    shell::setFittedText(f.TXT_resultsDownPeakUnit, unit);
+    shell::setFittedText(f.TXT_resultsUpPeakUnit, unit);
+    shell::setFittedText(f.TXT_resultsLatPeakUnit, window->translateKey("ms"));
     const QString explain = window->translateKey("ExplainRating");
-    results::setFittedText(f.TXT_resultsBrowseExplain, explain);
-    results::setFittedText(f.TXT_resultsStreamExplain, explain);
+    shell::setFittedText(f.TXT_resultsBrowseExplain, explain);
+    shell::setFittedText(f.TXT_resultsStreamExplain, explain);
 }

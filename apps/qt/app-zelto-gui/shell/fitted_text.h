@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace results {
+namespace shell {
 
 // The smallest pixel size a fitted text is shrunk to.
 inline constexpr int smallestFittedPixels = 6;
@@ -18,4 +18,4 @@ inline constexpr int smallestFittedPixels = 6;
 // fits the label's width.
 void setFittedText(QLabel* label, const QString& text);
 
-}  // namespace results
+}  // namespace shell

@@ -1,11 +1,11 @@
-#include "results/fitted_text.h"
+#include "shell/fitted_text.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QVariant>
 
-namespace results {
+namespace shell {
 namespace {
 
 // The label's own size, kept on the first fitting: a shorter text later on
@@ -42,4 +42,4 @@ void setFittedText(QLabel* label, const QString& text) {
     label->setText(text);
 }
 
-}  // namespace results
+}  // namespace shell
