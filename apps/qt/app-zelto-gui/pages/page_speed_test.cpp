@@ -218,14 +218,14 @@ void PageSpeedTest::showHome(bool home) {
               static_cast<QWidget*>(f.TXT_current)}) {
             running->hide();
         }
+        // The last test's pool when the user chose one; otherwise the automatic
+        // choice (a page built after a test would show its form's "..." there).
         const std::optional<zelto::Test> test = controller->engineAccess().test();
-        if (test && test->speed()) {
-            const zelto::InfoPool pool = test->speed()->pool();
-            if (!controller->poolAutomatic && !pool.type().empty()) {
-                const QStringList lines = shell::poolDescription(pool);
-                showServer(lines[0], lines[1], lines[2], lines[3], lines[4], lines[5],
-                           lines[6] == "1");
-            }
+        const zelto::InfoPool pool =
+            test && test->speed() ? test->speed()->pool() : zelto::InfoPool();
+        if (!controller->poolAutomatic && !pool.type().empty()) {
+            const QStringList lines = shell::poolDescription(pool);
+            showServer(lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6] == "1");
         } else {
             showServer({}, {}, {}, {}, {}, {}, false);
         }

@@ -22,6 +22,7 @@
 #include "pages/page_speed_test.h"
 #include "pages/page_speed_test_form.h"
 #include "results/page_results.h"
+#include "results/page_results_form.h"
 #include "shell/front_of_all.h"
 #include "shell/loader.h"
 
@@ -73,8 +74,23 @@ TEST_F(SpeedRoad, TheStartButtonRunsATestThatFillsTheStripAndShowsTheResults) {
     EXPECT_TRUE(window->form().results->isVisible());
     EXPECT_NE(app::windowObjects().resultsPage, nullptr);
 
-    // Closing ends the loop once the engine has stopped.
+    // Restarting from the result page shows the start screen with the
+    // automatic server choice, not the form's placeholders.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.testRunning; }, 30000));
+    QTest::mouseClick(app::windowObjects().resultsPage->form().BUTTON_result_restart,
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const PageSpeedTest* again = app::windowObjects().speedPage;
+            return again != nullptr && window->currentPageCode() == app::PageCode::Speed &&
+                   again->form().ZONE_homePage->isVisible();
+        },
+        30000));
+    const Ui::PageSpeedTest& home = app::windowObjects().speedPage->form();
+    EXPECT_EQ(home.TXT_serverDescName->text(), window->translateKey("AutomaticServerSelection"));
+    EXPECT_NE(home.TXT_serverDescAdd->text(), "...");
+
+    // Closing ends the loop once the engine has stopped.
     QTimer::singleShot(0, window.get(), [&] { window->close(); });
     QTimer::singleShot(60000, window.get(), [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
