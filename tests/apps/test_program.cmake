@@ -11,6 +11,25 @@ if(NOT TARGET zelto_gui_core)
   return()
 endif()
 
+# zelto_gui_test_session(<name> [XVFB <width>x<height>x<depth>] ENV NAME=VALUE...)
+# CTest starts the program through fresh_session.sh, in a session like a new
+# machine's (no session bus, no runtime folder, an empty home, nothing else of
+# the caller's environment but PATH and the sanitizers' options). The ENV
+# pairs are all the environment the test adds; with XVFB the program runs on a
+# virtual X display of that screen. A test program's folder calls it again to
+# replace these.
+if(NOT COMMAND zelto_gui_test_session)
+  function(zelto_gui_test_session name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "XVFB" "ENV")
+    set(session ${PROJECT_SOURCE_DIR}/tests/apps/fresh_session.sh ${arg_ENV})
+    if(arg_XVFB)
+      find_program(zelto_xvfb_run xvfb-run REQUIRED)
+      list(APPEND session ${zelto_xvfb_run} -a -s "-screen 0 ${arg_XVFB} -nolisten tcp")
+    endif()
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${session}")
+  endfunction()
+endif()
+
 # Qt's imported targets are local to the folder that found them.
 if(NOT TARGET Qt6::Test)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Sql Test)
@@ -39,4 +58,4 @@ target_compile_definitions(${name} PRIVATE QT_NO_EMIT)
 # outside the sanitizer builds is searched once, in order).
 target_link_libraries(${name} PRIVATE zelto_gui_test_support zelto_gui_core zelto_engine_testing_host
   Qt6::Test Qt6::Widgets Qt6::Network Qt6::Sql)
-set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+zelto_gui_test_session(${name} ENV QT_QPA_PLATFORM=offscreen)

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "apps/support/gl_driver_pin.h"
 #include "support/peers/test_ca.h"
 
 namespace zelto_gui_test {
@@ -92,7 +93,10 @@ public:
         // made now, it lands in the program's folder, not in a test's.
         zelto_test::peers::TestCa::shared();
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override {
+        pinLoadedGlDrivers();
+        app_.reset();
+    }
 
 private:
     int argc_ = 1;
