@@ -8,6 +8,9 @@
 #      series and step chains) under ThreadSanitizer. The desktop program and
 #      the browser launches stay out of it: Debian's Qt and chromium are not
 #      built for ThreadSanitizer.
+# The desktop program's tests run in a session like a new machine's (no
+# session bus, no runtime folder, an empty home: tests/apps/fresh_session.sh),
+# so that what the developer's desktop provides hides no fault.
 # Both builds compile in unity batches with -g1, link with mold and go through
 # ccache; their test programs load the engine as a shared library, and CTest
 # runs each program once (cmake/build_speed.cmake, engine/CMakeLists.txt,
