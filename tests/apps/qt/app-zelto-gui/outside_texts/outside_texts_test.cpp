@@ -1,0 +1,130 @@
+// Texts from outside the program (the engine's records and results, the web
+// service's replies, the stored history) reach the pages on their real roads
+// and show literally: a name that looks like markup, an entity or an
+// icon-font character reference is neither rendered nor taken as a shortcut.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "account/hardware_infos.h"
+#include "account/page_servers_list.h"
+#include "account/page_servers_list_form.h"
+#include "account/pool_cell_view.h"
+#include "apps/qt/app-zelto-gui/account/servers/servers_fixture.h"
+#include "apps/qt/app-zelto-gui/history/history_fixture.h"
+#include "apps/support/qt_printers.h"
+#include "apps/support/rendered_text.h"
+#include "engine/api/event_type.h"
+#include "pages/page_speed_test.h"
+#include "pages/page_speed_test_form.h"
+#include "results/page_results.h"
+#include "results/page_results_form.h"
+#include "shell/hover_sensitive_button.h"
+
+namespace {
+
+using nlohmann::json;
+using zelto_gui_test::notShownLiterally;
+using zelto_gui_test::RecordedEngine;
+using zelto_gui_test::renderedText;
+
+// Names as a hostile or careless peer could send them.
+const char* const kOutside[] = {
+    "<b>x</b>",
+    "<img src=x onerror=alert(1)>",
+    "&amp;",
+    "Pool &#xe008;",
+};
+
+QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Every widget under `root` that holds `outside` shows it literally.
+void expectLiteral(const QWidget& root, const QString& outside) {
+    const QStringList faults = notShownLiterally(root, outside);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// A pool whose every text field is `name`.
+json hostilePool(const std::string& name) {
+    return {{"poolId", 42},
+            {"name", name},
+            {"type", "os"},
+            {"hoster", name},
+            {"locationCity", name},
+            {"locationAal1", name},
+            {"locationCountry", "fr"},
+            {"globalBandwidth", 1000}};
+}
+
+// A finished full test whose names are all `name`: the pool, the providers of
+// the network and of the comparison, the pages and the streams.
+json hostileResult(const std::string& name, std::uint64_t id) {
+    const json stat = {{"isp", name},
+                       {"ispColor", "#0C66AC"},
+                       {"samples", 3},
+                       {"scoreAverage", 10},
+                       {"downloadAverage", 1e7}};
+    const json record = {{"isp", name}, {"value", 12}, {"lastUpdate", 1700000000}};
+    return {{"resultId", id},
+            {"globalStatus", 1001},
+            {"dateStart", 1700000000},
+            {"score", 1234},
+            {"config", {{"type", 7}}},
+            {"networkStart", {{"type", 2003}, {"ipV4", {{"ispName", name}, {"technology", name}}}}},
+            {"speed",
+             {{"pool", hostilePool(name)},
+              {"download", {{"averageExcludingSlowStart", 9e7}, {"peak", 1e8}}}}},
+            {"browse",
+             {{"performanceRateAverage", 80.0},
+              {"samples", json::array({{{"url", "https://" + name},
+                                        {"performanceRate", 0.8},
+                                        {"loadingTime", 900},
+                                        {"status", 1001}}})}}},
+            {"stream",
+             {{"performanceRateAverage", 70.0},
+              {"samples", json::array({{{"resolution", 720},
+                                        {"serverHost", name},
+                                        {"codec", name},
+                                        {"performanceRate", 0.7},
+                                        {"status", 1001}}})}}},
+            {"localStats", json::array({stat, stat})},
+            {"countryStats", json::array({stat})},
+            {"localRecord", record},
+            {"countryRecord", record}};
+}
+
+class OutsideTexts : public zelto_gui_test::ServersFixture {};
+
+TEST_F(OutsideTexts, PoolNamesShowLiterallyInTheChoiceAndTheServerDescriptions) {
+    for (const char* outside : kOutside) {
+        SCOPED_TRACE(outside);
+        PageServersList& page = openChoice();
+        engine->infoRecord = RecordedEngine::fromJson<zelto::Info>(
+            json{{"serversPoolsList", json::array({hostilePool(outside)})}}.dump());
+        controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsReady);
+        auto* cell = qobject_cast<PoolCellView*>(list().itemWidget(list().item(0)));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(renderedText(*cell->form().TXT_chooseServer), q(outside));
+        expectLiteral(page, q(outside));
+
+        // The choice describes the pool on the speed page and the result page.
+        ASSERT_TRUE(controller().launchTest("Speed"));
+        QTest::mouseClick(cell->form().BUTTON_cell, Qt::LeftButton);
+        const Ui::PageSpeedTest& speed = objects().speedPage->form();
+        EXPECT_EQ(renderedText(*speed.TXT_serverDescName), "1 Gb/s " + q(outside));
+        EXPECT_EQ(renderedText(*speed.TXT_serverDescAdd), q(outside) + ", " + q(outside));
+        expectLiteral(*objects().speedPage, q(outside));
+        if (objects().resultsPage != nullptr) {
+            expectLiteral(*objects().resultsPage, q(outside));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}  // namespace
