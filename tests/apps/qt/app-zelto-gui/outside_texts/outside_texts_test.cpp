@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "account/hardware_infos.h"
 #include "account/page_servers_list.h"
@@ -44,8 +46,13 @@ QString q(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// Every widget under `root` that holds `outside` shows it literally.
+// `outside` reached a widget under `root`, and every widget there that
+// holds it shows it literally.
 void expectLiteral(const QWidget& root, const QString& outside) {
+    const QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    EXPECT_TRUE(std::ranges::any_of(
+        widgets, [&](const QWidget* widget) { return renderedText(*widget).contains(outside); }))
+        << "nowhere under " << root.objectName().toStdString();
     const QStringList faults = notShownLiterally(root, outside);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
@@ -93,6 +100,7 @@ json hostileResult(const std::string& name, std::uint64_t id) {
                                         {"codec", name},
                                         {"performanceRate", 0.7},
                                         {"status", 1001}}})}}},
+            {"locationGeocoding", {{"fullAddress", name}}},
             {"localStats", json::array({stat, stat})},
             {"countryStats", json::array({stat})},
             {"localRecord", record},
@@ -124,6 +132,71 @@ TEST_F(OutsideTexts, PoolNamesShowLiterallyInTheChoiceAndTheServerDescriptions) 
             expectLiteral(*objects().resultsPage, q(outside));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(OutsideTexts, ResultNamesShowLiterallyInTheResultViews) {
+    std::uint64_t id = 1;
+    for (const char* outside : kOutside) {
+        SCOPED_TRACE(outside);
+        engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
+            json{{"config", {{"type", 7}}}, {"speed", {{"pool", hostilePool(outside)}}}}.dump());
+        engine->resultRecord =
+            RecordedEngine::fromJson<zelto::TestResult>(hostileResult(outside, id++).dump());
+        controller().receiveFromEngine(zelto::ZeltoEventTestConfigAnalysis);
+        controller().receiveFromEngine(zelto::ZeltoEventTestLastResultReady);
+        PageResults* results = objects().resultsPage;
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(renderedText(*results->form().TXT_serverDescName), "1 Gb/s " + q(outside));
+        expectLiteral(*window, q(outside));
+        // Each view of each test type; those that name something from the
+        // result hold it in the view itself.
+        for (const app::PageCode type : {app::PageCode::Speed, app::PageCode::Browse,
+                                         app::PageCode::Streaming, app::PageCode::FullResults}) {
+            results->setTestType(type);
+            for (const char* tab : {"BUTTON_result_analyse", "BUTTON_result_compare",
+                                    "BUTTON_result_share", "BUTTON_result_score"}) {
+                SCOPED_TRACE(tab);
+                results->mouseClick(tab);
+                const bool named = tab == std::string_view("BUTTON_result_compare") ||
+                                   (tab == std::string_view("BUTTON_result_analyse") &&
+                                    type == app::PageCode::Browse);
+                expectLiteral(named ? *results->form().ZONE_result_encapsuler
+                                    : static_cast<const QWidget&>(*window),
+                              q(outside));
+            }
+        }
+    }
+}
+
+class OutsideHistory : public zelto_gui_test::HistoryFixture {};
+
+TEST_F(OutsideHistory, StoredNamesShowLiterallyInTheHistoryAndItsMapCard) {
+    std::uint64_t id = 1;
+    // Each name in a result of each test type, as the history pages list them.
+    const std::pair<int, int> types[] = {{4, 10}, {5, 20}, {6, 30}, {7, 40}};
+    for (const auto [type, pageCode] : types) {
+        for (const char* outside : kOutside) {
+            json result = hostileResult(outside, id++);
+            result["config"]["type"] = type;
+            store(result);
+        }
+    }
+    openHistory();
+    for (const auto [type, pageCode] : types) {
+        SCOPED_TRACE(pageCode);
+        ASSERT_TRUE(showFilled(pageCode));
+        ASSERT_EQ(list().count(), std::ssize(kOutside));
+        for (int row = 0; row < list().count(); ++row) {
+            CellHistory* cell = cellAt(row);
+            ASSERT_NE(cell, nullptr);
+            cell->openIt(false);
+            cell->openFromMap();
+        }
+        for (const char* outside : kOutside) {
+            SCOPED_TRACE(outside);
+            expectLiteral(page(), q(outside));
+        }
     }
 }
 
