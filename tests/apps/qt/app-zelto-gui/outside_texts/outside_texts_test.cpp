@@ -15,12 +15,16 @@
 #include "account/hardware_infos.h"
 #include "account/page_servers_list.h"
 #include "account/page_servers_list_form.h"
+#include "account/page_user.h"
 #include "account/pool_cell_view.h"
+#include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/account/servers/servers_fixture.h"
 #include "apps/qt/app-zelto-gui/history/history_fixture.h"
 #include "apps/support/qt_printers.h"
 #include "apps/support/rendered_text.h"
 #include "engine/api/event_type.h"
+#include "pages/page_browse_test.h"
+#include "pages/page_browse_test_form.h"
 #include "pages/page_speed_test.h"
 #include "pages/page_speed_test_form.h"
 #include "results/page_results.h"
@@ -101,6 +105,7 @@ json hostileResult(const std::string& name, std::uint64_t id) {
                                         {"performanceRate", 0.7},
                                         {"status", 1001}}})}}},
             {"locationGeocoding", {{"fullAddress", name}}},
+            {"share", {{"resultUrl", "https://x.example/r?" + name}}},
             {"localStats", json::array({stat, stat})},
             {"countryStats", json::array({stat})},
             {"localRecord", record},
@@ -159,12 +164,102 @@ TEST_F(OutsideTexts, ResultNamesShowLiterallyInTheResultViews) {
                 SCOPED_TRACE(tab);
                 results->mouseClick(tab);
                 const bool named = tab == std::string_view("BUTTON_result_compare") ||
+                                   tab == std::string_view("BUTTON_result_share") ||
                                    (tab == std::string_view("BUTTON_result_analyse") &&
                                     type == app::PageCode::Browse);
                 expectLiteral(named ? *results->form().ZONE_result_encapsuler
                                     : static_cast<const QWidget&>(*window),
                               q(outside));
             }
+        }
+    }
+}
+
+TEST_F(OutsideTexts, DeviceAndNetworkNamesShowLiterallyInTheInfosPanelAndTheBottomBar) {
+    for (const char* outside : kOutside) {
+        SCOPED_TRACE(outside);
+        const json ip = {
+            {"ispName", outside},        {"technology", outside},     {"asn", outside},
+            {"addressReverse", outside}, {"address", "198.51.100.4"}, {"addressLocal", "10.0.0.2"},
+            {"ispCountry", "DE"}};
+        engine->deviceRecord = RecordedEngine::fromJson<zelto::Device>(json{
+            {"osType", "Linux"},
+            {"os", outside},
+            {"osVersion", outside},
+            {"kernelType", "Linux"},
+            {"kernelVersion", outside},
+            {"cpuModel", outside},
+            {"cpuArchitecture", "x86_64"},
+            {"cpuCores", 4},
+            {"systemModel", outside},
+            {"zeltoHashtag", outside}}.dump());
+        engine->networkRecord = RecordedEngine::fromJson<zelto::Network>(json{
+            {"type", 2003},
+            {"name", outside},
+            {"controllerName", outside},
+            {"ipV4", ip},
+            {"ipV6", ip}}.dump());
+        controller().receiveFromEngine(zelto::ZeltoEventDeviceUpdated);
+        controller().refreshNetworkInfo();
+        expectLiteral(*objects().hardwareInfos, q(outside));
+        expectLiteral(bottomBar(), q(outside));
+    }
+}
+
+TEST_F(OutsideTexts, ServiceRepliesShowLiterallyInTheMenuTheUserCardAndTheOverlay) {
+    // The English offer, rich text around the two versions.
+    const zelto_gui_test::KeyTexts texts(
+        {{"NewVersionAvailable_%2", "<b>Version %2 is available.</b><br/>You have version %1."}});
+    for (const char* outside : kOutside) {
+        SCOPED_TRACE(outside);
+        // The user the hello names, on the root menu's card and the user page.
+        controller().startupSteps = {"Hello"};
+        const json user = {{"ID", 7},
+                           {"Name", outside},
+                           {"Email", outside},
+                           {"Timezone", outside},
+                           {"Stats", {{"Tests", 3}, {"TestsOnDevice", 1}}}};
+        controller().webServices->returnWebservice(
+            "hello", "{}", QString::fromStdString(json{{"User", user}}.dump()), 0);
+        expectLiteral(rootMenu(), q(outside));
+        window->showPage(app::PageCode::Speed);
+        ASSERT_TRUE(window->showPage(app::PageCode::Account));
+        ASSERT_NE(objects().userPage, nullptr);
+        expectLiteral(*objects().userPage, q(outside));
+
+        // A new version that the application configuration offers.
+        const QString offered = "9.0.0." + q(outside);
+        controller().startupSteps = {"CheckVersion"};
+        controller().webServices->returnWebservice(
+            "getAppConfig", "{}",
+            QString::fromStdString(
+                json{{"EULAVersion", "1"}, {"NewApp", {{"Version", offered.toStdString()}}}}
+                    .dump()),
+            0);
+        ASSERT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
+        expectLiteral(*window, offered);
+    }
+}
+
+TEST_F(OutsideTexts, PageAddressesShowLiterallyOnTheBrowsingCards) {
+    window->showPage(app::PageCode::Browse);
+    PageBrowseTest* page = objects().browsePage;
+    ASSERT_NE(page, nullptr);
+    for (const char* outside : kOutside) {
+        SCOPED_TRACE(outside);
+        json urls = json::array();
+        for (int n = 0; n < 5; ++n) {
+            urls.push_back("https://" + std::string(outside));
+        }
+        engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
+            json{{"config", {{"type", 5}, {"browse", {{"urls", urls}}}}}}.dump());
+        controller().receiveFromEngine(zelto::ZeltoEventTestBrowseGetConfigReady);
+        // A card elides a long address: what it holds shows as it is.
+        for (const Ui::BrowseCard& card : page->form().cards()) {
+            SCOPED_TRACE(card.title->objectName().toStdString());
+            EXPECT_TRUE(card.title->text().startsWith(q(outside).left(4)))
+                << card.title->text().toStdString();
+            EXPECT_EQ(renderedText(*card.title), card.title->text());
         }
     }
 }
