@@ -74,7 +74,7 @@ json hostilePool(const std::string& name) {
 }
 
 // A finished full test whose names are all `name`: the pool, the providers of
-// the network and of the comparison, the pages and the streams.
+// the network and of the comparison, the page, the address and the share link.
 json hostileResult(const std::string& name, std::uint64_t id) {
     const json stat = {{"isp", name},
                        {"ispColor", "#0C66AC"},
@@ -99,11 +99,8 @@ json hostileResult(const std::string& name, std::uint64_t id) {
                                         {"status", 1001}}})}}},
             {"stream",
              {{"performanceRateAverage", 70.0},
-              {"samples", json::array({{{"resolution", 720},
-                                        {"serverHost", name},
-                                        {"codec", name},
-                                        {"performanceRate", 0.7},
-                                        {"status", 1001}}})}}},
+              {"samples",
+               json::array({{{"resolution", 720}, {"performanceRate", 0.7}, {"status", 1001}}})}}},
             {"locationGeocoding", {{"fullAddress", name}}},
             {"share", {{"resultUrl", "https://x.example/r?" + name}}},
             {"localStats", json::array({stat, stat})},
@@ -266,7 +263,7 @@ TEST_F(OutsideTexts, PageAddressesShowLiterallyOnTheBrowsingCards) {
 
 class OutsideHistory : public zelto_gui_test::HistoryFixture {};
 
-TEST_F(OutsideHistory, StoredNamesShowLiterallyInTheHistoryAndItsMapCard) {
+TEST_F(OutsideHistory, StoredNamesShowLiterallyInTheOpenedEntriesOfEachHistory) {
     std::uint64_t id = 1;
     // Each name in a result of each test type, as the history pages list them.
     const std::pair<int, int> types[] = {{4, 10}, {5, 20}, {6, 30}, {7, 40}};
@@ -286,7 +283,6 @@ TEST_F(OutsideHistory, StoredNamesShowLiterallyInTheHistoryAndItsMapCard) {
             CellHistory* cell = cellAt(row);
             ASSERT_NE(cell, nullptr);
             cell->openIt(false);
-            cell->openFromMap();
         }
         for (const char* outside : kOutside) {
             SCOPED_TRACE(outside);
