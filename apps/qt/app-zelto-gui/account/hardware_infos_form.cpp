@@ -47,6 +47,8 @@ QLabel* labelIn(QWidget* parent, QBoxLayout* into, const char* name, int stretch
                 Qt::Alignment alignment, int points = kTextPoints) {
     auto* label = formChild<QLabel>(parent, name);
     label->setFont(designFont(points));
+    // Plain: the values are the device's and the providers' names.
+    label->setTextFormat(Qt::PlainText);
     label->setText(QStringLiteral("."));
     label->setAlignment(alignment);
     label->setTextInteractionFlags(Qt::NoTextInteraction);

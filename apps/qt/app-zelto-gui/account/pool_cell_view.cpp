@@ -91,6 +91,7 @@ void PoolCellView::setupUi(QWidget* cell) {
     PICT_chooseServer->setAlignment(Qt::AlignCenter);
 
     TXT_chooseServer = pool_cell::cellLabel(horizontal_chooseServer, "TXT_chooseServer");
+    TXT_chooseServer->setTextFormat(Qt::PlainText);  // the web service's pool names
     TXT_chooseServer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     TXT_chooseServer->setIndent(4);
     TXT_chooseServer->setText("server choice");

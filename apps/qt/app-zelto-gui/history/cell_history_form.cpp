@@ -172,6 +172,7 @@ void CellHistory::setupSummaryRow(QWidget* cell) {
         z.zoneLayout->addWidget(z.label);
         horizontalLayout->addWidget(z.zone);
     }
+    TXT_isp->setTextFormat(Qt::PlainText);  // the provider's name as stored
 
     ZONE_selected = cellRowZone(ZONE_history, "ZONE_selected", 24, horizontalLayout_7,
                                 "horizontalLayout_7", 5, {0, 0, 0, 0});

@@ -150,6 +150,8 @@ PlaceRow detailsPlaceRow(QWidget* zone, QVBoxLayout* rows, const char* rowName,
         made.layout->addWidget(cell);
         *target = cell;
     }
+    // Server, provider, technology and address as the result stored them.
+    made.value->setTextFormat(Qt::PlainText);
     made.value->setWordWrap(valueWraps);
     made.layout->setStretch(0, 1);
     made.layout->setStretch(1, 2);
@@ -229,6 +231,11 @@ void CellHistory::setupBrowseTable() {
           {ZONE_browseDetails_5,
            horizontalLayout_16,
            {&TXT_browse_url_5, &TXT_browse_time_5, &TXT_browse_perf_5}}}});
+    // The pages' addresses as the result stored them.
+    for (QLabel* url : {TXT_browse_url_1, TXT_browse_url_2, TXT_browse_url_3, TXT_browse_url_4,
+                        TXT_browse_url_5}) {
+        url->setTextFormat(Qt::PlainText);
+    }
 }
 
 void CellHistory::setupStreamTable() {

@@ -87,6 +87,7 @@ BrowseCard buildBrowseCard(QWidget* strip, int n) {
     QWidget* zone = card.zone;
     card.title = browseLabel(zone, browseCardName("TXT_resultsTitle_", n), {51, 24, 124, 20}, 14,
                              kBrowseLeft, true);
+    card.title->setTextFormat(Qt::PlainText);  // the address the web service gave
     card.background =
         browseChild<SVG>(zone, browseCardName("GRAPH_background_", n), {0, 0, 194, 127});
     card.background->setAcceptDrops(false);

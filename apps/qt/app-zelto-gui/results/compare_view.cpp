@@ -241,9 +241,8 @@ void Compare::showRecord(QLabel* label, app::PageCode testType,
         return;
     }
     const QDateTime updated = compare_view::localTime(record.lastUpdate());
-    // The provider's name comes from the web service: never markup.
-    const QString holder =
-        shell::htmlToPlainText(QString::fromStdString(record.isp())).toHtmlEscaped();
+    // The provider's name comes from the web service: shown as written.
+    const QString holder = QString::fromStdString(record.isp()).toHtmlEscaped();
     label->setText(compare_view::paragraph(
         shell::htmlToPlainText(translate("Record")) + QStringLiteral(" (") +
         updated.toString(QStringLiteral("MMM yyyy")) + QStringLiteral(") : <b>") +

@@ -89,8 +89,9 @@ void ShareView::setShare(const std::optional<zelto::TestResultShare>& share, app
 
 void ShareView::drawShare() {
     const Ui::ShareView& f = *ui;
-    f.BUTTON_result_link->setText(addresses.result);
-    f.BUTTON_result_link_png->setText(addresses.picture);
+    // A button reads "&" as its shortcut's mark; the addresses show whole.
+    f.BUTTON_result_link->setText(QString(addresses.result).replace('&', "&&"));
+    f.BUTTON_result_link_png->setText(QString(addresses.picture).replace('&', "&&"));
     // The loader turns first: the picture's arrival stops it.
     f.LOADER_result->start(shell::colorDark);
     f.TXT_loading->setText(mainWindow->translateKey(QStringLiteral("ResultsLoading")));

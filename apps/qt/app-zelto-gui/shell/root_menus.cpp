@@ -161,7 +161,7 @@ void RootMenus::translate() {
 }
 
 void RootMenus::setUser(const QString& name, int testsCount, int testsHereCount) {
-    userName_ = shell::htmlToPlainText(name);
+    userName_ = name;
     testsCount_ = testsCount;
     testsHereCount_ = testsHereCount;
     refreshAccountCell();
@@ -188,7 +188,7 @@ void RootMenus::refreshAccountCell() {
         return;
     }
     const QString user =
-        "<p margin='0'><font size='4' color='" + lime + "'>" + userName_ +
+        "<p margin='0'><font size='4' color='" + lime + "'>" + userName_.toHtmlEscaped() +
         "</font><br/><font size='4'><b>" +
         count(shell::translatedKey(mainWindow_, testsCount_ == 1 ? "CardTest_%1" : "CardTests_%1"),
               testsCount_) +

@@ -47,6 +47,7 @@ void Ui_PageCoosChoice::setupUi(QWidget* page) {
     BUTTON_auto = coosFormButton(ZONE_content, "BUTTON_auto", {550, 70, 121, 51});
     BUTTON_manual = coosFormButton(ZONE_content, "BUTTON_manual", {670, 70, 121, 51});
     TXT_address = coosFormLabel(ZONE_content, "TXT_address", {550, 140, 241, 321}, true);
+    TXT_address->setTextFormat(Qt::PlainText);  // the geocoded address
     BUTTON_valid = coosFormButton(ZONE_content, "BUTTON_valid", {550, 170, 241, 51});
 
     BUTTON_swap_back = coosFormButton(ZONE_content, "BUTTON_swap_back", {10, 10, 31, 25});

@@ -265,8 +265,10 @@ void ApplicationController::runStartupStep(const QString& step) {
 
 void ApplicationController::offerNewVersion(const QString& version) {
     FrontOfAll* overlay = windowObjects().overlay;
-    overlay->showPanel(OverlayMode::PanelBelowTopBar,
-                       withArguments(translate("NewVersionAvailable_%2"), kAppVersion, version));
+    // The offer is rich text; the offered version comes from the web service.
+    overlay->showPanel(
+        OverlayMode::PanelBelowTopBar,
+        withArguments(translate("NewVersionAvailable_%2"), kAppVersion, version.toHtmlEscaped()));
     overlay->setActionButton(0);
 }
 

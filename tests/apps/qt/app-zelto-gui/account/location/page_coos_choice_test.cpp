@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -14,6 +16,7 @@
 #include "app/data_folders/app_paths.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/account/location/location_page_fixture.h"
+#include "apps/support/rendered_text.h"
 #include "shell/style/style_sheets.h"
 
 namespace {
@@ -228,6 +231,20 @@ TEST_F(LocationPage, ALongAddressPushesValidateAndTheModeTextDown) {
     EXPECT_GT(form.BUTTON_valid->y(), oneLine + 3 * form.TXT_address->fontMetrics().height());
     EXPECT_EQ(form.TXT_mode->y(), form.BUTTON_valid->y() + 50);
     EXPECT_EQ(form.TXT_address->text(), QString("Avenue des Champs-Elysees ").repeated(8));
+}
+
+TEST_F(LocationPage, TheGeocodedAddressShowsAsTheWebServiceWroteIt) {
+    const PageCoosChoice& page = openPage("true");
+    for (const char* address :
+         {"<b>x</b>", "<img src=x onerror=alert(1)>", "&amp;", "Rue &#xe008;"}) {
+        SCOPED_TRACE(address);
+        const QJsonObject reply{{"FullAddress", address}};
+        controller().webServices->returnWebservice(
+            "reversegeocode", "{}", QString::fromUtf8(QJsonDocument(reply).toJson()), 0);
+        const QLabel& shown = *page.form().TXT_address;
+        EXPECT_EQ(shown.text(), address);
+        EXPECT_EQ(zelto_gui_test::renderedText(shown), address);
+    }
 }
 
 }  // namespace

@@ -225,10 +225,11 @@ TEST_F(CompareView, WithoutBothListsAndBothRecordsNothingIsCompared) {
 TEST_F(CompareView, RecordsShowTheirFigureDateAndHolderAsText) {
     filled(app::PageCode::FullResults, rows({1}), rows({1}),
            record(12345, kNov14, "<b>Fibre</b> &lt;1&gt;"), record(9, 0), "12,345 zPoints");
-    EXPECT_EQ(form().TXT_loc_record->text(),
-              "<p style=\"line-height:90%\">" + key("Record") +
-                  " (Nov 2023) : <b>12,345 zeltoPoints</b> "
-                  "<br/>2023-11-14 22:13:20 - <b>Fibre &lt;1&gt;</b></p>");
+    EXPECT_EQ(
+        form().TXT_loc_record->text(),
+        "<p style=\"line-height:90%\">" + key("Record") +
+            " (Nov 2023) : <b>12,345 zeltoPoints</b> "
+            "<br/>2023-11-14 22:13:20 - <b>&lt;b&gt;Fibre&lt;/b&gt; &amp;lt;1&amp;gt;</b></p>");
     EXPECT_EQ(form().TXT_nat_record->text(),
               "<p style=\"line-height:90%\">" + key("CompareNotEnoughData") + "</p>");
     EXPECT_FALSE(form().ZONE_nat->isHidden()) << "the lists still show";

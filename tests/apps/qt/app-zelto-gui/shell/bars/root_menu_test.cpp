@@ -216,10 +216,10 @@ TEST_F(RootMenu, TheSignedInCardOpensTheUserPageAndSigningOutBringsTheGuestBack)
                           {"CreateMineTitle", "Create yours"},
                           {"Free", "free"}});
     rootMenu().setUser("<b>Camille</b>", 128, 12);
-    EXPECT_EQ(rootMenu().userName(), "Camille");
+    EXPECT_EQ(rootMenu().userName(), "<b>Camille</b>");
     EXPECT_EQ(cellText(rootMenu(), 0, "LOGO_cellRootMenu"), "&#xe018;");
     EXPECT_EQ(cellText(rootMenu(), 0, "TXT_cellRootMenu"),
-              "<p margin='0'><font size='4' color='#94c11c'>Camille</font><br/>"
+              "<p margin='0'><font size='4' color='#94c11c'>&lt;b&gt;Camille&lt;/b&gt;</font><br/>"
               "<font size='4'><b>128 tests</b></font><br/>"
               "<font size='3'>12 on this computer</font></p>");
 
