@@ -184,10 +184,9 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
 
     f.LOGO_IPv6_Server->setStyleSheet(shell::styleTextBrightGreen);
     f.LOGO_IPv6_Server->setText(QString(QChar(0xE04D)));
+    // Shown or hidden with the server description (showHome): only beside a
+    // pool the user chose that serves IPv6.
     f.LOGO_IPv6_Server->raise();
-    const std::optional<zelto::Test> test = controller->engineAccess().test();
-    const bool ipV6 = test && test->speed() && test->speed()->pool().ipV6();
-    f.LOGO_IPv6_Server->setVisible(ipV6);
 }
 
 PageSpeedTest::~PageSpeedTest() = default;
@@ -569,8 +568,8 @@ void PageSpeedTest::drawTexts() {
         soon->setText(translate("TestComingSoon"));
     }
     f.TXT_homePageTitle->setText(translate("OptimizeTitle"));
-    f.TXT_homePage->setText(translate("OptimizeInfo"));
     const bool speedOnly = controller->requestedTestType == app::ApplicationController::Speed;
+    f.TXT_homePage->setText(translate(speedOnly ? "OptimizeInfo" : "OptimizeInfoFull"));
     setElidedButtonText(f.BUTTON_launch, translate(speedOnly ? "StartSpeedTest" : "StartFullTest"),
                         3.0f);
     setElidedButtonText(f.BUTTON_serverChoice, translate("BChooseYourServer"), 1.0f);

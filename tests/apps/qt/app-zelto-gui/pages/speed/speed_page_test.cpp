@@ -280,15 +280,17 @@ TEST_F(SpeedPage, TheLaunchTypeNamesTheButtonAndEndsTheLatencyPhase) {
     struct Case {
         const char* launch;
         const char* button;
+        const char* description;  // what the start screen says the test does
         const char* status;
         bool arcShown;
     };
-    for (const Case& c : {Case{"Speed", "StartSpeedTest", "ResultsLoading", true},
-                          Case{"Full", "StartFullTest", "...", false}}) {
+    for (const Case& c : {Case{"Speed", "StartSpeedTest", "OptimizeInfo", "ResultsLoading", true},
+                          Case{"Full", "StartFullTest", "OptimizeInfoFull", "...", false}}) {
         SCOPED_TRACE(c.launch);
         PageSpeedTest& page = openPage(c.launch);
         window->show();
         EXPECT_EQ(form().BUTTON_launch->text(), c.button);
+        EXPECT_EQ(form().TXT_homePage->text(), c.description);
         page.showLatencyResult("1", "2", "3");
         EXPECT_EQ(form().TXT_gaugePhase->text(), c.status);
         EXPECT_EQ(form().GRAPH_waiting->isVisible(), c.arcShown);
@@ -340,6 +342,27 @@ TEST_F(SpeedPage, TheServerDescriptionShowsThePoolOrTheAutomaticChoice) {
     EXPECT_TRUE(form().LOGO_IPv6_Server->isHidden());
     EXPECT_EQ(form().FLAG_server->styleSheet(), "color:#FFF");
     EXPECT_EQ(page.sponsorAddress(), "https://hoster.example");
+}
+
+// The IPv6 sign belongs to a pool the user chose: a page built after a test
+// on an IPv6 pool keeps it for that pool only, never beside the automatic choice.
+TEST_F(SpeedPage, TheIpv6SignFollowsTheChosenPoolOnly) {
+    engine->testRecord = zelto_gui_test::RecordedEngine::fromJson<zelto::Test>(
+        R"({"config":{"type":4},"speed":{"pool":{"type":"fiber","locationCity":"Lyon",)"
+        R"("locationCountry":"FR","ipV6":true}}})");
+    struct Case {
+        bool automatic;
+        bool signShown;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.automatic);
+        controller().poolAutomatic = c.automatic;
+        openPage();
+        window->show();
+        EXPECT_EQ(form().LOGO_IPv6_Server->isVisible(), c.signShown);
+        EXPECT_EQ(form().TXT_serverDescName->text() == "AutomaticServerSelection", c.automatic);
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
+    }
 }
 
 TEST_F(SpeedPage, OnlyAWebAddressOfTheHosterIsOpened) {
