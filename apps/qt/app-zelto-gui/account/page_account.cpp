@@ -306,6 +306,9 @@ void PageAccount::applyRegistration() {
         overlay->showPanel(OverlayMode::Toast, translate("GDPR1_init"), overlayResumes, false);
     }
     controller->updateUser(sentUserName, 0, 0);
+    // The service's own view of the new account (its e-mail, time zone,
+    // choice of news, and the tests this computer already ran).
+    controller->webServices->requestHello(QString(), QString());
     if (!overlayResumes) {
         // Showing a page deletes this one: not from inside its own call.
         QTimer::singleShot(0, mainWindow.data(), [window = mainWindow] {

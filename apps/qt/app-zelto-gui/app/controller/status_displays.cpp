@@ -7,6 +7,7 @@
 #include "account/location/coos_tooltip.h"
 #include "account/location/page_coos_choice.h"
 #include "account/page_account.h"
+#include "account/page_user.h"
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
 #include "app/crash/crash_reporting.h"
@@ -123,6 +124,19 @@ void ApplicationController::loginResult(bool ok) {
     }
     mainWindow->motionController()->startTransition(0);
     mainWindow->showPage(PageCode::LastTestType);
+}
+
+void ApplicationController::userRenewed() {
+    const M_HelloResponseApp* hello = webServices->helloReply();
+    if (hello == nullptr || storedValue("Identity").isEmpty() || hello->User()->Name().isEmpty()) {
+        return;
+    }
+    const M_User* user = hello->User();
+    updateUser(user->Name(), static_cast<int>(user->Stats()->Tests()),
+               static_cast<int>(user->Stats()->TestsOnDevice()));
+    if (PageUser* card = windowObjects().userPage) {
+        card->setUser(user);
+    }
 }
 
 void ApplicationController::registrationResult(bool ok, const QString& message) {

@@ -16,6 +16,8 @@
 #include <algorithm>
 
 #include "account/page_account_form.h"
+#include "account/page_user.h"
+#include "account/page_user_form.h"
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
@@ -24,6 +26,8 @@
 #include "apps/support/qt_printers.h"
 #include "shell/progress_bar.h"
 #include "shell/style/style_sheets.h"
+#include "support/peers/web_service/envelope.h"
+#include "support/peers/web_service/https_test_client.h"
 
 namespace {
 
@@ -423,7 +427,15 @@ TEST_F(AccountRequests, WithKeptAccountsANewUserRegistersThenLogsIn) {
     EXPECT_EQ(stored("Identity"), "newuser");
     EXPECT_EQ(rootMenu().userName(), "newuser");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !objects().accountPage; }));
+    // The hello that follows a registration answered.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !service.requests_of("hello").empty() &&
+                   controller().webServices->calls().isEmpty();
+        },
+        10000));
 
+    controller().settingsStore->setValue("Identity", "");  // signed out
     rootMenu().setUser(QString(), 0, 0);
     form().INPUT_login->setText("newuser@example.museum");
     form().INPUT_passwrd->setText("Abcdefg2");
@@ -437,6 +449,77 @@ TEST_F(AccountRequests, WithKeptAccountsANewUserRegistersThenLogsIn) {
         QTest::qWaitFor([&] { return stored("Identity") == "newuser@example.museum"; }, 10000));
     EXPECT_EQ(stored("Credential"), "Abcdefg1");
     EXPECT_EQ(rootMenu().userName(), "newuser");
+}
+
+// The card after registering and after logging in again shows the account as
+// registered, and the counters of the account and of this computer, which ran
+// tests before the account existed.
+TEST_F(AccountRequests, TheUserCardShowsTheAccountAndTheComputersOwnFigures) {
+    service.set_user_accounts(true);
+    controller().startupSteps.clear();  // the program started long ago
+    engine->deviceRecord =
+        zelto_gui_test::RecordedEngine::fromJson<zelto::Device>(R"({"uuid":"this-computer"})");
+    const auto key = zelto_test::peers::web_service::envelope_key();
+    ASSERT_TRUE(key.has_value());
+    int run = 0;
+    for (const char* type : {"speed", "speed", "full", "browse", "streaming", "speed"}) {
+        const nlohmann::json document = {{"type", type},
+                                         {"scenarioRunId", ++run},
+                                         {"startDateTimeUTC", "2026-12-19T06:00:00Z"},
+                                         {"uuid", "this-computer"}};
+        const auto answer = zelto_test::https_client::exchange(
+            service.port(), false, service.ca_pem_path(),
+            zelto_test::https_client::request_text(
+                "/ruvoV2/saveResult",
+                zelto_test::peers::web_service::seal(document.dump(), *key).value(), "127.0.0.1"));
+        ASSERT_EQ(answer.status, 200);
+    }
+
+    fillCreation("newuser", "Abcdefg1");
+    form().BOX_stay->setChecked(true);
+    const int paris = form().LIST_timeZones->findText("Europe/Paris");
+    ASSERT_GE(paris, 0);
+    form().LIST_timeZones->setCurrentIndex(paris);
+    QTest::mouseClick(form().BUTTON_create, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !objects().accountPage; }, 10000));
+
+    const auto expectCard = [&] {
+        window->openMenuPage("parameters");
+        window->openMenuPage("account");
+        ASSERT_NE(objects().userPage, nullptr);
+        const Ui_PageUser& card = objects().userPage->form();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return card.TXT_email->text() == "newuser@example.museum"; }, 10000))
+            << card.TXT_email->text().toStdString();
+        EXPECT_EQ(card.TXT_name->text(), "newuser");
+        EXPECT_EQ(card.TXT_fuseau->text(), "Europe/Paris");
+        EXPECT_EQ(card.TXT_informed->text(), "Yes");
+        EXPECT_EQ(card.TXT_count_tests_global_html->text(), "CardTests_0");
+        EXPECT_EQ(card.TXT_count_tests->text(), "6");
+        EXPECT_EQ(card.TXT_count_tests_speed->text(), "3");
+        EXPECT_EQ(card.TXT_count_tests_full->text(), "1");
+        EXPECT_EQ(card.TXT_count_tests_browse->text(), "1");
+        EXPECT_EQ(card.TXT_count_tests_stream->text(), "1");
+        EXPECT_EQ(rootMenu().testsCount(), 0) << "the account ran none yet";
+        EXPECT_EQ(rootMenu().testsHereCount(), 6);
+    };
+    {
+        SCOPED_TRACE("registered");
+        expectCard();
+    }
+
+    // Signed out, then in again with the e-mail.
+    controller().settingsStore->setValue("Identity", "");
+    rootMenu().setUser(QString(), 0, 0);
+    window->openMenuPage("parameters");
+    form().INPUT_login->setText("newuser@example.museum");
+    form().INPUT_passwrd->setText("Abcdefg1");
+    QTest::mouseClick(form().BUTTON_connect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootMenu().userName() == "newuser"; }, 10000));
+    {
+        SCOPED_TRACE("logged in");
+        expectCard();
+    }
 }
 
 }  // namespace
