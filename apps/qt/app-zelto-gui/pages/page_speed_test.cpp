@@ -99,6 +99,10 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
     shell::AppFonts* fonts = shell::AppFonts::instance();
     shell::AppFonts::applyFont(f.TXT_homePage, fonts->light(), 0);
     shell::AppFonts::applyFont(f.TXT_gaugeResult, fonts->condensed(), 0);
+    // The live figure is fitted to the chord of the waiting ring's inner edge
+    // at the figures' top (about 125 of the label's 181 pixels): a longer
+    // figure, eight in kbit/s, would touch the ring.
+    f.TXT_gaugeResult->setMargin(28);
     for (QLabel* icon : {f.LOGO_current, f.LOGO_gaugePhase, f.LOGO_i, f.LOGO_IPv6_Server,
                          f.LOGO_resultsDown, f.LOGO_resultsUp, f.LOGO_resultsLat}) {
         shell::AppFonts::applyFont(icon, fonts->icons(), 0);

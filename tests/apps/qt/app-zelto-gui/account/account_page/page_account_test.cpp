@@ -21,6 +21,7 @@
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/qt/app-zelto-gui/results/text_fits.h"
 #include "apps/support/form_check.h"
 #include "apps/support/local_program_services.h"
 #include "apps/support/qt_printers.h"
@@ -232,9 +233,7 @@ TEST_F(AccountPage, ALocalRefusalMarksEveryWrongFieldAndBlinksUntilThePasswordCh
     const QString before = form().TXT_TITLE_login->text();
     QTest::mouseClick(form().BUTTON_create, Qt::LeftButton);
 
-    const auto message = [](const char* key) {
-        return QString(R"(<p style="top:0px;line-height:80%">%1</p>)").arg(key);
-    };
+    const auto message = [](const char* key) { return QString::fromLatin1(key); };
     EXPECT_EQ(form().TXT_TITLE_name->text(), message("WebServiceRegisterErrorUsername"));
     EXPECT_EQ(form().TXT_TITLE_email->text(), message("WebServiceRegisterErrorEmail"));
     EXPECT_EQ(form().TXT_TITLE_pwd->text(), "PassWord") << "a good password is not marked";
@@ -290,6 +289,55 @@ TEST_F(AccountPage, AnEmptyLoginSendsNothingAndBlinksBothLoginFields) {
     window->onInputFocus();
     EXPECT_FALSE(page().blinking());
     EXPECT_EQ(form().TXT_TITLE_login->styleSheet(), shell::styleTextDark);
+}
+
+// A message in place of a caption is read whole: its lines, descenders
+// included, lie in its label and above the field under it, however long the
+// translation.
+TEST_F(AccountPage, RegistrationMessagesStandWholeAboveTheirFields) {
+    struct Case {
+        const char* english;  // of the four local refusals
+        const char* longer;   // a translation that takes two lines
+    };
+    for (const Case& c :
+         {Case{"1 to 15 letters, digits or underscores",
+               "Von 1 bis 15 Buchstaben, Ziffern oder Unterstriche, jedoch keine Leerzeichen "
+               "und keine Bindestriche in irgendeiner Form, bitte"},
+          Case{"This e-mail address is not valid", "This e-mail address is not valid"}}) {
+        SCOPED_TRACE(c.longer);
+        const KeyTexts texts({{"WebServiceRegisterErrorUsername", c.english},
+                              {"WebServiceRegisterErrorEmail", c.longer},
+                              {"WebServiceRegisterErrorPassword",
+                               "At least 8 characters and 3 of: a-z, A-Z, 0-9, signs"},
+                              {"WebServiceRegisterErrorPasswordVerify", "The two passwords differ"},
+                              {"WebServiceRegisterUsernameAlreadyExist",
+                               "This user name is taken: choose another one, please"}});
+        window->openMenuPage("parameters");
+        form().INPUT_email->setText("someone@example.c");
+        form().INPUT_pwd->setText("abc");
+        form().INPUT_confirm->setText("abd");
+        QTest::mouseClick(form().BUTTON_create, Qt::LeftButton);
+        const std::pair<QLabel*, QLineEdit*> shown[] = {
+            {form().TXT_TITLE_name, form().INPUT_name},
+            {form().TXT_TITLE_email, form().INPUT_email},
+            {form().TXT_TITLE_pwd, form().INPUT_pwd},
+            {form().TXT_TITLE_confirm, form().INPUT_confirm}};
+        const auto expectWhole = [](QLabel* title, const QLineEdit* field) {
+            SCOPED_TRACE(title->objectName().toStdString());
+            EXPECT_EQ(title->styleSheet(), shell::styleTextRed);
+            EXPECT_FALSE(Qt::mightBeRichText(title->text())) << title->text().toStdString();
+            EXPECT_TRUE(zelto_gui_test::textFits(title));
+            EXPECT_LT(zelto_gui_test::labelTextRect(title).translated(title->pos()).bottom(),
+                      field->y())
+                << "over the field";
+        };
+        for (const auto& [title, field] : shown) {
+            expectWhole(title, field);
+        }
+        // The service's refusals take the same place.
+        page().showRegisterErrors("duplicate_username");
+        expectWhole(form().TXT_TITLE_name, form().INPUT_name);
+    }
 }
 
 TEST_F(AccountPage, RegisterErrorsShowUnderTheirFieldOrInTheOverlay) {

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "shell/charts/chart_rate_flow.h"
 #include "shell/gauges/gradient_gauge.h"
 #include "shell/gauges/unit_gauge.h"
+#include "shell/gauges/waiting_arcs.h"
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/loader.h"
 #include "speed_page_fixture.h"
@@ -160,6 +163,48 @@ TEST_F(SpeedPage, LargeFiguresFitTheirLabelsInEachUnit) {
             EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
                       label->contentsRect().width());
         }
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
+    }
+}
+
+// The live figure stands clear of the waiting ring round it, however many
+// figures the unit gives it.
+TEST_F(SpeedPage, TheLiveFigureStaysInsideTheWaitingRing) {
+    struct Case {
+        const char* unit;
+        const char* rate;  // bit/s
+    };
+    for (const Case& c : {Case{"Mbps", "92030000"}, Case{"kbps", "37000000000"},
+                          Case{"kbps", "99999999999"}, Case{"kiops", "99999999999"}}) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.rate);
+        PageSpeedTest& page = openPage();
+        window->show();
+        controller().appSettings->setUnit(c.unit);
+        page.startTransfer(10000, "download");
+        page.addBitrateSamples(samples(std::string(R"({"bitrate":)") + c.rate +
+                                       R"(,"timeProgressExcludingSlowStart":40})"));
+        const QLabel* figure = form().TXT_gaugeResult;
+        const QString text = figure->text();
+        const QFontMetrics metrics(figure->font());
+        const int margin = figure->margin();
+        const QRect line =
+            QStyle::alignedRect(Qt::LeftToRight, figure->alignment(),
+                                QSize(metrics.horizontalAdvance(text), metrics.height()),
+                                figure->contentsRect().adjusted(margin, margin, -margin, -margin));
+        const QRect ink =
+            metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
+        const QWidget* ring = form().GRAPH_waiting;
+        const QPointF centre = QPointF(ring->mapTo(figure->parentWidget(), QPoint(0, 0))) +
+                               QPointF(ring->width(), ring->height()) / 2.0;
+        const double arc = ring->width() - 2;  // the arc is two pixels smaller than its view
+        const double inner = arc / 2 - shell::waitingArcPenWidth(arc);
+        for (const QPoint corner :
+             {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()}) {
+            const QPointF at = QPointF(figure->mapTo(figure->parentWidget(), corner)) - centre;
+            EXPECT_LE(std::hypot(at.x(), at.y()), inner - 3)
+                << text.toStdString() << " corner " << corner.x() << "," << corner.y();
+        }
+        EXPECT_GE(text.trimmed().size(), 5) << "shrunk, never cut";
         ASSERT_TRUE(window->showPage(app::PageCode::Browse));
     }
 }
