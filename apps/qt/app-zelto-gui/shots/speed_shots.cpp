@@ -92,6 +92,15 @@ void addSpeedPageShots(ShotList& shots) {
                          settleGauge();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});
+    shots.push_back({"speed_page_start_full", [] {
+                         // The full test's start screen says what the full test does.
+                         auto window = mainWindow();
+                         window->windowActive = true;
+                         app::windowObjects().rootMenu->selectByName("full");
+                         overlay().showPanel(OverlayMode::Closed, "full test shot");
+                         settleGauge();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
     shots.push_back({"speed_page_download", [] {
                          auto window = speedWindow();
                          runDownload(speedPage(), 30);
