@@ -70,6 +70,7 @@ public:
     void loginResult(bool success) override {
         record(QStringLiteral("loginResult(%1)").arg(success));
     }
+    void userRenewed() override { record(QStringLiteral("userRenewed()")); }
     void registrationResult(bool success, const QString& error) override {
         record(QStringLiteral("registrationResult(%1,%2)").arg(success).arg(error));
     }

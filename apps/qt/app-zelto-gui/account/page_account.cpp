@@ -22,6 +22,7 @@
 #include "app/window/window_objects.h"
 #include "pages/page_speed_test.h"
 #include "shell/display_helpers.h"
+#include "shell/fitted_text.h"
 #include "shell/front_of_all.h"
 #include "shell/progress_bar.h"
 #include "shell/style/app_fonts.h"
@@ -32,8 +33,6 @@
 namespace {
 
 constexpr int kBlinkIntervalMs = 500;
-// A local error message: one paragraph at 80 % line height.
-const QString kErrorTemplate = QStringLiteral(R"(<p style="top:0px;line-height:%1%">%2</p>)");
 
 // Each list item starts with a green bullet of its own.
 QString withGreenBullets(QString html) {
@@ -208,9 +207,16 @@ void PageAccount::showLoginError() {
 
 void PageAccount::markCreationError(QWidget* field, QLabel* title, const QString& key) {
     markedFields.append(field);
-    title->setText(kErrorTemplate.arg(80).arg(translate(key)));
     title->setAlignment(Qt::AlignBottom);
     setHeight(title, 38);
+    showMessage(title, key);
+}
+
+void PageAccount::showMessage(QLabel* title, const QString& key) {
+    // Plain lines at their own spacing, shrunk until all of them, descenders
+    // included, stand above the field (lines squeezed to 80 % lost the
+    // bottom of the last one to the label's edge).
+    shell::setFittedText(title, translate(key));
     title->setStyleSheet(shell::styleTextRed);
 }
 
@@ -282,8 +288,7 @@ void PageAccount::showRegisterErrors(const QString& message) {
             }
         }();
         markedFields.append(field);
-        title->setText(translate(error.messageKey));
-        title->setStyleSheet(shell::styleTextRed);
+        showMessage(title, error.messageKey);
     }
     blinkCount = 1;
     blinkTimer->start();
@@ -306,6 +311,9 @@ void PageAccount::applyRegistration() {
         overlay->showPanel(OverlayMode::Toast, translate("GDPR1_init"), overlayResumes, false);
     }
     controller->updateUser(sentUserName, 0, 0);
+    // The service's own view of the new account (its e-mail, time zone,
+    // choice of news, and the tests this computer already ran).
+    controller->webServices->requestHello(QString(), QString());
     if (!overlayResumes) {
         // Showing a page deletes this one: not from inside its own call.
         QTimer::singleShot(0, mainWindow.data(), [window = mainWindow] {

@@ -67,6 +67,8 @@ private:
     void fillTimeZones();
     // A local check failed: `message` under `title`, `field` marked.
     void markCreationError(QWidget* field, QLabel* title, const QString& key);
+    // A registration message in place of the field's caption, in red.
+    void showMessage(QLabel* title, const QString& key);
     QString translate(const QString& key) const;
 
     std::unique_ptr<Ui_PageAccount> ui;

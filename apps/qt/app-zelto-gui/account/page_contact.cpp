@@ -118,6 +118,10 @@ void PageContact::valid(bool) {
     blinkTimer->start();
 }
 
+void PageContact::clearSentMessage() {
+    ui->INPUT_message->clear();
+}
+
 void PageContact::swapBlink() {
     ++blinkCount;
     const QString& look = blinkCount % 2 == 1 ? shell::styleEditNormal : shell::styleEditError;

@@ -38,6 +38,9 @@ public:
     // takes its normal look again. The marks stay until the next send.
     void beforeValid();
 
+    // The ticket was accepted: its message leaves the form, the sender stays.
+    void clearSentMessage();
+
     const Ui_PageContact& form() const { return *ui; }
     // The fields found wrong by the last send: e-mail, name, message.
     const QList<QLineEdit*>& marked() const { return markedFields; }

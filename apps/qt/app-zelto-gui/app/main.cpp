@@ -3,6 +3,7 @@
 // controller, which starts the engine on this thread's Qt loop; the loop ends
 // when the engine has stopped after the window closed.
 #include <QThread>
+#include <chrono>
 #include <memory>
 
 #include "app/controller/engine_access.h"
@@ -16,7 +17,9 @@
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runProgram(int argc, char** argv) {
     app::disableWebEngineLogging();
     app::allowWebEngineAsRoot();
     app::registerEngineEventType();
@@ -57,5 +60,15 @@ int main(int argc, char** argv) {
     QThread::sleep(1);
     window.reset();
     crash::close();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int result = runProgram(argc, argv);
+    // The web engine's helper processes end once the application object is
+    // gone; they are waited for here rather than left as orphans.
+    app::endChildProcesses("QtWebEngineProc", std::chrono::seconds(2));
     return result;
 }

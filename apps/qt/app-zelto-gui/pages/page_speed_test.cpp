@@ -99,6 +99,10 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
     shell::AppFonts* fonts = shell::AppFonts::instance();
     shell::AppFonts::applyFont(f.TXT_homePage, fonts->light(), 0);
     shell::AppFonts::applyFont(f.TXT_gaugeResult, fonts->condensed(), 0);
+    // The live figure is fitted to the chord of the waiting ring's inner edge
+    // at the figures' top (about 125 of the label's 181 pixels): a longer
+    // figure, eight in kbit/s, would touch the ring.
+    f.TXT_gaugeResult->setMargin(28);
     for (QLabel* icon : {f.LOGO_current, f.LOGO_gaugePhase, f.LOGO_i, f.LOGO_IPv6_Server,
                          f.LOGO_resultsDown, f.LOGO_resultsUp, f.LOGO_resultsLat}) {
         shell::AppFonts::applyFont(icon, fonts->icons(), 0);
@@ -184,10 +188,9 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
 
     f.LOGO_IPv6_Server->setStyleSheet(shell::styleTextBrightGreen);
     f.LOGO_IPv6_Server->setText(QString(QChar(0xE04D)));
+    // Shown or hidden with the server description (showHome): only beside a
+    // pool the user chose that serves IPv6.
     f.LOGO_IPv6_Server->raise();
-    const std::optional<zelto::Test> test = controller->engineAccess().test();
-    const bool ipV6 = test && test->speed() && test->speed()->pool().ipV6();
-    f.LOGO_IPv6_Server->setVisible(ipV6);
 }
 
 PageSpeedTest::~PageSpeedTest() = default;
@@ -569,8 +572,8 @@ void PageSpeedTest::drawTexts() {
         soon->setText(translate("TestComingSoon"));
     }
     f.TXT_homePageTitle->setText(translate("OptimizeTitle"));
-    f.TXT_homePage->setText(translate("OptimizeInfo"));
     const bool speedOnly = controller->requestedTestType == app::ApplicationController::Speed;
+    f.TXT_homePage->setText(translate(speedOnly ? "OptimizeInfo" : "OptimizeInfoFull"));
     setElidedButtonText(f.BUTTON_launch, translate(speedOnly ? "StartSpeedTest" : "StartFullTest"),
                         3.0f);
     setElidedButtonText(f.BUTTON_serverChoice, translate("BChooseYourServer"), 1.0f);

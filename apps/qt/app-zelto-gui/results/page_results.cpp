@@ -14,6 +14,7 @@
 #include "app/stores/application_setting.h"
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
+#include "pages/page_speed_test.h"
 #include "results/anal_browse.h"
 #include "results/anal_speed.h"
 #include "results/anal_stream.h"
@@ -471,10 +472,16 @@ void PageResults::relaunch(bool) {
     ui->ZONE_misery->move(-330, 30);
     ui->ZONE_misery->raise();
     ui->ZONE_misery->show();
+    // The menu's entry opens the speed page on its start screen; the test
+    // then starts at once, as its start button would start it.
     const auto again = [this](const QString& entry) {
         mainWindow->motionController()->startTransition(2000);
         if (RootMenus* menu = app::windowObjects().rootMenu) {
             menu->selectByName(entry);
+        }
+        if (PageSpeedTest* speed = app::windowObjects().speedPage;
+            speed != nullptr && mainWindow->currentPageCode() == app::PageCode::Speed) {
+            speed->startTest();
         }
     };
     const auto launch = [this](const QString& name, app::PageCode page) {

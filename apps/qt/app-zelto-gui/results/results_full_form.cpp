@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMetaObject>
 #include <QWidget>
@@ -46,6 +47,9 @@ void speedLabels(QWidget* zone, const QByteArray& kind, const QByteArray& firstR
     const QByteArray name = "TXT_results" + kind;
     unit = summaryLabel(zone, name + "PeakUnit", unitPlace, 15, kLeftBottom);
     peak = summaryLabel(zone, name + "Peak", peakPlace, 30, kLeftBottom);
+    // A figure fitted to its label keeps a blank of the unit's text before it.
+    peak->setContentsMargins(0, 0,
+                             QFontMetrics(unit->font()).horizontalAdvance(QLatin1Char(' ')) + 1, 0);
     title = summaryLabel(zone, name + "Title", {55, 21, 131, 20}, 14, kLeftMiddle);
     firstLine = summaryLabel(zone, name + firstRole, {55, 42, 131, 20}, 11, kLeftMiddle);
 }

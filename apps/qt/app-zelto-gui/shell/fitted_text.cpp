@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QRect>
 #include <QVariant>
 
 namespace shell {
@@ -23,19 +24,25 @@ int ownPixels(QLabel* label) {
     return pixels;
 }
 
-// The width `text` takes in `font`, laid out as the label lays it out.
-int textWidth(const QFont& font, const QLabel* label, const QString& text) {
-    return QFontMetrics(font).boundingRect(label->contentsRect(), label->alignment(), text).width();
+// Whether `text` in `font`, laid out as the label lays it out, fits the
+// label's width, and, when the label wraps it, its height with every line's
+// descenders.
+bool fits(const QFont& font, const QLabel* label, const QString& text) {
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int wrap = label->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0;
+    const QRect laid =
+        QFontMetrics(font).boundingRect(room, static_cast<int>(label->alignment()) | wrap, text);
+    return laid.width() <= room.width() && (wrap == 0 || laid.height() <= room.height());
 }
 
 }  // namespace
 
 void setFittedText(QLabel* label, const QString& text) {
-    const int room = label->contentsRect().width() - 2 * label->margin();
     QFont font = label->font();
     int pixels = ownPixels(label);
     font.setPixelSize(pixels);
-    while (pixels > smallestFittedPixels && textWidth(font, label, text) > room) {
+    while (pixels > smallestFittedPixels && !fits(font, label, text)) {
         font.setPixelSize(--pixels);
     }
     label->setFont(font);

@@ -49,6 +49,8 @@ public:
 
     // The signed-in user's name; empty for the guest card.
     const QString& userName() const { return userName_; }
+    int testsCount() const { return testsCount_; }
+    int testsHereCount() const { return testsHereCount_; }
     // The last chosen cell; -1 before the first choice.
     int currentIndex() const { return currentIndex_; }
 

@@ -39,12 +39,12 @@ void settleGauge() {
     settle();
 }
 
-// A download part's samples: a ramp to about 92 Mbit/s, `count` samples of
-// 100 ms, the first three in slow start.
-std::vector<zelto::TestBitrateSample> downloadSamples(int count) {
+// A download part's samples: a ramp to about `top` bit/s (92 Mbit/s),
+// `count` samples of 100 ms, the first three in slow start.
+std::vector<zelto::TestBitrateSample> downloadSamples(int count, double top = 92e6) {
     std::string json;
     for (int i = 0; i < count; ++i) {
-        const double rate = 92e6 * (1 - 1.0 / (i + 2)) + (i % 3) * 1.5e6;
+        const double rate = top * (1 - 1.0 / (i + 2)) + (i % 3) * top / 60;
         json += (i ? "," : "") + std::string(R"({"bitrate":)") + std::to_string(rate) +
                 R"(,"duration":100,"slowStartPeriod":)" + (i < 3 ? "true" : "false") +
                 R"(,"timeProgressExcludingSlowStart":)" +
@@ -57,14 +57,14 @@ std::vector<zelto::TestBitrateSample> downloadSamples(int count) {
     return test.speed()->download()->samples();
 }
 
-void runDownload(PageSpeedTest& page, int samples) {
+void runDownload(PageSpeedTest& page, int samples, double top = 92e6) {
     page.startTest();
     page.setStatusText(app::MainWindow::instance()->translateKey("ServerConnection"));
     page.startTransfer(10000, "download");
     page.setServerDisplay("cs", "Paris, Ile-de-France", "10 Gb/s Example Hosting", "fr", "",
                           "https://hosting.example", true);
     for (int count = 1; count <= samples; ++count) {
-        page.addBitrateSamples(downloadSamples(count));
+        page.addBitrateSamples(downloadSamples(count, top));
     }
     page.setStatusText(app::MainWindow::instance()->translateKey("DataReception"));
 }
@@ -89,6 +89,15 @@ QList<double> latencies(int count) {
 void addSpeedPageShots(ShotList& shots) {
     shots.push_back({"speed_page_start", [] {
                          auto window = speedWindow();
+                         settleGauge();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
+    shots.push_back({"speed_page_start_full", [] {
+                         // The full test's start screen says what the full test does.
+                         auto window = mainWindow();
+                         window->windowActive = true;
+                         app::windowObjects().rootMenu->selectByName("full");
+                         overlay().showPanel(OverlayMode::Closed, "full test shot");
                          settleGauge();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});
@@ -135,6 +144,14 @@ void addSpeedPageShots(ShotList& shots) {
                          page.waitUpload();
                          page.startTransfer(10000, "upload");
                          page.showUploadResult("41234567", "40012345", "-", "-");
+                         settleGauge();
+                         return std::unique_ptr<QWidget>(std::move(window));
+                     }});
+    shots.push_back({"speed_page_kbps_live", [] {
+                         // 37 Gbit/s live in kbit/s: eight figures inside the ring.
+                         auto window = speedWindow();
+                         window->controller()->appSettings->setUnit("kbps");
+                         runDownload(speedPage(), 40, 37.6e9);
                          settleGauge();
                          return std::unique_ptr<QWidget>(std::move(window));
                      }});

@@ -276,6 +276,10 @@
             <translation>The speed test measures how fast data comes down to this computer and goes up from it, and how long a short message takes to make the round trip to the measurement server. Press start: it takes less than a minute.</translation>
         </message>
         <message>
+            <source>OptimizeInfoFull</source>
+            <translation>The full test runs three tests one after the other: the speed test (how fast data comes down to this computer and goes up from it, and how long a short message takes to make the round trip), the browsing test (how fast web pages open) and the streaming test (how well videos play). Press start: it takes about a minute.</translation>
+        </message>
+        <message>
             <source>StartSpeedTest</source>
             <translation>START</translation>
         </message>
@@ -957,19 +961,19 @@
         </message>
         <message>
             <source>MbpsDesc</source>
-            <translation>Mbps (megabits per second)</translation>
+            <translation>Mbit/s (megabits per second)</translation>
         </message>
         <message>
             <source>kbpsDesc</source>
-            <translation>kbps (kilobits per second)</translation>
+            <translation>kbit/s (kilobits per second)</translation>
         </message>
         <message>
             <source>kiopsDesc</source>
-            <translation>KiB/s (kibibytes per second)</translation>
+            <translation>Kibit/s (kibibits per second)</translation>
         </message>
         <message>
             <source>MiopsDesc</source>
-            <translation>MiB/s (mebibytes per second)</translation>
+            <translation>Mibit/s (mebibits per second)</translation>
         </message>
         <message>
             <source>Protocol</source>

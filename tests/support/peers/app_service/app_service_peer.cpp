@@ -23,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -200,6 +201,55 @@ std::string refusal(const json& request, const std::vector<RegisteredUser>& user
     return {};
 }
 
+// The user's counters as the real service keeps them, from the results its
+// engine side stored (each document once): the account's tests, saved under
+// the user's name or e-mail with its password, and the device's, saved with
+// the hello's "uuid" whoever was signed in.
+json user_stats(const std::vector<WebServiceRequest>& saved, const RegisteredUser* user,
+                const std::string& uuid) {
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"full", "Full"}, {"speed", "Speed"}, {"browse", "Browse"}, {"streaming", "Stream"}};
+    json stats = json::object();
+    for (const char* scope : {"Tests", "TestsOnDevice"}) {
+        stats[scope] = 0;
+        for (const auto& kind : kKinds) {
+            stats[std::string(scope) + kind.second] = 0;
+        }
+    }
+    std::set<std::string> counted;
+    for (const WebServiceRequest& request : saved) {
+        const json& document = request.body;
+        if (request.status != 200 || !document.is_object() || !document.contains("scenarioRunId")) {
+            continue;
+        }
+        const std::string identity =
+            document["scenarioRunId"].dump() + " " + text_member(document, "startDateTimeUTC");
+        if (!counted.insert(identity).second) {
+            continue;
+        }
+        const std::string who = text_member(document, "userIdentity");
+        const bool account = user != nullptr && !who.empty() &&
+                             text_member(document, "userCredential") == user->password &&
+                             (who == user->name || lower_case(who) == lower_case(user->email));
+        const bool device = !uuid.empty() && text_member(document, "uuid") == uuid;
+        const std::string type = text_member(document, "type");
+        const auto kind = std::ranges::find_if(
+            kKinds, [&type](const auto& known) { return type == known.first; });
+        for (const auto& [scope, counts] :
+             {std::pair{"Tests", account}, std::pair{"TestsOnDevice", device}}) {
+            if (!counts) {
+                continue;
+            }
+            stats[scope] = stats[scope].get<int>() + 1;
+            if (kind != std::end(kKinds)) {
+                const std::string member = std::string(scope) + kind->second;
+                stats[member] = stats[member].get<int>() + 1;
+            }
+        }
+    }
+    return stats;
+}
+
 }  // namespace
 
 namespace app_envelope {
@@ -262,9 +312,13 @@ struct AppServicePeer::State {
                     : "https://127.0.0.1:" + std::to_string(port);
     }
 
+    // The engine's side, whose stored results the users' counters come from.
+    const WebServicePeer* engine_service = nullptr;
+
     json built_in_locked(std::string_view service) const;
     json register_locked(const json& request);
-    void name_user_locked(const json& request, json& hello) const;
+    void name_user_locked(const json& request, json& hello,
+                          const std::vector<WebServiceRequest>& saved) const;
     Reply handle(const RecordedRequest& in);
     Reply answer_program(const RecordedRequest& in, AppServiceRequest& request);
     Reply sealed(int status, const json& body) const;
@@ -321,7 +375,8 @@ json AppServicePeer::State::register_locked(const json& request) {
     return {{"Status", "OK"}, {"Error", ""}};
 }
 
-void AppServicePeer::State::name_user_locked(const json& request, json& hello) const {
+void AppServicePeer::State::name_user_locked(const json& request, json& hello,
+                                             const std::vector<WebServiceRequest>& saved) const {
     const std::string identity = text_member(request, "userIdentity");
     const std::string credential = text_member(request, "userCredential");
     const auto user = std::ranges::find_if(users, [&](const RegisteredUser& registered) {
@@ -339,6 +394,7 @@ void AppServicePeer::State::name_user_locked(const json& request, json& hello) c
     named["Email"] = found ? user->email : "";
     named["StayInformed"] = found && user->stay_informed;
     named["Timezone"] = found ? user->timezone : "";
+    named["Stats"] = user_stats(saved, found ? &*user : nullptr, text_member(request, "uuid"));
 }
 
 Reply AppServicePeer::State::sealed(int status, const json& body) const {
@@ -419,8 +475,11 @@ Reply AppServicePeer::State::answer_program(const RecordedRequest& in, AppServic
             body = json::object();
         }
         if (name_user && body.is_object()) {
+            const std::vector<WebServiceRequest> saved =
+                engine_service != nullptr ? engine_service->requests_of("saveResult")
+                                          : std::vector<WebServiceRequest>();
             std::lock_guard lock(mutex);
-            name_user_locked(request.body, body);
+            name_user_locked(request.body, body, saved);
         }
         return sealed(200, body);
     }
@@ -491,6 +550,7 @@ AppServicePeer::AppServicePeer(WebServicePeerOptions options)
     state_->port = http_->port();
     state_->engine_port = web_service_->port();
     state_->ca_file = web_service_->ca_pem_path();
+    state_->engine_service = web_service_.get();
     http_->set_handler([state = state_](const RecordedRequest& in) { return state->handle(in); });
 }
 

@@ -39,7 +39,11 @@
 //      registered user whose name or e-mail is the request's userIdentity and
 //      whose password is its userCredential; for any other identity, or none,
 //      the user is blank (ID 0, empty name and e-mail): the device is signed
-//      out and a login is refused.
+//      out and a login is refused. Its "Stats" count the results the engine's
+//      web service accepted (each document once, by type "full", "speed",
+//      "browse", "streaming"): "Tests*" those saved under the user's name or
+//      e-mail and password, "TestsOnDevice*" those saved with the hello's
+//      "uuid", whoever was signed in.
 // Without it (the default) every hello names the engine's web service's user.
 //
 // The connectivity host: a loopback listener that accepts and drops

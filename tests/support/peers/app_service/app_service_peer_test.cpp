@@ -243,6 +243,73 @@ TEST(AppServicePeer, KeptAccountsRegisterOnceAndNameAUserOnlyForItsCredential) {
     EXPECT_EQ(ann["User"]["StayInformed"], true);
 }
 
+// The counters of a hello are the account's and the device's own, from the
+// results stored: a device's tests before its user registered stay the
+// device's, a result sent twice counts once.
+TEST(AppServicePeer, KeptAccountsCountTheStoredResultsOfTheUserAndTheDevice) {
+    AppServicePeer peer;
+    peer.set_user_accounts(true);
+    peer.set_require_token(false);
+    peer.web_service().set_require_token(false);
+    const auto key = ws::envelope_key();
+    ASSERT_TRUE(key.has_value());
+    int run = 0;
+    const auto save = [&](const char* type, const char* uuid, const char* identity,
+                          const char* credential, bool again = false) {
+        run += again ? 0 : 1;
+        const json document = {{"type", type},
+                               {"scenarioRunId", run},
+                               {"startDateTimeUTC", "2026-12-19T06:00:00Z"},
+                               {"uuid", uuid},
+                               {"userIdentity", identity},
+                               {"userCredential", credential}};
+        EXPECT_EQ(post(peer, "saveResult", ws::seal(document.dump(), *key).value()).status, 200);
+    };
+    for (int i = 0; i < 3; ++i) {
+        save("speed", "here", "", "");
+    }
+    save("speed", "here", "", "", true);  // the last one repeated
+    save("browse", "here", "", "");
+    ASSERT_EQ(post(peer, "register",
+                   app_envelope::seal(json{{"username", "ann"},
+                                           {"email", "ann@example.org"},
+                                           {"password", "Abcdefg1"},
+                                           {"passwordVerify", "Abcdefg1"}}
+                                          .dump()))
+                  .status,
+              200);
+    save("full", "here", "ann", "Abcdefg1");
+    save("streaming", "elsewhere", "Ann@Example.org", "Abcdefg1");
+    save("speed", "elsewhere", "ann", "wrong");
+
+    const auto stats = [&](const char* identity, const char* credential) {
+        const auto answer =
+            post(peer, "hello",
+                 app_envelope::seal(json{
+                     {"uuid", "here"}, {"userIdentity", identity}, {"userCredential", credential}}
+                                        .dump()));
+        EXPECT_EQ(answer.status, 200);
+        return opened(answer)["User"]["Stats"];
+    };
+    const json ann = stats("ann", "Abcdefg1");
+    const std::pair<const char*, int> expected[] = {{"Tests", 2},
+                                                    {"TestsFull", 1},
+                                                    {"TestsSpeed", 0},
+                                                    {"TestsBrowse", 0},
+                                                    {"TestsStream", 1},
+                                                    {"TestsOnDevice", 5},
+                                                    {"TestsOnDeviceFull", 1},
+                                                    {"TestsOnDeviceSpeed", 3},
+                                                    {"TestsOnDeviceBrowse", 1},
+                                                    {"TestsOnDeviceStream", 0}};
+    for (const auto& [counter, count] : expected) {
+        EXPECT_EQ(ann[counter], count) << counter;
+    }
+    const json signedOut = stats("", "");
+    EXPECT_EQ(signedOut["Tests"], 0);
+    EXPECT_EQ(signedOut["TestsOnDevice"], 5);
+}
+
 TEST(AppServicePeer, ServesTheInstallerAndTheConnectivityHost) {
     AppServicePeer peer;
     peer.set_installer("installer bytes");

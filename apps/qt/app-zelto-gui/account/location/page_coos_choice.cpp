@@ -323,6 +323,25 @@ void PageCoosChoice::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+void PageCoosChoice::mouseReleaseEvent(QMouseEvent* event) {
+    // A drag ends where the button is let go: the marker is dropped there at
+    // once (left to the next move over the map, its faded original stayed in
+    // place, with the lifted copy, once the mouse had left the map).
+    QGVMap* map = form_->MAP_google;
+    const QPoint mapPos = map->mapFrom(this, event->position().toPoint());
+    if (event->button() == Qt::LeftButton && (dragging_ || !markerDropped_) &&
+        map->rect().contains(mapPos) && markerLayer_->getItem(0) != nullptr) {
+        const QGV::GeoPos chosen = map->projToGeo(map->mapToProj(mapPos));
+        chosenLatitude_ = chosen.latitude();
+        chosenLongitude_ = chosen.longitude();
+        dropMarker();
+        markerDropped_ = true;
+        dragging_ = false;
+        applyMode(false);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
 void PageCoosChoice::releaseAuto(bool) {
     applyMode(true);
 }

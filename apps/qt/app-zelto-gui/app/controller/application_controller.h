@@ -139,6 +139,9 @@ public:
     void refreshNetworkInfo();
     void updateUser(const QString& name, int tests, int testsOnDevice);
     void loginResult(bool ok);
+    // The root menu's counters and the user card from the latest hello, for a
+    // signed-in user.
+    void userRenewed();
     void registrationResult(bool ok, const QString& message);
     void contactSent(bool ok);
     void showCantSignIn();

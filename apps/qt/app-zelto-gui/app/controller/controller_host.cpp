@@ -91,6 +91,10 @@ void ControllerHost::loginResult(bool success) {
     controller_.loginResult(success);
 }
 
+void ControllerHost::userRenewed() {
+    controller_.userRenewed();
+}
+
 void ControllerHost::registrationResult(bool success, const QString& error) {
     controller_.registrationResult(success, error);
 }

@@ -35,6 +35,7 @@ public:
     int pendingAction() const override;
     void receiveFromEngine(int eventCode) override;
     void loginResult(bool success) override;
+    void userRenewed() override;
     void registrationResult(bool success, const QString& error) override;
     void contactSent(bool success) override;
     void refreshHistoryPage() override;

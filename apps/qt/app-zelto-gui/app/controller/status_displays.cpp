@@ -7,6 +7,8 @@
 #include "account/location/coos_tooltip.h"
 #include "account/location/page_coos_choice.h"
 #include "account/page_account.h"
+#include "account/page_contact.h"
+#include "account/page_user.h"
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
 #include "app/crash/crash_reporting.h"
@@ -125,6 +127,19 @@ void ApplicationController::loginResult(bool ok) {
     mainWindow->showPage(PageCode::LastTestType);
 }
 
+void ApplicationController::userRenewed() {
+    const M_HelloResponseApp* hello = webServices->helloReply();
+    if (hello == nullptr || storedValue("Identity").isEmpty() || hello->User()->Name().isEmpty()) {
+        return;
+    }
+    const M_User* user = hello->User();
+    updateUser(user->Name(), static_cast<int>(user->Stats()->Tests()),
+               static_cast<int>(user->Stats()->TestsOnDevice()));
+    if (PageUser* card = windowObjects().userPage) {
+        card->setUser(user);
+    }
+}
+
 void ApplicationController::registrationResult(bool ok, const QString& message) {
     PageAccount* account = windowObjects().accountPage;
     if (account == nullptr) {
@@ -145,12 +160,17 @@ void ApplicationController::contactSent(bool ok) {
                            "<font size=12 color=" + QColor(148, 193, 28).name() + ">" +
                                translate("ContactSent") + "</font><br/><br/>" +
                                translate("ContactResponse"));
-    } else {
-        windowObjects().bottomBar->setTestRunning(false);
-        overlay->showPanel(OverlayMode::FullWindowError,
-                           errorText(ZeltoAppErrorEngineAuthorizationFailure));
-        overlay->setActionButton(ZeltoAppErrorEngineAuthorizationFailure);
+        // The page under the toast keeps its title; the message is gone
+        // with the ticket, so that it is not taken for one still to send.
+        if (PageContact* contact = windowObjects().contactPage) {
+            contact->clearSentMessage();
+        }
+        return;
     }
+    windowObjects().bottomBar->setTestRunning(false);
+    overlay->showPanel(OverlayMode::FullWindowError,
+                       errorText(ZeltoAppErrorEngineAuthorizationFailure));
+    overlay->setActionButton(ZeltoAppErrorEngineAuthorizationFailure);
     if (RootMenuTop* topBar = windowObjects().topBar) {
         topBar->setTitle(QString());
     }

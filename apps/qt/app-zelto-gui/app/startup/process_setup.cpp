@@ -1,5 +1,7 @@
 #include "app/startup/process_setup.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
@@ -9,6 +11,10 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "app/crash/crash_reporting.h"
 #include "app/data_folders/app_paths.h"
@@ -127,6 +133,57 @@ QString openGlReport(QOpenGLContext& context, QSurface& surface) {
         context.doneCurrent();
     }
     return report;
+}
+
+namespace {
+
+// The children of this process named `name`, from /proc/<pid>/stat
+// ("<pid> (<name>) <state> <parent> ...", the name possibly holding blanks
+// or brackets: the last ")" closes it).
+std::vector<pid_t> childrenNamed(const std::string& name) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pidText = entry.path().filename().string();
+        if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        std::getline(file, stat);
+        const std::size_t open = stat.find('(');
+        const std::size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) {
+            continue;
+        }
+        int parent = 0;
+        char state = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
+            parent == ::getpid() && stat.substr(open + 1, close - open - 1) == name) {
+            found.push_back(static_cast<pid_t>(std::stol(pidText)));
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+int endChildProcesses(const std::string& name, std::chrono::milliseconds grace) {
+    std::vector<pid_t> running = childrenNamed(name);
+    const int count = static_cast<int>(running.size());
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    while (!running.empty()) {
+        std::erase_if(running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+        if (running.empty() || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        QThread::msleep(20);
+    }
+    for (const pid_t pid : running) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return count;
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <string>
 
 class QOpenGLContext;
 class QSurface;
@@ -49,5 +51,12 @@ QString openGlReport();
 // The same with the context and surface given (as made, or not, by the
 // caller).
 QString openGlReport(QOpenGLContext& context, QSurface& surface);
+
+// The child processes named `name` (as the kernel names them, at most 15
+// characters) ended and waited for: each gets `grace` to end on its own, one
+// still running after it is killed. The web engine leaves its helpers to end
+// after the program's last Qt object; unwaited, they stay as zombies wherever
+// the machine's first process does not wait for orphans. The number waited for.
+int endChildProcesses(const std::string& name, std::chrono::milliseconds grace);
 
 }  // namespace app

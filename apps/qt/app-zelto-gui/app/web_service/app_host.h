@@ -49,6 +49,9 @@ public:
     virtual int pendingAction() const = 0;
     virtual void receiveFromEngine(int eventCode) = 0;
     virtual void loginResult(bool success) = 0;
+    // A hello answered after start-up that was not a login: the user's
+    // details and counters are the service's latest.
+    virtual void userRenewed() = 0;
     virtual void registrationResult(bool success, const QString& error) = 0;
     virtual void contactSent(bool success) = 0;
     virtual void refreshHistoryPage() = 0;

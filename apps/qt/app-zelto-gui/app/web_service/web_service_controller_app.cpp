@@ -394,6 +394,8 @@ void WebServiceControllerApp::handleSuccess(const QString& service, const QStrin
             host_.loginResult(!helloReply_->User()->Name().isEmpty());
         } else if (!host_.startupFinished()) {
             host_.nextStartupStep(QStringLiteral("HelloResponse"));
+        } else {
+            host_.userRenewed();
         }
     } else if (service == kGetAppConfig) {
         auto record = std::make_unique<M_GetAppConfigResponse>();

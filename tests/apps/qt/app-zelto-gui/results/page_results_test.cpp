@@ -14,6 +14,8 @@
 #include "apps/support/qt_printers.h"
 #include "engine/api/record/record_access.h"
 #include "engine/api/test_result/test_result_data.h"
+#include "pages/page_speed_test.h"
+#include "pages/page_speed_test_form.h"
 #include "results/anal_browse.h"
 #include "results/anal_speed.h"
 #include "results/anal_stream.h"
@@ -273,6 +275,44 @@ TEST_F(ResultsPage, RestartRunsTheSameTestAgainUnlessTestsRun) {
     form().BUTTON_result_restart->click();
     EXPECT_EQ(window->currentPageCode(), app::PageCode::Browse);
     ASSERT_EQ(engine->startedTests.size(), 1u);
+}
+
+// Each kind starts again at the first click, the speed and full tests too
+// (their page is not left on its start screen for a second click).
+TEST_F(ResultsPage, RestartStartsEachKindAtOnce) {
+    bindEngine();
+    struct Case {
+        const std::string* result;
+        app::PageCode results;
+        app::PageCode page;
+        zelto::TestType type;
+    };
+    const Case cases[] = {
+        {&result_json::speed, app::PageCode::Speed, app::PageCode::Speed, zelto::TestType::Speed},
+        {&result_json::full, app::PageCode::FullResults, app::PageCode::Speed,
+         zelto::TestType::Full},
+        {&result_json::browse, app::PageCode::Browse, app::PageCode::Browse,
+         zelto::TestType::Browse},
+        {&result_json::stream, app::PageCode::Streaming, app::PageCode::Streaming,
+         zelto::TestType::Streaming},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.results));
+        engine->startedTests.clear();
+        controller().testRunning = false;
+        newPage(*c.result);
+        window->showResults(c.results);
+        form().BUTTON_result_restart->click();
+        EXPECT_EQ(window->currentPageCode(), c.page);
+        ASSERT_EQ(engine->startedTests.size(), 1u);
+        ASSERT_FALSE(engine->startedTests.front().empty());
+        EXPECT_EQ(engine->startedTests.front().front().type(), c.type);
+        if (c.page == app::PageCode::Speed) {
+            ASSERT_NE(objects().speedPage, nullptr);
+            EXPECT_TRUE(objects().speedPage->form().ZONE_homePage->isHidden())
+                << "the running screen, not the start screen";
+        }
+    }
 }
 
 TEST_F(ResultsPage, AnUnknownTypeShowsThePageWithNoTab) {

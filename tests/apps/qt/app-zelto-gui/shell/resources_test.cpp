@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <map>
 
 #include "apps/support/qt_printers.h"
@@ -78,6 +79,48 @@ TEST(Resources, IconFontDrawsEveryCodePointListedOrShown) {
     EXPECT_NEAR(font.descent(), 20, 1);
     EXPECT_NEAR(box.center().y(), -30, 2);  // halfway between 80 up and 20 down
     EXPECT_NEAR(box.center().x(), 50, 2);
+}
+
+// The IPv6 sign stands beside a server without a caption: its glyph spells
+// the four characters of "IPv6", side by side, wider than high, not a
+// lone figure.
+TEST(Resources, TheIpv6SignSpellsItsName) {
+    QFont icons = shell::AppFonts::instance()->icons();
+    icons.setPixelSize(100);
+    QImage picture(120, 120, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setFont(icons);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(10, 90), QStringLiteral("\uE04D"));
+    }
+    const auto inked = [&picture](int x, int y) { return qAlpha(picture.pixel(x, y)) > 128; };
+    int letters = 0;
+    bool inLetter = false;
+    int left = picture.width();
+    int right = -1;
+    int top = picture.height();
+    int bottom = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        bool column = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            if (inked(x, y)) {
+                column = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (column) {
+            left = std::min(left, x);
+            right = x;
+        }
+        letters += column && !inLetter ? 1 : 0;
+        inLetter = column;
+    }
+    EXPECT_EQ(letters, 4) << "I, P, v, 6";
+    ASSERT_GT(bottom, top);
+    EXPECT_GE(static_cast<double>(right - left) / (bottom - top), 2.0);
 }
 
 TEST(Resources, PicturesAreThereAtTheirSizes) {

@@ -130,6 +130,29 @@ TEST_F(Translation, CompiledFileMatchesItsSource) {
     }
 }
 
+// The settings' unit captions name the unit the figures are written in, and
+// every one of them is a bit rate (binary multiples of bits, not of bytes).
+TEST_F(Translation, EachUnitCaptionNamesItsBitRate) {
+    struct Case {
+        const char* unit;
+        const char* written;  // the unit after the figures
+        const char* spelled;
+    };
+    for (const Case& c : {Case{"kbps", "kbit/s", "kilobits per second"},
+                          Case{"kiops", "Kibit/s", "kibibits per second"},
+                          Case{"Mbps", "Mbit/s", "megabits per second"},
+                          Case{"Miops", "Mibit/s", "mebibits per second"}}) {
+        SCOPED_TRACE(c.unit);
+        const QString main = QStringLiteral("MainWindow");
+        EXPECT_EQ(text(main, c.unit), c.written);
+        const QString caption = text(main, QString::fromLatin1(c.unit) + "Desc");
+        EXPECT_TRUE(caption.startsWith(QString::fromLatin1(c.written) + " ("))
+            << caption.toStdString();
+        EXPECT_TRUE(caption.contains(QString::fromLatin1(c.spelled))) << caption.toStdString();
+        EXPECT_FALSE(caption.contains(QStringLiteral("byte"))) << caption.toStdString();
+    }
+}
+
 // The scan finds keys however the code passes them.
 TEST(TranslationKeyScan, FindsLiteralKeysAndTheArgumentsFilledIn) {
     struct ScanCase {

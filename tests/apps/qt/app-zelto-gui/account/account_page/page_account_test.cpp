@@ -16,14 +16,19 @@
 #include <algorithm>
 
 #include "account/page_account_form.h"
+#include "account/page_user.h"
+#include "account/page_user_form.h"
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
+#include "apps/qt/app-zelto-gui/results/text_fits.h"
 #include "apps/support/form_check.h"
 #include "apps/support/local_program_services.h"
 #include "apps/support/qt_printers.h"
 #include "shell/progress_bar.h"
 #include "shell/style/style_sheets.h"
+#include "support/peers/web_service/envelope.h"
+#include "support/peers/web_service/https_test_client.h"
 
 namespace {
 
@@ -228,9 +233,7 @@ TEST_F(AccountPage, ALocalRefusalMarksEveryWrongFieldAndBlinksUntilThePasswordCh
     const QString before = form().TXT_TITLE_login->text();
     QTest::mouseClick(form().BUTTON_create, Qt::LeftButton);
 
-    const auto message = [](const char* key) {
-        return QString(R"(<p style="top:0px;line-height:80%">%1</p>)").arg(key);
-    };
+    const auto message = [](const char* key) { return QString::fromLatin1(key); };
     EXPECT_EQ(form().TXT_TITLE_name->text(), message("WebServiceRegisterErrorUsername"));
     EXPECT_EQ(form().TXT_TITLE_email->text(), message("WebServiceRegisterErrorEmail"));
     EXPECT_EQ(form().TXT_TITLE_pwd->text(), "PassWord") << "a good password is not marked";
@@ -286,6 +289,55 @@ TEST_F(AccountPage, AnEmptyLoginSendsNothingAndBlinksBothLoginFields) {
     window->onInputFocus();
     EXPECT_FALSE(page().blinking());
     EXPECT_EQ(form().TXT_TITLE_login->styleSheet(), shell::styleTextDark);
+}
+
+// A message in place of a caption is read whole: its lines, descenders
+// included, lie in its label and above the field under it, however long the
+// translation.
+TEST_F(AccountPage, RegistrationMessagesStandWholeAboveTheirFields) {
+    struct Case {
+        const char* english;  // of the four local refusals
+        const char* longer;   // a translation that takes two lines
+    };
+    for (const Case& c :
+         {Case{"1 to 15 letters, digits or underscores",
+               "Von 1 bis 15 Buchstaben, Ziffern oder Unterstriche, jedoch keine Leerzeichen "
+               "und keine Bindestriche in irgendeiner Form, bitte"},
+          Case{"This e-mail address is not valid", "This e-mail address is not valid"}}) {
+        SCOPED_TRACE(c.longer);
+        const KeyTexts texts({{"WebServiceRegisterErrorUsername", c.english},
+                              {"WebServiceRegisterErrorEmail", c.longer},
+                              {"WebServiceRegisterErrorPassword",
+                               "At least 8 characters and 3 of: a-z, A-Z, 0-9, signs"},
+                              {"WebServiceRegisterErrorPasswordVerify", "The two passwords differ"},
+                              {"WebServiceRegisterUsernameAlreadyExist",
+                               "This user name is taken: choose another one, please"}});
+        window->openMenuPage("parameters");
+        form().INPUT_email->setText("someone@example.c");
+        form().INPUT_pwd->setText("abc");
+        form().INPUT_confirm->setText("abd");
+        QTest::mouseClick(form().BUTTON_create, Qt::LeftButton);
+        const std::pair<QLabel*, QLineEdit*> shown[] = {
+            {form().TXT_TITLE_name, form().INPUT_name},
+            {form().TXT_TITLE_email, form().INPUT_email},
+            {form().TXT_TITLE_pwd, form().INPUT_pwd},
+            {form().TXT_TITLE_confirm, form().INPUT_confirm}};
+        const auto expectWhole = [](QLabel* title, const QLineEdit* field) {
+            SCOPED_TRACE(title->objectName().toStdString());
+            EXPECT_EQ(title->styleSheet(), shell::styleTextRed);
+            EXPECT_FALSE(Qt::mightBeRichText(title->text())) << title->text().toStdString();
+            EXPECT_TRUE(zelto_gui_test::textFits(title));
+            EXPECT_LT(zelto_gui_test::labelTextRect(title).translated(title->pos()).bottom(),
+                      field->y())
+                << "over the field";
+        };
+        for (const auto& [title, field] : shown) {
+            expectWhole(title, field);
+        }
+        // The service's refusals take the same place.
+        page().showRegisterErrors("duplicate_username");
+        expectWhole(form().TXT_TITLE_name, form().INPUT_name);
+    }
 }
 
 TEST_F(AccountPage, RegisterErrorsShowUnderTheirFieldOrInTheOverlay) {
@@ -423,7 +475,15 @@ TEST_F(AccountRequests, WithKeptAccountsANewUserRegistersThenLogsIn) {
     EXPECT_EQ(stored("Identity"), "newuser");
     EXPECT_EQ(rootMenu().userName(), "newuser");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !objects().accountPage; }));
+    // The hello that follows a registration answered.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !service.requests_of("hello").empty() &&
+                   controller().webServices->calls().isEmpty();
+        },
+        10000));
 
+    controller().settingsStore->setValue("Identity", "");  // signed out
     rootMenu().setUser(QString(), 0, 0);
     form().INPUT_login->setText("newuser@example.museum");
     form().INPUT_passwrd->setText("Abcdefg2");
@@ -437,6 +497,77 @@ TEST_F(AccountRequests, WithKeptAccountsANewUserRegistersThenLogsIn) {
         QTest::qWaitFor([&] { return stored("Identity") == "newuser@example.museum"; }, 10000));
     EXPECT_EQ(stored("Credential"), "Abcdefg1");
     EXPECT_EQ(rootMenu().userName(), "newuser");
+}
+
+// The card after registering and after logging in again shows the account as
+// registered, and the counters of the account and of this computer, which ran
+// tests before the account existed.
+TEST_F(AccountRequests, TheUserCardShowsTheAccountAndTheComputersOwnFigures) {
+    service.set_user_accounts(true);
+    controller().startupSteps.clear();  // the program started long ago
+    engine->deviceRecord =
+        zelto_gui_test::RecordedEngine::fromJson<zelto::Device>(R"({"uuid":"this-computer"})");
+    const auto key = zelto_test::peers::web_service::envelope_key();
+    ASSERT_TRUE(key.has_value());
+    int run = 0;
+    for (const char* type : {"speed", "speed", "full", "browse", "streaming", "speed"}) {
+        const nlohmann::json document = {{"type", type},
+                                         {"scenarioRunId", ++run},
+                                         {"startDateTimeUTC", "2026-12-19T06:00:00Z"},
+                                         {"uuid", "this-computer"}};
+        const auto answer = zelto_test::https_client::exchange(
+            service.port(), false, service.ca_pem_path(),
+            zelto_test::https_client::request_text(
+                "/ruvoV2/saveResult",
+                zelto_test::peers::web_service::seal(document.dump(), *key).value(), "127.0.0.1"));
+        ASSERT_EQ(answer.status, 200);
+    }
+
+    fillCreation("newuser", "Abcdefg1");
+    form().BOX_stay->setChecked(true);
+    const int paris = form().LIST_timeZones->findText("Europe/Paris");
+    ASSERT_GE(paris, 0);
+    form().LIST_timeZones->setCurrentIndex(paris);
+    QTest::mouseClick(form().BUTTON_create, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !objects().accountPage; }, 10000));
+
+    const auto expectCard = [&] {
+        window->openMenuPage("parameters");
+        window->openMenuPage("account");
+        ASSERT_NE(objects().userPage, nullptr);
+        const Ui_PageUser& card = objects().userPage->form();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return card.TXT_email->text() == "newuser@example.museum"; }, 10000))
+            << card.TXT_email->text().toStdString();
+        EXPECT_EQ(card.TXT_name->text(), "newuser");
+        EXPECT_EQ(card.TXT_fuseau->text(), "Europe/Paris");
+        EXPECT_EQ(card.TXT_informed->text(), "Yes");
+        EXPECT_EQ(card.TXT_count_tests_global_html->text(), "CardTests_0");
+        EXPECT_EQ(card.TXT_count_tests->text(), "6");
+        EXPECT_EQ(card.TXT_count_tests_speed->text(), "3");
+        EXPECT_EQ(card.TXT_count_tests_full->text(), "1");
+        EXPECT_EQ(card.TXT_count_tests_browse->text(), "1");
+        EXPECT_EQ(card.TXT_count_tests_stream->text(), "1");
+        EXPECT_EQ(rootMenu().testsCount(), 0) << "the account ran none yet";
+        EXPECT_EQ(rootMenu().testsHereCount(), 6);
+    };
+    {
+        SCOPED_TRACE("registered");
+        expectCard();
+    }
+
+    // Signed out, then in again with the e-mail.
+    controller().settingsStore->setValue("Identity", "");
+    rootMenu().setUser(QString(), 0, 0);
+    window->openMenuPage("parameters");
+    form().INPUT_login->setText("newuser@example.museum");
+    form().INPUT_passwrd->setText("Abcdefg1");
+    QTest::mouseClick(form().BUTTON_connect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootMenu().userName() == "newuser"; }, 10000));
+    {
+        SCOPED_TRACE("logged in");
+        expectCard();
+    }
 }
 
 }  // namespace

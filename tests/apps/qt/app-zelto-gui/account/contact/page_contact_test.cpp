@@ -212,6 +212,11 @@ TEST_F(ContactRequests, ASoundFormIsSentAsTypedAndThankedByAToast) {
     const KeyTexts texts({{"Waiting", "Please wait"},
                           {"ContactSent", "Sent"},
                           {"ContactResponse", "We will answer"}});
+    objects().rootMenu->selectByName("contact");  // as the menu opens it, with its title
+    const QLabel* title = objects().topBar->findChild<QLabel*>("TXT_menuTop_title");
+    ASSERT_NE(title, nullptr);
+    const QString pageTitle = title->text();
+    ASSERT_FALSE(pageTitle.isEmpty());
     fill("  ", "Camille@Example.Museum", " Line one ");
     send();
     EXPECT_TRUE(page().marked().isEmpty());
@@ -229,6 +234,12 @@ TEST_F(ContactRequests, ASoundFormIsSentAsTypedAndThankedByAToast) {
     EXPECT_TRUE(overlay().text().contains("We will answer"));
     EXPECT_EQ(window->currentPageCode(), app::PageCode::None)
         << "the next visit builds an empty form";
+    // The page stays titled, its message gone with the ticket; who wrote
+    // it stays for a next one.
+    EXPECT_EQ(title->text(), pageTitle);
+    ASSERT_TRUE(objects().contactPage);
+    EXPECT_TRUE(form().INPUT_message->text().isEmpty());
+    EXPECT_EQ(form().INPUT_email->text(), "Camille@Example.Museum");
 }
 
 }  // namespace

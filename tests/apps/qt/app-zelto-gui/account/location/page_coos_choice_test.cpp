@@ -136,21 +136,25 @@ TEST_F(LocationPage, DraggingTheMarkerLiftsItAndDropsItWhereTheMouseStops) {
     QLabel* lifted = page.form().PICT_markerBis;
     EXPECT_FALSE(lifted->isHidden());
     EXPECT_EQ(lifted->geometry().bottomLeft() + QPoint(lifted->width() / 2, 1), away);
-    sendMapMouse(map, QEvent::MouseButtonRelease, away, Qt::LeftButton);
-    EXPECT_TRUE(map->isMouseAction(QGV::MouseActionMove));
 
-    // After the release one move still carries the lifted marker, the next drops it.
+    // Let go, the marker is dropped there at once: no faded copy stays at its
+    // old place, whether the mouse moves on over the map or leaves it.
     const QPoint last = away + QPoint(1, 0);
     const QGV::GeoPos expected = map->projToGeo(map->mapToProj(last));
-    sendMapMouse(map, QEvent::MouseMove, last);
-    EXPECT_FALSE(lifted->isHidden());
-    sendMapMouse(map, QEvent::MouseMove, last + QPoint(0, 1));
+    sendMapMouse(map, QEvent::MouseButtonRelease, last, Qt::LeftButton);
+    EXPECT_TRUE(map->isMouseAction(QGV::MouseActionMove));
     EXPECT_TRUE(lifted->isHidden());
+    ASSERT_EQ(page.markerLayer()->countItems(), 2);
     auto* dropped = dynamic_cast<Placemark*>(page.markerLayer()->getItem(1));
     ASSERT_NE(dropped, nullptr);
     EXPECT_NEAR(dropped->getPos().longitude(), expected.longitude(), 1e-9);
     EXPECT_DOUBLE_EQ(dropped->getOpacity(), 1.0);
     EXPECT_FALSE(page.isAutomatic());
+    sendMapMouse(map, QEvent::MouseMove, last + QPoint(30, 5));
+    EXPECT_TRUE(lifted->isHidden());
+    EXPECT_NEAR(dynamic_cast<Placemark*>(page.markerLayer()->getItem(1))->getPos().longitude(),
+                expected.longitude(), 1e-9)
+        << "a later move leaves it where it was dropped";
 }
 
 TEST_F(LocationPage, ValidateStoresTheChoiceAndHandsItToTheEngine) {

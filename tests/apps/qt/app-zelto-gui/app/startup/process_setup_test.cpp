@@ -3,12 +3,17 @@
 #include "app/startup/process_setup.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QMetaType>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/api/event_type.h"
 #include "support/scoped_env.h"
@@ -83,6 +88,35 @@ TEST(OpenGlProbe, ReadsNoGlStringWithoutACurrentContext) {
     // became current, then all four.
     const QString probe = app::openGlReport();
     EXPECT_EQ(probe.count("OpenGL Vendor: "), probe.count("OpenGL Extensions: "));
+}
+
+// The helpers of a name are ended and waited for: one that ended already
+// (a zombie until waited for), one that would run on (killed once the grace
+// is over); a child of another name is left alone.
+TEST(ChildProcesses, ThoseOfTheNameEndAndAreWaitedForOthersAreLeft) {
+    const auto spawn = [](std::vector<const char*> arguments) {
+        arguments.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(::posix_spawn(&pid, arguments[0], nullptr, nullptr,
+                                const_cast<char* const*>(arguments.data()), environ),
+                  0);
+        return pid;
+    };
+    const pid_t ended = spawn({"/bin/sleep", "0"});
+    const pid_t runningOn = spawn({"/bin/sleep", "600"});
+    const pid_t other = spawn({"/bin/true"});
+    // The first has ended: it waits as a zombie.
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
+
+    EXPECT_EQ(app::endChildProcesses("sleep", std::chrono::milliseconds(300)), 2);
+    for (const pid_t pid : {ended, runningOn}) {
+        errno = 0;
+        EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "waited for already";
+        EXPECT_EQ(errno, ECHILD);
+    }
+    EXPECT_EQ(::waitpid(other, nullptr, 0), other) << "left to its own parent";
+    EXPECT_EQ(app::endChildProcesses("sleep", std::chrono::milliseconds(0)), 0);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "shell/charts/chart_rate_flow.h"
 #include "shell/gauges/gradient_gauge.h"
 #include "shell/gauges/unit_gauge.h"
+#include "shell/gauges/waiting_arcs.h"
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/loader.h"
 #include "speed_page_fixture.h"
@@ -137,15 +140,19 @@ TEST_F(SpeedPage, EveryThroughputCarriesTheChosenUnit) {
     }
 }
 
+// Large figures fit their labels whole, and the live one stands clear of the
+// waiting ring round it, however many figures the unit gives them.
 TEST_F(SpeedPage, LargeFiguresFitTheirLabelsInEachUnit) {
     struct Case {
         const char* unit;
         const char* rate;  // bit/s
     };
-    for (const Case& c : {Case{"kbps", "66365000000"}, Case{"kbps", "99999999999"},
-                          Case{"Mbps", "66365000000"}, Case{"kiops", "99999999999"}}) {
+    for (const Case& c :
+         {Case{"kbps", "66365000000"}, Case{"kbps", "99999999999"}, Case{"kbps", "37000000000"},
+          Case{"Mbps", "66365000000"}, Case{"Mbps", "92030000"}, Case{"kiops", "99999999999"}}) {
         SCOPED_TRACE(std::string(c.unit) + " " + c.rate);
         PageSpeedTest& page = openPage();
+        window->show();
         controller().appSettings->setUnit(c.unit);
         page.startTransfer(10000, "download");
         page.addBitrateSamples(samples(std::string(R"({"bitrate":)") + c.rate +
@@ -159,6 +166,28 @@ TEST_F(SpeedPage, LargeFiguresFitTheirLabelsInEachUnit) {
             EXPECT_GE(label->text().trimmed().size(), 5);
             EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
                       label->contentsRect().width());
+        }
+
+        const QLabel* figure = form().TXT_gaugeResult;
+        const QString text = figure->text();
+        const QFontMetrics metrics(figure->font());
+        const int margin = figure->margin();
+        const QRect line =
+            QStyle::alignedRect(Qt::LeftToRight, figure->alignment(),
+                                QSize(metrics.horizontalAdvance(text), metrics.height()),
+                                figure->contentsRect().adjusted(margin, margin, -margin, -margin));
+        const QRect ink =
+            metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
+        const QWidget* ring = form().GRAPH_waiting;
+        const QPointF centre = QPointF(ring->mapTo(figure->parentWidget(), QPoint(0, 0))) +
+                               QPointF(ring->width(), ring->height()) / 2.0;
+        const double arc = ring->width() - 2;  // the arc is two pixels smaller than its view
+        const double inner = arc / 2 - shell::waitingArcPenWidth(arc);
+        for (const QPoint corner :
+             {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()}) {
+            const QPointF at = QPointF(figure->mapTo(figure->parentWidget(), corner)) - centre;
+            EXPECT_LE(std::hypot(at.x(), at.y()), inner - 3)
+                << text.toStdString() << " touches the ring at " << corner.x() << "," << corner.y();
         }
         ASSERT_TRUE(window->showPage(app::PageCode::Browse));
     }
@@ -280,15 +309,17 @@ TEST_F(SpeedPage, TheLaunchTypeNamesTheButtonAndEndsTheLatencyPhase) {
     struct Case {
         const char* launch;
         const char* button;
+        const char* description;  // what the start screen says the test does
         const char* status;
         bool arcShown;
     };
-    for (const Case& c : {Case{"Speed", "StartSpeedTest", "ResultsLoading", true},
-                          Case{"Full", "StartFullTest", "...", false}}) {
+    for (const Case& c : {Case{"Speed", "StartSpeedTest", "OptimizeInfo", "ResultsLoading", true},
+                          Case{"Full", "StartFullTest", "OptimizeInfoFull", "...", false}}) {
         SCOPED_TRACE(c.launch);
         PageSpeedTest& page = openPage(c.launch);
         window->show();
         EXPECT_EQ(form().BUTTON_launch->text(), c.button);
+        EXPECT_EQ(form().TXT_homePage->text(), c.description);
         page.showLatencyResult("1", "2", "3");
         EXPECT_EQ(form().TXT_gaugePhase->text(), c.status);
         EXPECT_EQ(form().GRAPH_waiting->isVisible(), c.arcShown);
@@ -340,6 +371,27 @@ TEST_F(SpeedPage, TheServerDescriptionShowsThePoolOrTheAutomaticChoice) {
     EXPECT_TRUE(form().LOGO_IPv6_Server->isHidden());
     EXPECT_EQ(form().FLAG_server->styleSheet(), "color:#FFF");
     EXPECT_EQ(page.sponsorAddress(), "https://hoster.example");
+}
+
+// The IPv6 sign belongs to a pool the user chose: a page built after a test
+// on an IPv6 pool keeps it for that pool only, never beside the automatic choice.
+TEST_F(SpeedPage, TheIpv6SignFollowsTheChosenPoolOnly) {
+    engine->testRecord = zelto_gui_test::RecordedEngine::fromJson<zelto::Test>(
+        R"({"config":{"type":4},"speed":{"pool":{"type":"fiber","locationCity":"Lyon",)"
+        R"("locationCountry":"FR","ipV6":true}}})");
+    struct Case {
+        bool automatic;
+        bool signShown;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.automatic);
+        controller().poolAutomatic = c.automatic;
+        openPage();
+        window->show();
+        EXPECT_EQ(form().LOGO_IPv6_Server->isVisible(), c.signShown);
+        EXPECT_EQ(form().TXT_serverDescName->text() == "AutomaticServerSelection", c.automatic);
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
+    }
 }
 
 TEST_F(SpeedPage, OnlyAWebAddressOfTheHosterIsOpened) {

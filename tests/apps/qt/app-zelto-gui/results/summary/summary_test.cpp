@@ -161,6 +161,18 @@ TEST_F(Summary, EveryRateCarriesTheChosenUnitAndFitsItsCardInEachUnit) {
                                   form().TXT_resultsUpPeakUnit, form().TXT_resultsUpAvg}) {
                 EXPECT_TRUE(zelto_gui_test::textFits(label));
             }
+            // A blank at least between the big number and its unit.
+            for (const auto& [figure, unitLabel] :
+                 {std::pair{form().TXT_resultsDownPeak, form().TXT_resultsDownPeakUnit},
+                  std::pair{form().TXT_resultsUpPeak, form().TXT_resultsUpPeakUnit}}) {
+                const int figureEnd =
+                    zelto_gui_test::labelTextRect(figure).translated(figure->pos()).right();
+                const int unitStart =
+                    zelto_gui_test::labelTextRect(unitLabel).translated(unitLabel->pos()).left();
+                EXPECT_GE(unitStart - figureEnd,
+                          QFontMetrics(unitLabel->font()).horizontalAdvance(QLatin1Char(' ')))
+                    << figure->text().toStdString() << unitLabel->text().toStdString();
+            }
         }
     }
 }

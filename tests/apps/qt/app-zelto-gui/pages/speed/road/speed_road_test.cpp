@@ -74,7 +74,7 @@ TEST_F(SpeedRoad, TheStartButtonRunsATestThatFillsTheStripAndShowsTheResults) {
     EXPECT_TRUE(window->form().results->isVisible());
     EXPECT_NE(app::windowObjects().resultsPage, nullptr);
 
-    // Restarting from the result page shows the start screen with the
+    // One click on restart runs the next test on the speed page, with the
     // automatic server choice, not the form's placeholders.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.testRunning; }, 30000));
     QTest::mouseClick(app::windowObjects().resultsPage->form().BUTTON_result_restart,
@@ -83,12 +83,16 @@ TEST_F(SpeedRoad, TheStartButtonRunsATestThatFillsTheStripAndShowsTheResults) {
         [&] {
             const PageSpeedTest* again = app::windowObjects().speedPage;
             return again != nullptr && window->currentPageCode() == app::PageCode::Speed &&
-                   again->form().ZONE_homePage->isVisible();
+                   controller.testRunning;
         },
         30000));
-    const Ui::PageSpeedTest& home = app::windowObjects().speedPage->form();
-    EXPECT_EQ(home.TXT_serverDescName->text(), window->translateKey("AutomaticServerSelection"));
-    EXPECT_NE(home.TXT_serverDescAdd->text(), "...");
+    const Ui::PageSpeedTest& running = app::windowObjects().speedPage->form();
+    EXPECT_TRUE(running.ZONE_homePage->isHidden());
+    EXPECT_EQ(running.TXT_serverDescName->text(), window->translateKey("AutomaticServerSelection"));
+    EXPECT_NE(running.TXT_serverDescAdd->text(), "...");
+    EXPECT_TRUE(running.LOGO_IPv6_Server->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.testRunning; }, 120000))
+        << "last event " << controller.lastEventCode;
 
     // Closing ends the loop once the engine has stopped.
     QTimer::singleShot(0, window.get(), [&] { window->close(); });
