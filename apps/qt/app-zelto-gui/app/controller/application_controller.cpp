@@ -126,6 +126,18 @@ void ApplicationController::initRefs() {
     crash::setContext("device", {{"uuid", engine->device().uuid()}});
 }
 
+void ApplicationController::showOverlay(OverlayMode mode, const QString& text, bool returnFlag) {
+    if (FrontOfAll* overlay = windowObjects().overlay) {
+        overlay->showPanel(mode, text, returnFlag);
+    }
+}
+
+void ApplicationController::showTestRunning(bool running) {
+    if (RootMenuBottom* bar = windowObjects().bottomBar) {
+        bar->setTestRunning(running);
+    }
+}
+
 bool ApplicationController::engineRunning() const {
     return engine != nullptr && (engineStarting_ || engine->active());
 }

@@ -35,6 +35,7 @@
 #include "engine/api/event_type.h"
 #include "engine/api/info/info_pool.h"
 #include "engine/api/test_config/test_config.h"
+#include "shell/overlay_mode.h"
 
 class QNetworkAccessManager;
 class QGridLayout;
@@ -214,6 +215,11 @@ public:
 
 private:
     void runStartupStep(const QString& step);
+    // A panel on the overlay while there is one: engine events still arrive
+    // while the window is torn down.
+    void showOverlay(OverlayMode mode, const QString& text, bool returnFlag = false);
+    // The bottom bar's running state, while there is a bar.
+    void showTestRunning(bool running);
     void offerNewVersion(const QString& version);
     // Ends a download that failed: overlay closed, transfer aborted, file
     // removed, retry offered.

@@ -122,10 +122,11 @@ QString ApplicationController::interruptedTestMessage(const QString& firstLine) 
 void ApplicationController::testAbortedNetworkUnavailable(QString trad) {
     mainWindow->hideLoader();
     const QString message = interruptedTestMessage(translate(trad));
-    windowObjects().bottomBar->setTestRunning(false);
-    FrontOfAll* overlay = windowObjects().overlay;
-    overlay->kill();
-    overlay->showPanel(OverlayMode::MessageBox, message);
+    showTestRunning(false);
+    if (FrontOfAll* overlay = windowObjects().overlay) {
+        overlay->kill();
+        overlay->showPanel(OverlayMode::MessageBox, message);
+    }
 
     const std::optional<zelto::Test> test = engineAccess().test();
     if (!test) {
@@ -202,8 +203,11 @@ void ApplicationController::incrementUserStats(zelto::TestType testType) {
 }
 
 void ApplicationController::showError(int code, int step) {
-    windowObjects().bottomBar->setTestRunning(false);
+    showTestRunning(false);
     FrontOfAll* overlay = windowObjects().overlay;
+    if (overlay == nullptr) {
+        return;
+    }
     switch (code) {
         case ZeltoAppErrorNone:
         case ZeltoAppErrorEngineAuthorizationFailure:
