@@ -358,6 +358,12 @@ void FrontOfAll::setActionButton(int code) {
         case ApplicationController::ZeltoAppErrorEngineStop:
             form_.action->hide();
             return;
+        case ApplicationController::ZeltoAppErrorEngineInitializationFailure:
+            // Nothing to retry without the engine: the closed panel ends the
+            // program.
+            connect(form_.action, clicked, this, qOverload<bool>(&FrontOfAll::closeFrontOfAll));
+            setActionText(translate("Close"));
+            break;
         default:
             connect(form_.action, clicked, this, qOverload<bool>(&FrontOfAll::closeFrontOfAll));
             setActionText(translate("Retry"));

@@ -225,6 +225,9 @@ private:
     // removed, retry offered.
     void failUpdateDownload(const QString& tag);
     QString errorText(int code) const;
+    // The engine could not open its database: the initialisation error with
+    // what is wrong and where, and the button that ends the program.
+    void showStorageFailure();
     // `text` with its lowest placeholder filled; a text without one (a key
     // without translation) stays as it is.
     static QString withArguments(const QString& text, const QString& first,

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTime>
 #include <QTimer>
+#include <utility>
 
 #include "account/hardware_infos.h"
 #include "account/page_servers_list.h"
@@ -96,7 +97,13 @@ void ApplicationController::receiveFromEngine(unsigned code) {
         case zelto::ZeltoEventEngineCriticalError:
             // A failed start arrives once the engine has stopped again.
             if (!engine.active()) {
-                engineStarting_ = false;
+                const bool starting = std::exchange(engineStarting_, false);
+                // Without its database the engine never starts, and the
+                // start-up chain would wait for its start for ever.
+                if (starting &&
+                    engine.errorCode() == zelto::ZeltoEventEngineCriticalErrorDatabaseCreation) {
+                    showStorageFailure();
+                }
             }
             break;
         case zelto::ZeltoEventDeviceUpdated:

@@ -3,11 +3,13 @@
 // network took away ends with its message, and the program's numbered errors
 // are shown.
 #include <QApplication>
+#include <QDebug>
 #include <QMetaEnum>
 #include <algorithm>
 
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
+#include "app/data_folders/app_paths.h"
 #include "app/stores/settings_database.h"
 #include "app/web_service/models.h"
 #include "app/web_service/web_service_controller_app.h"
@@ -106,6 +108,21 @@ void ApplicationController::startTests() {
 void ApplicationController::forceCancel() {
     if (engine != nullptr) {
         engine->stopTests("force cancel");
+    }
+}
+
+void ApplicationController::showStorageFailure() {
+    const AppPaths& paths = AppPaths::instance();
+    const QString problem = storageProblemKey(paths.dataDir());
+    const QString place =
+        problem == "storage_database_unusable" ? paths.enginePath() : paths.dataDir();
+    qCritical().noquote() << "The engine cannot open its database:" << problem << place;
+    showTestRunning(false);
+    if (FrontOfAll* overlay = windowObjects().overlay) {
+        overlay->showPanel(OverlayMode::FullWindowError,
+                           errorText(ZeltoAppErrorEngineInitializationFailure) + "<br/>" +
+                               withArguments(translate(problem), place.toHtmlEscaped()));
+        overlay->setActionButton(ZeltoAppErrorEngineInitializationFailure);
     }
 }
 
