@@ -1,7 +1,6 @@
 #include "shell/front_of_all.h"
 
 #include <QFontMetrics>
-#include <QProcess>
 
 #include "account/gdpr_ask.h"
 #include "app/controller/application_controller.h"
@@ -545,7 +544,7 @@ void FrontOfAll::launchUpdate() {
     if (!controller_) {
         return;
     }
-    if (QProcess::startDetached(controller_->updateFilePath(), {}, QString())) {
+    if (controller_->startUpdate()) {
         if (mainWindow_) {
             mainWindow_->close();
         }

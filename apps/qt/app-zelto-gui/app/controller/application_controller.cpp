@@ -10,6 +10,7 @@
 #include "app/bridge/live_view.h"
 #include "app/controller/controller_host.h"
 #include "app/controller/engine_access.h"
+#include "app/controller/installer_file.h"
 #include "app/crash/crash_reporting.h"
 #include "app/data_folders/app_paths.h"
 #include "app/stores/application_setting.h"
