@@ -73,6 +73,16 @@ bool networkStep(zelto::EventType step) {
     }
 }
 
+// The interruptions whose own events (the network gone or changed) end the
+// run with a message of theirs.
+bool interruptedByTheNetwork(zelto::EventType event) {
+    const auto code = static_cast<unsigned>(event);
+    return (code >= zelto::ZeltoEventNetworkUnavailable &&
+            code < zelto::ZeltoEventNetworkUpdated) ||
+           (code >= zelto::ZeltoEventNetworkChangeType &&
+            code <= zelto::ZeltoEventNetworkChangeVpn);
+}
+
 }  // namespace
 
 void ApplicationController::receiveFromEngine(unsigned code) {
@@ -180,7 +190,10 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                     if (mainWindow->isClosing()) {
                         return;
                     }
-                } else if (networkStep(test->interruptStep())) {
+                } else if (networkStep(test->interruptStep()) ||
+                           !interruptedByTheNetwork(test->interruptEvent())) {
+                    // A run the engine ended itself may still have a result
+                    // stored: the user learns how it ended.
                     showError(ZeltoAppErrorNetworkWsError, test->interruptStep());
                 }
             }
