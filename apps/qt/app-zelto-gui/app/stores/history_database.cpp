@@ -65,7 +65,7 @@ HistoryDatabase::HistoryDatabase(const QString& path) : connectionName_(path) {
         qDebug() << "Invalid database driver";
         return;
     }
-    if (openSound(path) || !QFileInfo::exists(path)) {
+    if (openSound(path) || !QFileInfo(path).isFile()) {
         return;
     }
     // A file cut short or overwritten would refuse every new result: it is
