@@ -222,6 +222,19 @@ TEST_F(StartUpChain, AStartWithoutTheEnginesDatabaseShowsWhatIsWrongAndWhere) {
         EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
         overlay().showPanel(OverlayMode::Closed, "closed");
     }
+
+    // Its button ends the program: with no engine to wait for, the loop ends.
+    overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
+    bindEngine();
+    engine->lastErrorCode = zelto::ZeltoEventEngineCriticalErrorDatabaseCreation;
+    controller().receiveFromEngine(zelto::ZeltoEventEngineCriticalError);
+    ASSERT_EQ(overlay().mode(), OverlayMode::FullWindowError);
+    QTimer::singleShot(0, window.get(), [&] {
+        overlay().form().action->click();
+        EXPECT_TRUE(window->isClosing());
+    });
+    QTimer::singleShot(10000, window.get(), [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 // The local web service, freshly started: it knows no token of an earlier one.
