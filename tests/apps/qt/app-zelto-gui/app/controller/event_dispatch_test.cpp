@@ -3,12 +3,11 @@
 // history row, the network texts and the engine's stop.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/stores/history_database.h"
 #include "apps/support/qt_printers.h"
@@ -101,16 +100,17 @@ TEST_F(EventDispatch, AnInterruptionByTheNetworkShowsTheCancelMessageForItsStep)
     }
 }
 
-// A run the engine ended itself (every latency sample failed, the web service
-// erred) went back to its start with neither result nor message, its result
-// stored all the same: the message says how it ended and stays over the
-// stored result.
+// A run the engine ended itself (its latency server lost: 34440 at the step
+// 34400, as a pool whose first server is a closed port ends; an error of the
+// latency samples; a web-service error) went back to its start with neither
+// result nor message, its result saved all the same: the message says how it
+// ended and stays over the stored result.
 TEST_F(EventDispatch, ARunTheEngineEndedItselfSaysHowItEnded) {
     struct Case {
         int event;
         int step;
     };
-    for (const Case& c : {Case{34430, 34400}, Case{34300, 34000}, Case{26500, 37000}}) {
+    for (const Case& c : {Case{34440, 34400}, Case{34300, 34000}, Case{26500, 37000}}) {
         SCOPED_TRACE(c.event);
         overlay().showPanel(OverlayMode::Closed, "reset");
         engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
