@@ -1,7 +1,6 @@
 #include "shell/front_of_all.h"
 
 #include <QFontMetrics>
-#include <QProcess>
 
 #include "account/gdpr_ask.h"
 #include "app/controller/application_controller.h"
@@ -358,6 +357,12 @@ void FrontOfAll::setActionButton(int code) {
         case ApplicationController::ZeltoAppErrorEngineStop:
             form_.action->hide();
             return;
+        case ApplicationController::ZeltoAppErrorEngineInitializationFailure:
+            // Nothing to retry without the engine: the closed panel ends the
+            // program.
+            connect(form_.action, clicked, this, qOverload<bool>(&FrontOfAll::closeFrontOfAll));
+            setActionText(translate("Close"));
+            break;
         default:
             connect(form_.action, clicked, this, qOverload<bool>(&FrontOfAll::closeFrontOfAll));
             setActionText(translate("Retry"));
@@ -539,7 +544,7 @@ void FrontOfAll::launchUpdate() {
     if (!controller_) {
         return;
     }
-    if (QProcess::startDetached(controller_->updateFilePath(), {}, QString())) {
+    if (controller_->startUpdate()) {
         if (mainWindow_) {
             mainWindow_->close();
         }

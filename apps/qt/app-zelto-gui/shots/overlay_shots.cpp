@@ -36,6 +36,7 @@ public:
     void refreshServersPoolsList(zelto::ProtocolType) override {}
     void setLocation(double, double) override {}
     bool active() const override { return false; }
+    std::uint16_t errorCode() const override { return 0; }
     zelto::Info info() const override { return {}; }
     zelto::Device device() const override { return {}; }
     zelto::Network network() const override { return {}; }

@@ -540,6 +540,22 @@
             <translation>Streaming test</translation>
         </message>
         <message>
+            <source>storage_database_unusable</source>
+            <translation>The program cannot open its database %1: the file may be damaged.</translation>
+        </message>
+        <message>
+            <source>storage_folder_missing</source>
+            <translation>The program cannot create its data folder %1.</translation>
+        </message>
+        <message>
+            <source>storage_not_a_folder</source>
+            <translation>The program keeps its data in %1, but a file is there instead of a folder.</translation>
+        </message>
+        <message>
+            <source>storage_read_only</source>
+            <translation>The program cannot write in its data folder %1.</translation>
+        </message>
+        <message>
             <source>streamtest_analyzing_streams</source>
             <translation>Analysing the streams…</translation>
         </message>

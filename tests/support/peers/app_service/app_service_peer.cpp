@@ -250,6 +250,80 @@ json user_stats(const std::vector<WebServiceRequest>& saved, const RegisteredUse
     return stats;
 }
 
+// Copies `from[source]` to `to[target]` when it is there.
+void copy_member(const json& from, const char* source, json& to, const char* target) {
+    if (const auto found = from.find(source); found != from.end() && !found->is_null()) {
+        to[target] = *found;
+    }
+}
+
+// A result the engine's web service stored, as SYNCHRONIZEHISTORY lists it.
+json history_record(std::uint64_t id, const json& document) {
+    json record = {{"Id", id}, {"Key", "result-" + std::to_string(id)}, {"Score", 5000}};
+    const std::pair<const char*, const char*> members[] = {
+        {"type", "Type"},
+        {"startDateTimeUTC", "DateTimeUtc"},
+        {"appVersion", "AppVersion"},
+        {"ip", "IpAddress"},
+        {"networkType", "NetworkType"},
+        {"networkController", "NetworkController"},
+        {"locationFullAddress", "LocationFullAddress"},
+        {"locationLat", "LocationLatitude"},
+        {"locationLng", "LocationLongitude"}};
+    for (const auto& [source, target] : members) {
+        copy_member(document, source, record, target);
+    }
+    // The document's rates are in kbit/s, as the record's.
+    if (const auto speed = document.find("speedResult"); speed != document.end()) {
+        const std::pair<const char*, const char*> figures[] = {
+            {"downloadSpeedMax", "DownloadPeak"}, {"downloadSpeedAvg", "DownloadAvg"},
+            {"uploadSpeedMax", "UploadPeak"},     {"uploadSpeedAvg", "UploadAvg"},
+            {"latencyAvg", "LatencyAvg"},         {"latencyMin", "LatencyMin"},
+            {"latencyJitter", "LatencyJitter"}};
+        for (const auto& [source, target] : figures) {
+            copy_member(*speed, source, record, target);
+        }
+    }
+    if (const auto browse = document.find("browseResult"); browse != document.end()) {
+        copy_member(*browse, "performanceRateAvg", record, "BrowsePRAvg");
+        json urls = json::array();
+        for (const json& page : browse->value("browsedURLs", json::array())) {
+            json url = json::object();
+            copy_member(page, "url", url, "url");
+            copy_member(page, "performanceRate", url, "performanceRate");
+            copy_member(page, "timeElapsed", url, "loadingTime");
+            urls.push_back(std::move(url));
+        }
+        record["BrowsedUrls"] = std::move(urls);
+    }
+    if (const auto stream = document.find("streamResult"); stream != document.end()) {
+        copy_member(*stream, "performanceRateAvg", record, "StreamPRAvg");
+        json videos = json::array();
+        for (const json& video : stream->value("watchedVideos", json::array())) {
+            json watched = json::object();
+            for (const char* member :
+                 {"resolution", "performanceRate", "loadingTime", "bufferingTime"}) {
+                copy_member(video, member, watched, member);
+            }
+            videos.push_back(std::move(watched));
+        }
+        record["WatchedVideos"] = std::move(videos);
+    }
+    return record;
+}
+
+std::vector<std::uint64_t> listed_ids(const json& request) {
+    std::vector<std::uint64_t> ids;
+    if (const auto found = request.find("ids"); found != request.end() && found->is_array()) {
+        for (const json& id : *found) {
+            if (id.is_number_unsigned()) {
+                ids.push_back(id.get<std::uint64_t>());
+            }
+        }
+    }
+    return ids;
+}
+
 }  // namespace
 
 namespace app_envelope {
@@ -306,16 +380,20 @@ struct AppServicePeer::State {
     std::uint16_t port = 0;
     std::uint16_t engine_port = 0;
     std::string ca_file;
+    // The engine's web service, whose stored results SYNCHRONIZEHISTORY lists
+    // and the users' counters count; it outlives the connection threads that
+    // read it.
+    const WebServicePeer* engine_service = nullptr;
+    // The results the program deleted ("delete"): listed no more.
+    std::set<std::uint64_t> deleted_results;
 
     std::string origin(bool ipv6) const {
         return ipv6 ? "https://[::1]:" + std::to_string(port)
                     : "https://127.0.0.1:" + std::to_string(port);
     }
 
-    // The engine's side, whose stored results the users' counters come from.
-    const WebServicePeer* engine_service = nullptr;
-
     json built_in_locked(std::string_view service) const;
+    json synchronize_locked(const json& request);
     json register_locked(const json& request);
     void name_user_locked(const json& request, json& hello,
                           const std::vector<WebServiceRequest>& saved) const;
@@ -358,6 +436,30 @@ json AppServicePeer::State::built_in_locked(std::string_view service) const {
                 {"MissingResults", json::array()}};
     }
     return nullptr;
+}
+
+json AppServicePeer::State::synchronize_locked(const json& request) {
+    json reply = built_in_locked("synchronizeHistory");
+    const std::vector<std::uint64_t> ids = listed_ids(request);
+    if (text_member(request, "action") == "delete") {
+        deleted_results.insert(ids.begin(), ids.end());
+        return reply;
+    }
+    // "sync": every stored result that the program does not list.
+    std::vector<std::pair<std::uint64_t, const json*>> missing;
+    const auto stored = engine_service != nullptr ? engine_service->accepted_results()
+                                                  : std::map<std::string, AcceptedResult>();
+    for (const auto& [identity, result] : stored) {
+        if (result.result_id != 0 && !deleted_results.contains(result.result_id) &&
+            std::ranges::find(ids, result.result_id) == ids.end()) {
+            missing.emplace_back(result.result_id, &result.document);
+        }
+    }
+    std::ranges::sort(missing);
+    for (const auto& [id, document] : missing) {
+        reply["MissingResults"].push_back(history_record(id, *document));
+    }
+    return reply;
 }
 
 json AppServicePeer::State::register_locked(const json& request) {
@@ -444,6 +546,8 @@ Reply AppServicePeer::State::answer_program(const RecordedRequest& in, AppServic
             chosen = WebServiceReply{.body = register_locked(request.body)};
         } else if (user_accounts && request.service == "hello") {
             name_user = true;
+        } else if (request.service == "synchronizeHistory") {
+            chosen = WebServiceReply{.body = synchronize_locked(request.body)};
         } else if (request.service != "authentication" && request.service != "hello") {
             chosen = WebServiceReply{.body = built_in_locked(request.service)};
         }

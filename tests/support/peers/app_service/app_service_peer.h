@@ -46,6 +46,13 @@
 //      "uuid", whoever was signed in.
 // Without it (the default) every hello names the engine's web service's user.
 //
+// "synchronizeHistory" (in place of 6) with the action "delete" forgets the
+// listed result ids; with "sync" its "MissingResults" lists, by id, every
+// result the engine's web service stored (accepted_results) that the request's
+// "ids" do not name and no "delete" named, each as the program's history
+// record: "Id", "Key", "Score", the document's type, start, version, address,
+// network and location, and its speed, browsing and streaming figures.
+//
 // The connectivity host: a loopback listener that accepts and drops
 // connections (connectivity_port()); closed_port() gives a port nobody
 // listens on, for a machine without network.

@@ -165,6 +165,76 @@ TEST(AppServicePeer, PassesTheEnginesOwnRequestsToItsWebService) {
     EXPECT_EQ(peer.web_service().requests_of("authentication")[0].body["uuid"], "engine");
 }
 
+// The synchronisation brings back what the engine's side stored and the
+// program's history lacks (a result delivered while the program was killed
+// came back through nothing else); deleted results stay deleted.
+TEST(AppServicePeer, SynchronizeHistoryListsTheStoredResultsTheProgramLacks) {
+    AppServicePeer peer({.require_token = false});
+    const auto key = ws::envelope_key();
+    ASSERT_TRUE(key.has_value());
+    const auto save = [&](const json& document) {
+        const auto answer = post(peer, "saveResult", ws::seal(document.dump(), *key).value());
+        EXPECT_EQ(answer.status, 200);
+        return json::parse(ws::open(answer.body, *key).value())["ResultId"].get<std::uint64_t>();
+    };
+    const json speed = {{"type", "speed"},
+                        {"scenarioRunId", "run-a"},
+                        {"startDateTimeUTC", "2024-05-01 10:00:00"},
+                        {"appVersion", "2.15.12"},
+                        {"ip", "192.0.2.7"},
+                        {"networkType", "ethernet"},
+                        {"speedResult",
+                         {{"downloadSpeedAvg", 91000.5},
+                          {"downloadSpeedMax", 99000},
+                          {"uploadSpeedAvg", 41000},
+                          {"latencyAvg", 12.5}}}};
+    const json browse = {
+        {"type", "browse"},
+        {"scenarioRunId", "run-b"},
+        {"startDateTimeUTC", "2024-05-01 11:00:00"},
+        {"browseResult",
+         {{"performanceRateAvg", 80},
+          {"browsedURLs",
+           {{{"url", "https://a.test/"}, {"performanceRate", 80}, {"timeElapsed", 900}}}}}}};
+    const std::uint64_t first = save(speed);
+    const std::uint64_t second = save(browse);
+    EXPECT_EQ(save(speed), first);  // delivered again: stored once
+
+    const auto sync = [&](const char* action, const json& ids) {
+        const json request = {{"token", "t"}, {"action", action}, {"ids", ids}};
+        const auto answer = post(peer, "synchronizeHistory", app_envelope::seal(request.dump()));
+        EXPECT_EQ(answer.status, 200);
+        return opened(answer)["MissingResults"];
+    };
+    const json all = sync("sync", json::array());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], (json{{"Id", first},
+                            {"Key", "result-" + std::to_string(first)},
+                            {"Score", 5000},
+                            {"Type", "speed"},
+                            {"DateTimeUtc", "2024-05-01 10:00:00"},
+                            {"AppVersion", "2.15.12"},
+                            {"IpAddress", "192.0.2.7"},
+                            {"NetworkType", "ethernet"},
+                            {"DownloadAvg", 91000.5},
+                            {"DownloadPeak", 99000},
+                            {"UploadAvg", 41000},
+                            {"LatencyAvg", 12.5}}));
+    EXPECT_EQ(all[1]["Type"], "browse");
+    EXPECT_EQ(all[1]["BrowsePRAvg"], 80);
+    EXPECT_EQ(all[1]["BrowsedUrls"],
+              (json::array(
+                  {{{"url", "https://a.test/"}, {"performanceRate", 80}, {"loadingTime", 900}}})));
+
+    const json lacking = sync("sync", json::array({first}));
+    ASSERT_EQ(lacking.size(), 1u);
+    EXPECT_EQ(lacking[0]["Id"], second);
+    EXPECT_TRUE(sync("delete", json::array({second})).empty());
+    const json left = sync("sync", json::array());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]["Id"], first);
+}
+
 TEST(AppServicePeer, ScriptsAndDefaultsComeBeforeTheBuiltInReply) {
     AppServicePeer peer;
     peer.set_default("register", {.body = {{"Status", "KO"}, {"Error", "taken"}}});

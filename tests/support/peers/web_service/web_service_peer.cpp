@@ -232,6 +232,7 @@ void WebServicePeer::State::count_result_locked(const WebServiceRequest& request
     }
     AcceptedResult& stored = results[*identity];
     if (stored.deliveries++ == 0) {
+        stored.document = request.body;
         const auto id = reply.body.find("ResultId");
         stored.result_id =
             id != reply.body.end() && id->is_number_unsigned() ? id->get<std::uint64_t>() : 0;

@@ -87,6 +87,7 @@ struct WebServiceRequest {
 struct AcceptedResult {
     std::uint64_t result_id = 0;  // "ResultId" of the first acceptance
     std::size_t deliveries = 0;
+    nlohmann::json document;  // the first accepted document
 };
 
 struct WebServicePeerOptions {

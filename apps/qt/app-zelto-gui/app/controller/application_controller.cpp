@@ -10,6 +10,7 @@
 #include "app/bridge/live_view.h"
 #include "app/controller/controller_host.h"
 #include "app/controller/engine_access.h"
+#include "app/controller/installer_file.h"
 #include "app/crash/crash_reporting.h"
 #include "app/data_folders/app_paths.h"
 #include "app/stores/application_setting.h"
@@ -124,6 +125,18 @@ void ApplicationController::initRefs() {
     engineStarting_ = true;
     engine->startEngine(engineVersion.toStdString(), engineVersion.toStdString(), eventLoop);
     crash::setContext("device", {{"uuid", engine->device().uuid()}});
+}
+
+void ApplicationController::showOverlay(OverlayMode mode, const QString& text, bool returnFlag) {
+    if (FrontOfAll* overlay = windowObjects().overlay) {
+        overlay->showPanel(mode, text, returnFlag);
+    }
+}
+
+void ApplicationController::showTestRunning(bool running) {
+    if (RootMenuBottom* bar = windowObjects().bottomBar) {
+        bar->setTestRunning(running);
+    }
 }
 
 bool ApplicationController::engineRunning() const {

@@ -35,6 +35,7 @@
 #include "engine/api/event_type.h"
 #include "engine/api/info/info_pool.h"
 #include "engine/api/test_config/test_config.h"
+#include "shell/overlay_mode.h"
 
 class QNetworkAccessManager;
 class QGridLayout;
@@ -51,6 +52,7 @@ class AuthenticationControllerApp;
 class ControllerHost;
 class Delegate;
 class EngineAccess;
+class InstallerFile;
 class MainWindow;
 class SettingsDatabase;
 class WebServiceControllerApp;
@@ -151,12 +153,15 @@ public:
     // The new version's installer.
     void downloadNewVersion();
     void cancelUpdateDownload();
-    // The installer's place: the temporary folder, or beside an AppImage.
+    // The installer's place, in a folder of its own under the data folder;
+    // empty without a download.
     QString updateFilePath() const;
+    // The download's file and the folders of earlier ones.
     void removeUpdateFiles();
-    // The downloaded file has the checksum the application configuration
-    // names, by its type (MD5, SHA1, SHA256 or SHA512, any case).
-    bool updateFileMatchesChecksum() const;
+    // Starts the downloaded installer that matched its checksum, through the
+    // file held open since its first byte; false when there is none or it
+    // does not start.
+    bool startUpdate();
 
     // The live views the browsing and streaming pages register.
     void setBrowseView(ui::LiveView* view);
@@ -217,11 +222,23 @@ public:
 
 private:
     void runStartupStep(const QString& step);
+    // A panel on the overlay while there is one: engine events still arrive
+    // while the window is torn down.
+    void showOverlay(OverlayMode mode, const QString& text, bool returnFlag = false);
+    // The bottom bar's running state, while there is a bar.
+    void showTestRunning(bool running);
     void offerNewVersion(const QString& version);
     // Ends a download that failed: overlay closed, transfer aborted, file
     // removed, retry offered.
     void failUpdateDownload(const QString& tag);
+    // Ends the download's writing: the file has the checksum the application
+    // configuration names, by its type (MD5, SHA1, SHA256 or SHA512, any
+    // case).
+    bool checkUpdateFile();
     QString errorText(int code) const;
+    // The engine could not open its database: the initialisation error with
+    // what is wrong and where, and the button that ends the program.
+    void showStorageFailure();
     // `text` with its lowest placeholder filled; a text without one (a key
     // without translation) stays as it is.
     static QString withArguments(const QString& text, const QString& first,
@@ -254,6 +271,7 @@ private:
     std::unique_ptr<SettingsDatabase> settingsOwner_;
     std::unique_ptr<ControllerHost> host_;
     QNetworkAccessManager* updateManager_ = nullptr;
+    std::unique_ptr<InstallerFile> installer_;
 };
 
 }  // namespace app

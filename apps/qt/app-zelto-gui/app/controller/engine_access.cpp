@@ -35,6 +35,7 @@ public:
     }
 
     bool active() const override { return engine().active(); }
+    std::uint16_t errorCode() const override { return engine().errorCode(); }
     zelto::Info info() const override { return engine().info(); }
     zelto::Device device() const override { return engine().device(); }
     zelto::Network network() const override { return engine().network(); }

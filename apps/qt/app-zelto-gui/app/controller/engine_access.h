@@ -5,6 +5,7 @@
 // and keeps the commands it receives.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ public:
 
     // Started and not yet stopped.
     virtual bool active() const = 0;
+    // The id of the engine's last critical error, 0 for none.
+    virtual std::uint16_t errorCode() const = 0;
     virtual zelto::Info info() const = 0;
     virtual zelto::Device device() const = 0;
     virtual zelto::Network network() const = 0;

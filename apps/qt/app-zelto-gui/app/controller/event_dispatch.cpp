@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTime>
 #include <QTimer>
+#include <utility>
 
 #include "account/hardware_infos.h"
 #include "account/page_servers_list.h"
@@ -72,14 +73,22 @@ bool networkStep(zelto::EventType step) {
     }
 }
 
+// The interruptions whose own events (the network gone or changed) end the
+// run with a message of theirs.
+bool interruptedByTheNetwork(zelto::EventType event) {
+    const auto code = static_cast<unsigned>(event);
+    return (code >= zelto::ZeltoEventNetworkUnavailable &&
+            code < zelto::ZeltoEventNetworkUpdated) ||
+           (code >= zelto::ZeltoEventNetworkChangeType &&
+            code <= zelto::ZeltoEventNetworkChangeVpn);
+}
+
 }  // namespace
 
 void ApplicationController::receiveFromEngine(unsigned code) {
     mainWindow->log("[" + QTime::currentTime().toString("hh:mm:ss.zzz") +
                     "] Received event: " + QString::number(code));
     EngineAccess& engine = engineAccess();
-    FrontOfAll* overlay = windowObjects().overlay;
-    RootMenuBottom* bottomBar = windowObjects().bottomBar;
 
     switch (code) {
         case zelto::ZeltoEventEngineStart:
@@ -98,7 +107,13 @@ void ApplicationController::receiveFromEngine(unsigned code) {
         case zelto::ZeltoEventEngineCriticalError:
             // A failed start arrives once the engine has stopped again.
             if (!engine.active()) {
-                engineStarting_ = false;
+                const bool starting = std::exchange(engineStarting_, false);
+                // Without its database the engine never starts, and the
+                // start-up chain would wait for its start for ever.
+                if (starting &&
+                    engine.errorCode() == zelto::ZeltoEventEngineCriticalErrorDatabaseCreation) {
+                    showStorageFailure();
+                }
             }
             break;
         case zelto::ZeltoEventDeviceUpdated:
@@ -119,7 +134,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                 if (speedPage != nullptr) {
                     speedPage->closeServerChoice();
                 }
-                overlay->showPanel(OverlayMode::Toast, translate("GetPoolError"), true);
+                showOverlay(OverlayMode::Toast, translate("GetPoolError"), true);
             }
             break;
         case zelto::ZeltoEventNetworkDisconnection:
@@ -148,7 +163,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
             if (const std::optional<zelto::Test> test = engine.test()) {
                 browseDisabled = false;
                 streamDisabled = false;
-                bottomBar->setTestRunning(true);
+                showTestRunning(true);
                 runInterrupted_ = false;
                 if (pageCodeOf(test->config().type()) != PageCode::None) {
                     mainWindow->newResultsPage();
@@ -162,7 +177,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
             break;
         case zelto::ZeltoEventTestInterrupt:
             if (const std::optional<zelto::Test> test = engine.test()) {
-                bottomBar->setTestRunning(false);
+                showTestRunning(false);
                 runInterrupted_ = true;
                 // The interrupted test's page would otherwise stay as the
                 // last event left it, loader turning, with no way to start.
@@ -171,11 +186,14 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                 }
                 showTopBarEvent(zelto::ZeltoEventNone);
                 if (test->interruptEvent() == zelto::ZeltoEventAppForceCancelTest) {
-                    overlay->showPanel(OverlayMode::Toast, translate("TestCanceled"), true);
+                    showOverlay(OverlayMode::Toast, translate("TestCanceled"), true);
                     if (mainWindow->isClosing()) {
                         return;
                     }
-                } else if (networkStep(test->interruptStep())) {
+                } else if (networkStep(test->interruptStep()) ||
+                           !interruptedByTheNetwork(test->interruptEvent())) {
+                    // A run the engine ended itself may still have a result
+                    // stored: the user learns how it ended.
                     showError(ZeltoAppErrorNetworkWsError, test->interruptStep());
                 }
             }
@@ -207,8 +225,8 @@ void ApplicationController::receiveFromEngine(unsigned code) {
         case zelto::ZeltoEventTestResultsSendFreeze:
         case zelto::ZeltoEventTestResultsError:
             mainWindow->hideLoader();
-            overlay->showPanel(OverlayMode::Closed, "dataSentToServerKO");
-            overlay->showPanel(OverlayMode::MessageBox, translate("dataSentToServerKO"), true);
+            showOverlay(OverlayMode::Closed, "dataSentToServerKO");
+            showOverlay(OverlayMode::MessageBox, translate("dataSentToServerKO"), true);
             break;
         case zelto::ZeltoEventTestLastResultReady: {
             // The history keeps the address the bottom bar shows when the web
@@ -239,7 +257,9 @@ void ApplicationController::receiveFromEngine(unsigned code) {
 }
 
 void ApplicationController::abortTestLater(const QString& trad) {
-    windowObjects().overlay->kill();
+    if (FrontOfAll* overlay = windowObjects().overlay) {
+        overlay->kill();
+    }
     QTimer::singleShot(500, this, [this, trad] { testAbortedNetworkUnavailable(trad); });
 }
 
@@ -258,9 +278,11 @@ void ApplicationController::showDeviceInfo() {
                          QString::fromStdString(device.cpuArchitecture()), device.cpuAesSupport(),
                          device.ram(), device.cpuCores(), device.cpuFrequency(), deviceText);
     }
-    windowObjects().bottomBar->setHardwareInfo(QString::fromStdString(device.os()),
-                                               QString::fromStdString(device.osVersion()), kernel,
-                                               QString::fromStdString(device.zeltoHashtag()));
+    if (RootMenuBottom* bar = windowObjects().bottomBar) {
+        bar->setHardwareInfo(QString::fromStdString(device.os()),
+                             QString::fromStdString(device.osVersion()), kernel,
+                             QString::fromStdString(device.zeltoHashtag()));
+    }
 }
 
 void ApplicationController::requestLocationAddress() {
@@ -277,8 +299,8 @@ void ApplicationController::requestLocationAddress() {
 }
 
 void ApplicationController::endTestDisplay() {
-    windowObjects().bottomBar->setTestRunning(false);
-    windowObjects().overlay->showPanel(OverlayMode::Closed, "from ZeltoEventTestResultsPrepare");
+    showTestRunning(false);
+    showOverlay(OverlayMode::Closed, "from ZeltoEventTestResultsPrepare");
     switch (requestedTestType) {
         case Full:
         case Stream:
@@ -302,7 +324,7 @@ void ApplicationController::endTestDisplay() {
 
 void ApplicationController::storeAndShowResult() {
     EngineAccess& engine = engineAccess();
-    windowObjects().overlay->showPanel(OverlayMode::Closed, "from ZeltoEventTestLastResultReady");
+    showOverlay(OverlayMode::Closed, "from ZeltoEventTestLastResultReady");
     const std::optional<zelto::Test> test = engine.test();
     if (!test) {
         return;

@@ -1,19 +1,19 @@
 // The application controller's download of a newer installer: offered by the
 // start-up step "CheckVersion", started and cancelled from the overlay. The
-// file is written from empty, chunk by chunk; a chunk that cannot be written
-// fails the download. The finished file becomes runnable only when it
-// matches the checksum the application configuration names; otherwise it is
-// removed and a retry offered.
+// file is written into a folder of its own made fresh for the download,
+// chunk by chunk; a chunk that cannot be written fails the download. The
+// finished file becomes runnable only when it matches the checksum the
+// application configuration names, and only that file, held open, is started;
+// otherwise it is removed and a retry offered.
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <optional>
 
 #include "app/controller/application_controller.h"
+#include "app/controller/installer_file.h"
 #include "app/data_folders/app_paths.h"
 #include "app/web_service/models.h"
 #include "app/web_service/web_service_controller_app.h"
@@ -44,42 +44,26 @@ std::optional<QCryptographicHash::Algorithm> checksumAlgorithm(const QString& ty
 }  // namespace
 
 QString ApplicationController::updateFilePath() const {
-    const M_GetAppConfigResponse* config = webServices->appConfigReply();
-    const QString fileName =
-        config != nullptr ? QUrl(config->NewApp()->FileURL()).fileName() : QString();
-    QString folder;
-    if (fileName.split('.').last() == "AppImage") {
-        const QString appImage = qEnvironmentVariable("APPIMAGE");
-        folder = (appImage.isEmpty() ? QCoreApplication::applicationDirPath()
-                                     : QFileInfo(appImage).absolutePath()) +
-                 "/";
-    } else {
-        folder = AppPaths::instance().tempDir();
-    }
-    return folder + "zelto-setup";
+    return installer_ ? installer_->path() : QString();
 }
 
 void ApplicationController::removeUpdateFiles() {
-    QFile::remove(updateFilePath());
+    installer_.reset();
+    InstallerFile::removeAll(AppPaths::instance().dataDir());
 }
 
-bool ApplicationController::updateFileMatchesChecksum() const {
+bool ApplicationController::checkUpdateFile() {
     const M_GetAppConfigResponse* config = webServices->appConfigReply();
-    if (config == nullptr) {
+    if (config == nullptr || !installer_) {
         return false;
     }
     const std::optional<QCryptographicHash::Algorithm> algorithm =
         checksumAlgorithm(config->NewApp()->FileURLChecksumType());
-    QFile file(updateFilePath());
-    if (!algorithm || !file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    QCryptographicHash hash(*algorithm);
-    if (!hash.addData(&file)) {
-        return false;
-    }
-    return QString::fromLatin1(hash.result().toHex())
-               .compare(config->NewApp()->FileURLChecksum().trimmed(), Qt::CaseInsensitive) == 0;
+    return algorithm && installer_->check(*algorithm, config->NewApp()->FileURLChecksum());
+}
+
+bool ApplicationController::startUpdate() {
+    return installer_ && installer_->start();
 }
 
 void ApplicationController::downloadNewVersion() {
@@ -91,10 +75,11 @@ void ApplicationController::downloadNewVersion() {
         return;
     }
     updateDownloading = true;
-    // Every download starts from an empty file.
-    QFile file(updateFilePath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // Every download starts from an empty file in a new folder.
+    installer_ = InstallerFile::create(AppPaths::instance().dataDir(), "zelto-setup");
+    if (!installer_) {
+        failUpdateDownload("no folder for the file");
+        return;
     }
     if (updateManager_ == nullptr) {
         updateManager_ = new QNetworkAccessManager(this);
@@ -117,8 +102,7 @@ void ApplicationController::progressUpdate() {
         return;
     }
     const QByteArray chunk = updateReply->readAll();
-    QFile file(updateFilePath());
-    if (!file.open(QIODevice::Append) || file.write(chunk) != chunk.size() || !file.flush()) {
+    if (!installer_ || !installer_->append(chunk)) {
         failUpdateDownload("chunk not written");
     }
 }
@@ -134,11 +118,9 @@ void ApplicationController::replyFinishedUpdate(QNetworkReply* reply) {
     if (!complete) {
         return;
     }
-    if (!updateFileMatchesChecksum()) {
+    if (!checkUpdateFile()) {
         failUpdateDownload("checksum mismatch");
-        return;
     }
-    QFile::setPermissions(updateFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void ApplicationController::errorDuringUpdateLoading(QNetworkReply::NetworkError error) {

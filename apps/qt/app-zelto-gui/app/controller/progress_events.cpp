@@ -72,8 +72,7 @@ bool ApplicationController::progressEvent(unsigned code) {
                 serversList->setPools(pools);
                 serversList->setWaiting(true);
                 serversList->fillList();
-                objects.overlay->showPanel(OverlayMode::Closed,
-                                           "from ZeltoEventTestSpeedServersPoolsReady");
+                showOverlay(OverlayMode::Closed, "from ZeltoEventTestSpeedServersPoolsReady");
                 serversList->setLoadingText(translate("MapsRetreivingInfo") + "\n" +
                                             QString::number(pools.size()));
             }
@@ -89,10 +88,8 @@ bool ApplicationController::progressEvent(unsigned code) {
                     showPoolsChoice();
                 } else {
                     speedPage->closeServerChoice();
-                    objects.overlay->showPanel(OverlayMode::Closed,
-                                               "from ZeltoEventTestSpeedServersPoolsError");
-                    objects.overlay->showPanel(OverlayMode::Toast, translate("GetPoolError"),
-                                               false);
+                    showOverlay(OverlayMode::Closed, "from ZeltoEventTestSpeedServersPoolsError");
+                    showOverlay(OverlayMode::Toast, translate("GetPoolError"), false);
                 }
             }
             break;
@@ -102,8 +99,7 @@ bool ApplicationController::progressEvent(unsigned code) {
             speedStatus("GetServerConfig");
             break;
         case zelto::ZeltoEventTestSpeedGetConfigReady:
-            objects.overlay->showPanel(OverlayMode::Closed,
-                                       "from ZeltoEventTestSpeedGetConfigReady");
+            showOverlay(OverlayMode::Closed, "from ZeltoEventTestSpeedGetConfigReady");
             if (speed && speedPage != nullptr) {
                 const QStringList lines = shell::poolDescription(speed->pool());
                 if (lines.size() >= 7) {
@@ -284,7 +280,7 @@ bool ApplicationController::progressEvent(unsigned code) {
             break;
         case zelto::ZeltoEventTestBrowsePause:
             if (test && test->browse() && test->config().type() == zelto::TestType::Full) {
-                objects.overlay->showPanel(OverlayMode::Closed, "from ZeltoEventTestBrowsePause");
+                showOverlay(OverlayMode::Closed, "from ZeltoEventTestBrowsePause");
             }
             break;
 
@@ -332,8 +328,8 @@ bool ApplicationController::progressEvent(unsigned code) {
         case zelto::ZeltoEventTestStreamAnalyzeError:
         case zelto::ZeltoEventTestStreamFetchMpdError:
         case zelto::ZeltoEventTestStreamFetchMpdFailure:
-            objects.overlay->showPanel(OverlayMode::Toast,
-                                       withArguments(translate("FetchError"), "YouTube"), true);
+            showOverlay(OverlayMode::Toast, withArguments(translate("FetchError"), "YouTube"),
+                        true);
             break;
         case zelto::ZeltoEventTestStreamSetConfig:
             streamStatus(false, true, QString());

@@ -3,11 +3,13 @@
 // network took away ends with its message, and the program's numbered errors
 // are shown.
 #include <QApplication>
+#include <QDebug>
 #include <QMetaEnum>
 #include <algorithm>
 
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
+#include "app/data_folders/app_paths.h"
 #include "app/stores/settings_database.h"
 #include "app/web_service/models.h"
 #include "app/web_service/web_service_controller_app.h"
@@ -109,6 +111,21 @@ void ApplicationController::forceCancel() {
     }
 }
 
+void ApplicationController::showStorageFailure() {
+    const AppPaths& paths = AppPaths::instance();
+    const QString problem = storageProblemKey(paths.dataDir());
+    const QString place =
+        problem == "storage_database_unusable" ? paths.enginePath() : paths.dataDir();
+    qCritical().noquote() << "The engine cannot open its database:" << problem << place;
+    showTestRunning(false);
+    if (FrontOfAll* overlay = windowObjects().overlay) {
+        overlay->showPanel(OverlayMode::FullWindowError,
+                           errorText(ZeltoAppErrorEngineInitializationFailure) + "<br/>" +
+                               withArguments(translate(problem), place.toHtmlEscaped()));
+        overlay->setActionButton(ZeltoAppErrorEngineInitializationFailure);
+    }
+}
+
 QString ApplicationController::interruptedTestMessage(const QString& firstLine) const {
     const std::optional<zelto::Test> test = engineAccess().test();
     if (!test) {
@@ -122,10 +139,11 @@ QString ApplicationController::interruptedTestMessage(const QString& firstLine) 
 void ApplicationController::testAbortedNetworkUnavailable(QString trad) {
     mainWindow->hideLoader();
     const QString message = interruptedTestMessage(translate(trad));
-    windowObjects().bottomBar->setTestRunning(false);
-    FrontOfAll* overlay = windowObjects().overlay;
-    overlay->kill();
-    overlay->showPanel(OverlayMode::MessageBox, message);
+    showTestRunning(false);
+    if (FrontOfAll* overlay = windowObjects().overlay) {
+        overlay->kill();
+        overlay->showPanel(OverlayMode::MessageBox, message);
+    }
 
     const std::optional<zelto::Test> test = engineAccess().test();
     if (!test) {
@@ -202,8 +220,11 @@ void ApplicationController::incrementUserStats(zelto::TestType testType) {
 }
 
 void ApplicationController::showError(int code, int step) {
-    windowObjects().bottomBar->setTestRunning(false);
+    showTestRunning(false);
     FrontOfAll* overlay = windowObjects().overlay;
+    if (overlay == nullptr) {
+        return;
+    }
     switch (code) {
         case ZeltoAppErrorNone:
         case ZeltoAppErrorEngineAuthorizationFailure:

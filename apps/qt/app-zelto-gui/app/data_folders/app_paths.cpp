@@ -1,6 +1,7 @@
 #include "app/data_folders/app_paths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,22 @@ quint64 versionToNumber(const QString& version) {
         weight *= 1000;
     }
     return sum;
+}
+
+QString storageProblemKey(const QString& dataDir) {
+    // Without its final "/": a file there would not be found.
+    const QFileInfo folder(QDir::cleanPath(dataDir));
+    if (folder.exists() && !folder.isDir()) {
+        return QStringLiteral("storage_not_a_folder");
+    }
+    if (!folder.exists()) {
+        return QStringLiteral("storage_folder_missing");
+    }
+    // access(2), not the mode bits: a read-only mount or another owner counts.
+    if (::access(QFile::encodeName(dataDir).constData(), W_OK | X_OK) != 0) {
+        return QStringLiteral("storage_read_only");
+    }
+    return QStringLiteral("storage_database_unusable");
 }
 
 void restrictToOwner(const QString& path) {

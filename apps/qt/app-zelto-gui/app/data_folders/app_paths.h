@@ -55,6 +55,11 @@ quint64 versionToNumber(const QString& version);
 // first "-" dropped ("2.15.10b3-beta" -> 2015010003).
 quint64 storedVersionToNumber(const QString& stored);
 
+// The translation key of what keeps the program's data out of `dataDir`: a
+// file in its place, a folder that cannot be made or written, else a database
+// file in it that cannot be opened.
+QString storageProblemKey(const QString& dataDir);
+
 // Makes a file or folder the owner's only (0600, or 0700 for a folder).
 void restrictToOwner(const QString& path);
 

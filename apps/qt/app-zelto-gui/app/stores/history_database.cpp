@@ -1,5 +1,8 @@
 #include "app/stores/history_database.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -31,6 +34,28 @@ void bindRow(QSqlQuery& query, const RowValues& values) {
     query.bindValue(QStringLiteral(":result"), values.json);
 }
 
+// Renames `path` to "<path>.foreign-<UTC time>" (a number after it when that is
+// taken), its journal with it; the new name, empty when the rename failed.
+QString setAside(const QString& path) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString("yyyyMMdd'T'HHmmss'Z'");
+    QString aside;
+    for (int n = 1;; ++n) {
+        aside = path + ".foreign-" + stamp + (n == 1 ? QString() : "-" + QString::number(n));
+        if (!QFileInfo::exists(aside) && !QFileInfo::exists(aside + "-journal")) {
+            break;
+        }
+    }
+    if (!QFile::rename(path, aside)) {
+        return {};
+    }
+    // A journal left by the old file would be played into the new one.
+    const QString journal = path + "-journal";
+    if (QFileInfo::exists(journal)) {
+        QFile::rename(journal, aside + "-journal");
+    }
+    return aside;
+}
+
 }  // namespace
 
 HistoryDatabase::HistoryDatabase(const QString& path) : connectionName_(path) {
@@ -40,17 +65,43 @@ HistoryDatabase::HistoryDatabase(const QString& path) : connectionName_(path) {
         qDebug() << "Invalid database driver";
         return;
     }
+    if (openSound(path) || !QFileInfo(path).isFile()) {
+        return;
+    }
+    // A file cut short or overwritten would refuse every new result: it is
+    // kept beside under a name of its own and a new history starts.
+    database_.close();
+    const QString aside = setAside(path);
+    if (aside.isEmpty()) {
+        qWarning().noquote() << "The history database" << path
+                             << "is damaged and cannot be moved aside";
+        return;
+    }
+    qWarning().noquote() << "The history database" << path << "was damaged: moved to" << aside
+                         << "and a new one started";
+    openSound(path);
+}
+
+bool HistoryDatabase::openSound(const QString& path) {
     if (!database_.open()) {
         qDebug().noquote() << "Can't open sqlite history db: " + path;
-        return;
+        return false;
     }
     QSqlQuery query(database_);
     if (!query.exec(QString::fromLatin1(kCreateTable))) {
         qDebug() << "Can't create history table";
-        return;
+        return false;
     }
+    // The schema alone can be read from a file cut after its first pages.
+    if (!query.exec(QStringLiteral("PRAGMA quick_check;")) || !query.next() ||
+        query.value(0).toString() != QLatin1String("ok")) {
+        qDebug() << "The history database fails its check";
+        return false;
+    }
+    query.finish();
     restrictToOwner(path);
     open_ = true;
+    return true;
 }
 
 HistoryDatabase::~HistoryDatabase() {

@@ -5,7 +5,10 @@
 //   type        engine test type (4 speed, 5 browse, 6 stream, 7 full)
 //   start_date  the result's start, seconds since the epoch
 //   result      the whole result as TestResult::toJson writes it
-// Failures are debug lines only; rows whose JSON no longer reads are skipped.
+// A file that is no sound database (cut short, overwritten) is moved aside as
+// "history.db.foreign-<UTC time>" and a new one started, with a warning in the
+// log. Other failures are debug lines only; rows whose JSON no longer reads are
+// skipped.
 // GUI thread only.
 #pragma once
 
@@ -71,6 +74,9 @@ public:
     void updateRow(const std::vector<Row>& rows);
 
 private:
+    // Opens the file, creates the table and checks the whole file.
+    bool openSound(const QString& path);
+
     QString connectionName_;
     QSqlDatabase database_;
     bool open_ = false;

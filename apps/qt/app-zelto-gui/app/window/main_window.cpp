@@ -91,7 +91,7 @@ MainWindow::MainWindow(int threadCount, const QString& dataDir, const QString& t
     windowObjects().mainWindow = this;
 
     if (!QDir().mkpath(dataDir_)) {
-        qCritical().noquote() << "Failed to create peristent storage path" << dataDir_;
+        qCritical().noquote() << "Failed to create persistent storage path" << dataDir_;
     }
     restrictToOwner(dataDir_);
     history_ = std::make_unique<HistoryDatabase>(AppPaths::instance().historyPath());

@@ -8,31 +8,15 @@
 #include <QSet>
 #include <QtGlobal>
 
+#include "apps/support/qt_warnings.h"
 #include "support/scoped_env.h"
 
 namespace {
 
+using zelto_gui_test::WarningCapture;
+
 constexpr quint64 kKey = 0x0123456789ABCDEFull;
 constexpr quint64 kOtherKey = 0xFEDCBA9876543210ull;
-
-// Qt's warnings, kept while the object lives.
-class WarningCapture {
-public:
-    WarningCapture() { previous_ = qInstallMessageHandler(&WarningCapture::handler); }
-    ~WarningCapture() { qInstallMessageHandler(previous_); }
-    static QStringList& lines() {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtWarningMsg) {
-            lines().append(message);
-        }
-    }
-    QtMessageHandler previous_;
-};
 
 TEST(StringScrambler, TheCrcIsIso3309) {
     EXPECT_EQ(app::crc16("123456789"), 0x906E);
@@ -84,7 +68,6 @@ TEST(StringScrambler, DamagedOrForeignTextsUnscrambleToNothing) {
     EXPECT_TRUE(app::StringScrambler(kOtherKey).unscrambleBytes(good).isEmpty());
 
     WarningCapture capture;
-    WarningCapture::lines().clear();
     QByteArray wrongVersion = good;
     wrongVersion[0] = 2;
     EXPECT_EQ(scrambler.unscrambleText(QString::fromLatin1(wrongVersion.toBase64())), QString());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/stores/history_database.h"
 #include "apps/support/qt_printers.h"
@@ -96,6 +97,39 @@ TEST_F(EventDispatch, AnInterruptionByTheNetworkShowsTheCancelMessageForItsStep)
         controller().receiveFromEngine(zelto::ZeltoEventTestInterrupt);
         EXPECT_EQ(overlay().mode(), c.shown ? OverlayMode::MessageBox : OverlayMode::Closed);
         EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventTestInterrupt);
+    }
+}
+
+// A run the engine ended itself (its latency server lost: 34440 at the step
+// 34400, as a pool whose first server is a closed port ends; an error of the
+// latency samples; a web-service error) went back to its start with neither
+// result nor message, its result saved all the same: the message says how it
+// ended and stays over the stored result.
+TEST_F(EventDispatch, ARunTheEngineEndedItselfSaysHowItEnded) {
+    struct Case {
+        int event;
+        int step;
+    };
+    for (const Case& c : {Case{34440, 34400}, Case{34300, 34000}, Case{26500, 37000}}) {
+        SCOPED_TRACE(c.event);
+        overlay().showPanel(OverlayMode::Closed, "reset");
+        engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
+            R"({"globalStatus":1004,"config":{"type":4},"interruptEvent":)" +
+            std::to_string(c.event) + R"(,"interruptStep":)" + std::to_string(c.step) + "}");
+        engine->resultRecord = RecordedEngine::fromJson<zelto::TestResult>(
+            R"({"resultId":)" + std::to_string(c.event) +
+            R"(,"globalStatus":1001,"dateStart":1706702400,"config":{"type":4}})");
+        controller().receiveFromEngine(zelto::ZeltoEventTestInterrupt);
+        controller().receiveFromEngine(zelto::ZeltoEventTestResultsPrepare);
+        controller().receiveFromEngine(zelto::ZeltoEventTestLastResultReady);
+        controller().receiveFromEngine(zelto::ZeltoEventTestNoMoreTests);
+        EXPECT_EQ(overlay().mode(), OverlayMode::MessageBox);
+        EXPECT_TRUE(overlay().text().startsWith("cancel_unexpected_error<br/>TestSavedWithStatus"))
+            << overlay().text().toStdString();
+        const std::vector<zelto::TestResult> rows = window->historyDatabase()->load(4);
+        EXPECT_TRUE(std::ranges::any_of(rows, [&](const zelto::TestResult& row) {
+            return row.resultId() == static_cast<std::uint64_t>(c.event);
+        }));
     }
 }
 

@@ -1,17 +1,20 @@
-// The new version's installer: downloaded from empty into the temporary
-// folder, kept and made runnable only when it matches the checksum the
-// application configuration names, otherwise removed with a retry offered.
+// The new version's installer: downloaded from empty into a folder of its own
+// under the data folder, kept and made runnable only when it matches the
+// checksum the application configuration names, otherwise removed with a
+// retry offered; what starts is the file that was checked.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/support/qt_printers.h"
 #include "support/peers/http_peer.h"
+#include "support/scoped_env.h"
 #include "window_fixture.h"
 
 namespace {
@@ -67,10 +70,73 @@ TEST_F(InstallerDownload, AMatchingFileIsKeptAndMadeRunnable) {
         EXPECT_EQ(file.readAll(), kInstaller);
         EXPECT_TRUE(QFileInfo(path()).isExecutable());
         EXPECT_EQ(overlay().actionButton(), 0);
-        QFile::remove(path());
     }
-    EXPECT_TRUE(path().endsWith("/zelto-setup"));
-    EXPECT_TRUE(path().startsWith(app::AppPaths::instance().tempDir()));
+}
+
+// Not a shared, fixed place that another user could fill or swap: a folder
+// only the user may enter, new for each download, in the data folder.
+TEST_F(InstallerDownload, EachDownloadHasANewFolderOfItsOwn) {
+    const QString data = app::AppPaths::instance().dataDir();
+    // An earlier run's folder, and a file planted under a name a download
+    // could take.
+    ASSERT_TRUE(QDir().mkpath(data + "update-aaaaaa"));
+    QFile planted(data + "update-aaaaaa/zelto-setup");
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("planted");
+    planted.close();
+    offer(digest(QCryptographicHash::Sha256), "SHA256");
+    QStringList folders;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(download());
+        const QFileInfo folder(QFileInfo(path()).path());
+        EXPECT_EQ(folder.path() + "/", data);
+        EXPECT_TRUE(folder.fileName().startsWith("update-"));
+        // rwx for the owner, nothing for the group and others.
+        EXPECT_EQ(folder.permissions() & 0x7077, 0x7000);
+        EXPECT_EQ(QFileInfo(path()).fileName(), "zelto-setup");
+        folders.append(folder.filePath());
+    }
+    EXPECT_NE(folders[0], folders[1]);
+    // Only the newest download's folder is left.
+    EXPECT_EQ(QDir(data).entryList({"update-*"}, QDir::Dirs),
+              QStringList{QFileInfo(folders[1]).fileName()});
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kInstaller);
+}
+
+// The file that starts is the one whose checksum was checked, even when
+// another is put under its name between the check and the start.
+TEST_F(InstallerDownload, TheStartedFileIsTheCheckedOneAndOnlyOnceChecked) {
+    QTemporaryDir scratch;
+    const QString marker = scratch.filePath("marker");
+    const zelto_test::ScopedEnv markerEnv("ZELTO_TEST_MARKER", marker.toStdString());
+    const QByteArray script = "#!/bin/sh\necho checked > \"$ZELTO_TEST_MARKER\"\n";
+    peer.set_default_reply(Reply::ok(script.toStdString()));
+    offer(QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Sha256).toHex()),
+          "SHA256");
+    ASSERT_TRUE(download());
+    ASSERT_EQ(overlay().actionButton(), 0);
+    const QString checked = path();
+    ASSERT_TRUE(QFile::remove(checked));
+    QFile swapped(checked);
+    ASSERT_TRUE(swapped.open(QIODevice::WriteOnly));
+    swapped.write("#!/bin/sh\necho swapped > \"$ZELTO_TEST_MARKER\"\n");
+    swapped.close();
+    ASSERT_TRUE(swapped.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    ASSERT_TRUE(controller().startUpdate());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker).size() > 0; }, 20000));
+    QFile shown(marker);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shown.readAll(), "checked\n");
+
+    // A file that failed its check, or none at all, never starts.
+    offer(QString(64, QLatin1Char('0')), "SHA256");
+    ASSERT_TRUE(download());
+    EXPECT_FALSE(controller().startUpdate());
+    controller().removeUpdateFiles();
+    EXPECT_FALSE(controller().startUpdate());
 }
 
 TEST_F(InstallerDownload, AnyOtherFileIsRemovedAndARetryOffered) {
@@ -85,29 +151,23 @@ TEST_F(InstallerDownload, AnyOtherFileIsRemovedAndARetryOffered) {
         SCOPED_TRACE(c.type);
         offer(c.checksum, c.type);
         ASSERT_TRUE(download());
-        EXPECT_FALSE(QFile::exists(path()));
+        EXPECT_TRUE(path().isEmpty());
+        EXPECT_TRUE(QDir(app::AppPaths::instance().dataDir()).entryList({"update-*"}).isEmpty());
         EXPECT_EQ(overlay().actionButton(), 560);
+        EXPECT_FALSE(controller().startUpdate());
     }
 }
 
-TEST_F(InstallerDownload, TheFileStartsEmpty) {
-    QFile stale(path());
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("left from an earlier download\n");
-    stale.close();
+TEST_F(InstallerDownload, AFileThatCannotBeMadeFailsTheDownload) {
     offer(digest(QCryptographicHash::Sha256), "SHA256");
-    ASSERT_TRUE(download());
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), kInstaller);
-}
-
-TEST_F(InstallerDownload, AChunkThatCannotBeWrittenFailsTheDownload) {
-    offer(digest(QCryptographicHash::Sha256), "SHA256");
-    ASSERT_TRUE(QDir().mkpath(path()));  // a folder where the file should go
+    // A file where the data folder should be: no folder for the download.
+    QTemporaryDir scratch;
+    QFile(scratch.filePath("zelto")).open(QIODevice::WriteOnly);
+    const zelto_test::ScopedEnv home("XDG_DATA_HOME", scratch.path().toStdString());
     ASSERT_TRUE(download());
     EXPECT_EQ(overlay().actionButton(), 560);
-    EXPECT_FALSE(QFileInfo(path()).isFile());
+    EXPECT_TRUE(path().isEmpty());
+    EXPECT_FALSE(controller().startUpdate());
 }
 
 TEST_F(InstallerDownload, AFailedTransferOffersARetryOnTheOfferShownAgain) {

@@ -208,4 +208,28 @@ TEST_F(ProgressEvents, TheFullTestMovesToTheNextPageAfterEachPart) {
     }
 }
 
+// While the window is torn down its overlay and bars go first, and the
+// engine's events keep coming: each is still handled for what is left.
+TEST_F(ProgressEvents, EventsAfterTheOverlayAndBarsAreGoneReachWhatIsLeft) {
+    PageServersList& list = openServerList(3);
+    delete objects().overlay.data();
+    delete objects().bottomBar.data();
+    ASSERT_TRUE(objects().overlay.isNull());
+    setTest(R"({"config":{"type":7},"browse":{},"interruptEvent":31100,)"
+            R"("speed":{"pool":{"poolId":4}}})");
+    for (const unsigned code :
+         {zelto::ZeltoEventTestSpeedServersPoolsReady, zelto::ZeltoEventTestSpeedGetConfigReady,
+          zelto::ZeltoEventTestBrowsePause, zelto::ZeltoEventTestStreamFetchError,
+          zelto::ZeltoEventTestConfigAnalysis, zelto::ZeltoEventTestResultsPrepare,
+          zelto::ZeltoEventTestLastResultReady, zelto::ZeltoEventDeviceUpdated,
+          zelto::ZeltoEventTestSpeedServersPoolsError, zelto::ZeltoEventTestInterrupt}) {
+        SCOPED_TRACE(code);
+        controller().pendingAction = app::ApplicationController::List;
+        controller().receiveFromEngine(code);
+    }
+    EXPECT_EQ(list.count(), 3);
+    controller().showError(app::ApplicationController::ZeltoAppErrorEngineStop);
+    controller().testAbortedNetworkUnavailable("NoConnection");
+}
+
 }  // namespace

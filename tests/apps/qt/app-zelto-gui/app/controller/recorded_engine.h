@@ -48,6 +48,7 @@ public:
     }
 
     bool active() const override { return isActive; }
+    std::uint16_t errorCode() const override { return lastErrorCode; }
     zelto::Info info() const override { return infoRecord; }
     zelto::Device device() const override { return deviceRecord; }
     zelto::Network network() const override { return networkRecord; }
@@ -66,6 +67,7 @@ public:
     }
 
     bool isActive = false;
+    std::uint16_t lastErrorCode = 0;
     zelto::Info infoRecord;
     zelto::Device deviceRecord;
     zelto::Network networkRecord;

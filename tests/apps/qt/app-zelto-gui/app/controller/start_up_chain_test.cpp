@@ -3,8 +3,12 @@
 // request of the "Hello" step, a start on a stored token that the web
 // service refuses, and the unit names the settings hold from the start.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -146,6 +150,91 @@ TEST_F(StartUpChain, TheEngineStartShowsItsVersionAndStartsTheChain) {
     EXPECT_EQ(topBar().versionText(), "v2.15.12");
     EXPECT_EQ(controller().currentStep, "X");
     EXPECT_EQ(controller().lastEventCode, zelto::ZeltoEventEngineStart);
+}
+
+// An engine that cannot open its database never starts, and the start-up
+// chain waits for its start: instead of "Loading" for ever the error says what
+// keeps the data out and where (a folder name read as text), and its button
+// ends the program.
+TEST_F(StartUpChain, AStartWithoutTheEnginesDatabaseShowsWhatIsWrongAndWhere) {
+    const zelto_gui_test::KeyTexts texts({{"storage_not_a_folder", "file at %1"},
+                                          {"storage_folder_missing", "cannot make %1"},
+                                          {"storage_read_only", "cannot write %1"},
+                                          {"storage_database_unusable", "cannot open %1"},
+                                          {"Close", "Close"},
+                                          {"unexpected_error_occured", "error %1"}});
+    QTemporaryDir scratch;
+    const QString root = scratch.path() + "/a<b>c";
+    ASSERT_TRUE(QDir().mkpath(root + "/ok/zelto"));
+    ASSERT_TRUE(QDir().mkpath(root + "/locked/zelto"));
+    ASSERT_TRUE(QDir().mkpath(root + "/file"));
+    ASSERT_TRUE(QFile(root + "/file/zelto").open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(root + "/plain").open(QIODevice::WriteOnly));
+    const QString escaped = QString(root).replace("<", "&lt;").replace(">", "&gt;");
+    struct Case {
+        QString home;
+        QString shown;
+    };
+    std::vector<Case> cases = {
+        {root + "/file", "file at " + escaped + "/file/zelto/"},
+        {root + "/plain/under", "cannot make " + escaped + "/plain/under/zelto/"},
+        {root + "/ok", "cannot open " + escaped + "/ok/zelto/engine.db"},
+    };
+    // The owner's write bit binds everyone but root.
+    if (geteuid() != 0) {
+        ASSERT_TRUE(
+            QFile::setPermissions(root + "/locked/zelto", QFile::ReadOwner | QFile::ExeOwner));
+        cases.push_back({root + "/locked", "cannot write " + escaped + "/locked/zelto/"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home.toStdString());
+        overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
+        bindEngine();
+        const zelto_test::ScopedEnv home("XDG_DATA_HOME", c.home.toStdString());
+        engine->lastErrorCode = zelto::ZeltoEventEngineCriticalErrorDatabaseCreation;
+        controller().receiveFromEngine(zelto::ZeltoEventEngineCriticalError);
+        EXPECT_EQ(overlay().mode(), OverlayMode::FullWindowError);
+        const QString shown = overlay().form().message->text();
+        EXPECT_TRUE(shown.contains("AE110")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("<br/>" + c.shown)) << shown.toStdString();
+        EXPECT_EQ(overlay().actionButton(),
+                  app::ApplicationController::ZeltoAppErrorEngineInitializationFailure);
+        EXPECT_EQ(overlay().form().action->text(), "CLOSE");
+        EXPECT_FALSE(controller().engineRunning());
+        overlay().showPanel(OverlayMode::Closed, "closed");
+    }
+    QFile::setPermissions(root + "/locked/zelto",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // Other failures of a start, and a storage error once started, keep what
+    // they showed.
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started);
+        overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
+        bindEngine();
+        engine->lastErrorCode = zelto::ZeltoEventEngineCriticalError;
+        if (started) {
+            controller().startupSteps = {"X"};
+            controller().receiveFromEngine(zelto::ZeltoEventEngineStart);
+            engine->lastErrorCode = zelto::ZeltoEventEngineCriticalErrorDatabaseCreation;
+        }
+        controller().receiveFromEngine(zelto::ZeltoEventEngineCriticalError);
+        EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
+        overlay().showPanel(OverlayMode::Closed, "closed");
+    }
+
+    // Its button ends the program: with no engine to wait for, the loop ends.
+    overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
+    bindEngine();
+    engine->lastErrorCode = zelto::ZeltoEventEngineCriticalErrorDatabaseCreation;
+    controller().receiveFromEngine(zelto::ZeltoEventEngineCriticalError);
+    ASSERT_EQ(overlay().mode(), OverlayMode::FullWindowError);
+    QTimer::singleShot(0, window.get(), [&] {
+        overlay().form().action->click();
+        EXPECT_TRUE(window->isClosing());
+    });
+    QTimer::singleShot(10000, window.get(), [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 // The local web service, freshly started: it knows no token of an earlier one.

@@ -3,8 +3,8 @@
 // authenticates, greets and fetches the application configuration, the
 // consent pop-up asks and a click accepts, the start page shows, a speed
 // test from the speed page's start button ends on the result page as one
-// history row, a second start of zeltoGui hands over "focus" and ends, and
-// closing ends the loop once the engine has stopped.
+// history row that the user's synchronise brings back once lost, a second start of zeltoGui hands
+// over "focus" and ends, and closing ends the loop once the engine has stopped.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -20,6 +20,7 @@
 
 #include "account/gdpr_ask.h"
 #include "account/gdpr_ask_form.h"
+#include "app/auth/string_scrambler.h"
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
 #include "app/data_folders/app_paths.h"
@@ -110,6 +111,24 @@ TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].resultId(), result->resultId());
     EXPECT_TRUE(window->historyDatabase()->load(7).empty());
+
+    // A result the service holds but the history lacks (delivered from the
+    // engine's queue after the program was killed): the user's synchronise
+    // brings it back from what the service stored.
+    ASSERT_EQ(window->historyDatabase()->removeResults({result->resultId()}).size(), 1u);
+    ASSERT_TRUE(window->historyDatabase()->load(4).empty());
+    controller.settingsStore->setValue("Identity", "user@example.org");
+    controller.settingsStore->setValue("Credential", app::scrambleSecret("secret"));
+    controller.pendingAction = app::ApplicationController::Synchronize;
+    controller.runPendingAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->historyDatabase()->load(4).empty(); }, 30000))
+        << "synchronizeHistory requests: " << service.requests_of("synchronizeHistory").size();
+    const std::vector<zelto::TestResult> synchronised = window->historyDatabase()->load(4);
+    ASSERT_EQ(synchronised.size(), 1u);
+    EXPECT_EQ(synchronised[0].resultId(), result->resultId());
+    ASSERT_TRUE(synchronised[0].speed() && synchronised[0].speed()->download());
+    EXPECT_NEAR(synchronised[0].speed()->download()->averageExcludingSlowStart(),
+                result->speed()->download()->averageExcludingSlowStart(), 1000.0);
 
     // A second start hands "focus" over and ends with 0.
     QSignalSpy focused(server, &app::SingleInstanceServer::focused);

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "app/data_folders/app_paths.h"
+#include "apps/support/qt_warnings.h"
 #include "engine/api/test_result/test_result.h"
 
 namespace {
@@ -184,6 +190,61 @@ TEST(HistoryDatabase, ADamagedRowHidesNothingElse) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].first, 1);
     EXPECT_EQ(rows[0].second, "not a result");
+}
+
+// A file cut short or overwritten refused every new result and showed none:
+// it goes aside under a name of its own, with a warning, and the new history
+// keeps what comes. A sound file stays where it is, rows and all.
+TEST(HistoryDatabase, ADamagedFileGoesAsideAndTheNewResultsAreKept) {
+    enum class Damage { None, CutInHalf, Garbage };
+    const QString path = historyPath();
+    const QDir folder = QFileInfo(path).dir();
+    for (const Damage damage : {Damage::None, Damage::CutInHalf, Damage::Garbage}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        for (const QString& name : folder.entryList({"history.db*"})) {
+            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+        }
+        { app::HistoryDatabase create(path); }
+        std::vector<zelto::TestResult> earlier;
+        for (std::uint64_t i = 1; i <= 100; ++i) {
+            earlier.push_back(resultOf(i, 1000 + i, 4, std::string(2000, 'k')));
+        }
+        insertMany(path, earlier);
+        const qint64 size = QFileInfo(path).size();
+        if (damage == Damage::CutInHalf) {
+            ASSERT_TRUE(QFile::resize(path, size / 2));
+        } else if (damage == Damage::Garbage) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(size, '\x5a'));
+        }
+        const qint64 damagedSize = QFileInfo(path).size();
+
+        zelto_gui_test::WarningCapture warnings;
+        app::HistoryDatabase history(path);
+        EXPECT_TRUE(history.isOpen());
+        history.insertResult(resultOf(9001, 5000));
+        const std::vector<zelto::TestResult> shown = history.load(4);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front().resultId(), 9001u);
+
+        const QStringList aside = folder.entryList({"history.db.foreign-*"});
+        if (damage == Damage::None) {
+            EXPECT_EQ(shown.size(), 101u);
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_TRUE(warnings.lines().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(shown.size(), 1u);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(
+            QRegularExpression(R"(^history\.db\.foreign-\d{8}T\d{6}Z$)").match(aside[0]).hasMatch())
+            << aside[0].toStdString();
+        EXPECT_EQ(QFileInfo(folder.filePath(aside[0])).size(), damagedSize);
+        ASSERT_EQ(warnings.lines().size(), 1);
+        EXPECT_TRUE(warnings.lines()[0].contains(folder.filePath(aside[0])))
+            << warnings.lines()[0].toStdString();
+    }
 }
 
 TEST(HistoryDatabase, ClearedRowsNeverGiveTheirIdsAgain) {

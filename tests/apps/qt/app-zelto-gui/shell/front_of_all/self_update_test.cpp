@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -219,7 +220,6 @@ TEST_F(SelfUpdate, TheDownloadShowsItsProgressAndTheStartedInstallerEndsTheProgr
 
     form().action->click();
     EXPECT_TRUE(window->isClosing());
-    QFile::remove(controller().updateFilePath());
 }
 
 TEST_F(SelfUpdate, AnInstallerThatDoesNotStartLeavesTheProgramOnARetry) {
@@ -227,16 +227,18 @@ TEST_F(SelfUpdate, AnInstallerThatDoesNotStartLeavesTheProgramOnARetry) {
         const char* name;
         bool written;
     };
-    for (const Case& c : {Case{"no file", false}, Case{"not runnable", true}}) {
+    // Without a checked download nothing starts, whatever lies where a
+    // download would go.
+    for (const Case& c : {Case{"no file", false}, Case{"a file never downloaded", true}}) {
         SCOPED_TRACE(c.name);
-        const QString path = controller().updateFilePath();
-        QFile::remove(path);
         if (c.written) {
-            QFile file(path);
+            const QString folder = app::AppPaths::instance().dataDir() + "update-abcdef";
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile file(folder + "/zelto-setup");
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("#!/bin/sh\nexit 0\n");
             file.close();
-            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         overlay().showPanel(OverlayMode::PanelBelowTopBar, "offer");
         overlay().replyFinishedUpdate(nullptr);
