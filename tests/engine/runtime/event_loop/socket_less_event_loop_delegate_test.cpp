@@ -13,6 +13,15 @@ namespace {
 
 using namespace event_loop_test;
 
+// Waits, without running the host's loop, until the delegate has posted a task to it.
+bool wait_for_a_post(const HostDelegate& host) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (host.posts < 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    return host.posts >= 1;
+}
+
 TEST(SocketLessDelegateTest, ServesAWatcherAtOnceAndEndsWithoutOne) {
     zelto::DefaultEventLoop loop;
     for (int i = 0; i < 20; ++i) {
@@ -36,11 +45,7 @@ TEST(SocketLessDelegateTest, StoppingAWatcherWithdrawsItsQueuedReports) {
     CallbackWatcher watcher(sockets.fd[0], [&](CallbackWatcher&, int) { ++calls; });
     watcher.startWatching(zelto::SocketWatcher::Writable);
     // The host's loop is not running: the report waits as a posted task.
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (host.posts < 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
-    ASSERT_GE(host.posts.load(), 1);
+    ASSERT_TRUE(wait_for_a_post(host));
     watcher.stopWatching();
     run_for(loop, 20ms);
     EXPECT_EQ(calls, 0);
@@ -63,6 +68,8 @@ TEST(SocketLessDelegateTest, AReadySocketHasOneReportWaitingWhileTheHostIsBusy) 
         }
     });
     watcher.startWatching(zelto::SocketWatcher::Writable);
+    ASSERT_TRUE(wait_for_a_post(host));
+    // Many turns of the internal loop, the host's loop still not running.
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(host.posts.load(), 1);
 
