@@ -19,7 +19,7 @@ cycles=${2:-200}
 seed=${3:-1}
 shift $(($# < 3 ? $# : 3))
 cd "$root"
-# shellcheck source=../delivery/common.sh
+# shellcheck source=benchmarks/delivery/common.sh
 . benchmarks/delivery/common.sh
 
 begin_work churn
@@ -27,7 +27,8 @@ start_peers "$build_dir" "$work"
 program=$build_dir/benchmarks/churn/zelto_bench_churn
 if [ "${HEAPTRACK:-0}" = 1 ]; then
   heaptrack -o "$work/heaptrack" "$program" "$work/engine.db" "$cycles" "$seed" "$@"
-  KEEP=1
+  KEEP=1  # read by end_work at exit
+  export KEEP
 else
   "$program" "$work/engine.db" "$cycles" "$seed" "$@"
 fi
