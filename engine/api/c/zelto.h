@@ -285,7 +285,11 @@ ZELTO_C_API zelto_engine* zelto_engine_instance(void) ZELTO_C_NOEXCEPT;
  * ZELTO_EVENT_ENGINE_CRITICAL_ERROR_DATABASE_CREATION; one that cannot be
  * opened leaves the engine without a database, and zelto_engine_start then
  * reports that code, whichever of this call and zelto_engine_set_delegate
- * came first: the host hears of one refusal once. */
+ * came first: the host hears of one refusal once. A file there that is not an
+ * engine database, or a damaged one, is renamed "<path>.foreign-<UTC time>"
+ * (never deleted) and a new database made; a damaged one is reported after the
+ * next ZELTO_EVENT_ENGINE_START as ZELTO_EVENT_ENGINE_CRITICAL_ERROR with error
+ * code ZELTO_EVENT_DATABASE_ERROR_GENERAL. */
 ZELTO_C_API void zelto_set_persistent_storage_path(zelto_engine* engine,
                                                    const char* path) ZELTO_C_NOEXCEPT;
 /* Installs the delegate that receives events (NULL removes it). */

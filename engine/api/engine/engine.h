@@ -59,8 +59,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Opens (or creates) the engine database at `path`; once per process. A
-    // file there that is not an engine database is moved aside (renamed
-    // "<path>.foreign-<UTC time>", never deleted) and a new database made.
+    // file there that is not an engine database, or a damaged one, is moved
+    // aside (renamed "<path>.foreign-<UTC time>", never deleted) and a new
+    // database made; a damaged one is reported after the next
+    // ZeltoEventEngineStart as a critical error, ZeltoEventDatabaseErrorGeneral.
     // Empty path, a second call or a database that cannot be opened (or a
     // foreign file that cannot be moved):
     // ZeltoEventEngineCriticalErrorDatabaseCreation.

@@ -1,6 +1,7 @@
 #include "engine/api/engine/engine_impl.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "engine/api/engine/delegate_hook.h"
@@ -43,20 +44,24 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
         return;
     }
     auto opened = database::initDatabase(path);
-    // Only a file that provably is not an engine database is replaced: a
-    // locked, unreadable or failing one holds the token and unsent results.
-    // Even then it is moved aside, never deleted: one damaged byte in its
-    // header would otherwise cost every queued result.
-    if (!opened && opened.error().foreign_file) {
+    // Only a file that provably is not an engine database, or one whose pages
+    // are damaged, is replaced: a locked, unreadable or failing one holds the
+    // token and unsent results. Even then it is moved aside, never deleted:
+    // one damaged byte in its header would otherwise cost every queued result.
+    bool damaged = false;
+    if (!opened && (opened.error().foreign_file || opened.error().damaged)) {
+        damaged = opened.error().damaged;
+        const std::string what = damaged
+                                     ? "a damaged engine database (" + opened.error().message + ")"
+                                     : "not an engine database";
         const auto aside = database::set_aside(path);
         if (aside) {
-            logging::loggers::engine_process()->warn("{} is not an engine database: moved to {}",
-                                                     path.string(), aside->string());
+            logging::loggers::engine_process()->warn("{} is {}: moved to {}", path.string(), what,
+                                                     aside->string());
             opened = database::initDatabase(path);
         } else {
-            logging::loggers::engine_process()->error(
-                "{} is not an engine database and cannot be moved aside: {}", path.string(),
-                aside.error());
+            logging::loggers::engine_process()->error("{} is {} and cannot be moved aside: {}",
+                                                      path.string(), what, aside.error());
         }
     }
     if (!opened) {
@@ -66,6 +71,8 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
         return;
     }
     storageRefusalHeard_ = false;
+    // The rows of the damaged file may be lost: the host hears of it.
+    damagedStorageUnheard_ = damaged;
     database_.emplace(std::move(*opened));
 }
 
@@ -171,6 +178,11 @@ utils::async::Task<void> Engine::start_task() {
     }
     if (!failed && reached == core::EngineProcess::State::Started) {
         events_.emit(event::compact_index(zelto::ZeltoEventEngineStart));
+        // Once started: a host takes a critical error before that for a
+        // failed start, and a host sets its delegate after the path.
+        if (process_ && std::exchange(damagedStorageUnheard_, false)) {
+            events_.emit(event::compact_index(zelto::ZeltoEventDatabaseErrorGeneral));
+        }
         // The process may have gone inside the handlers of that event.
         if (process_) {
             process_->result_queue().flush(false);

@@ -1,5 +1,6 @@
 #include "engine/runtime/event_loop/socket_less_event_loop_delegate.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -104,14 +105,22 @@ private:
     public:
         Relay(RelayedWatchHandle* owner, int socket) : SocketWatcher(socket), owner_(owner) {}
 
-        // Internal thread.
+        // Internal thread. The poll is level-triggered: until the host's loop
+        // has run the report and served the socket, it fires again at every
+        // turn of the internal loop. One report waits at a time, carrying every
+        // bit seen meanwhile; a report per turn grew the host's queue without
+        // bound while its loop was busy.
         void onEvents(int events) override {
             RelayedWatchHandle* owner = owner_;
-            owner->reports_.post([owner, events] {
+            if ((owner->waiting_.fetch_or(events | kQueued) & kQueued) != 0) {
+                return;
+            }
+            owner->reports_.post([owner] {
                 // Host's loop thread. onEvents may stop the watch and so destroy
                 // the handle and this runner's pool: nothing is touched after it.
+                const int bits = owner->waiting_.exchange(0) & ~kQueued;
                 if (SocketWatcher* watcher = owner->watcher_) {
-                    watcher->onEvents(events);
+                    watcher->onEvents(bits);
                 }
             });
         }
@@ -120,8 +129,12 @@ private:
         RelayedWatchHandle* owner_;
     };
 
+    // Above the readiness bits: a report is queued on the host's loop.
+    static constexpr int kQueued = 1 << 30;
+
     std::shared_ptr<Core> core_;
     SocketWatcher* watcher_;        // host's watcher; null once cancelled
+    std::atomic<int> waiting_ = 0;  // the queued report's bits and kQueued
     std::unique_ptr<Relay> relay_;  // made and destroyed on the internal thread
     utils::event_loop::QueuedTaskPool reports_;
 };

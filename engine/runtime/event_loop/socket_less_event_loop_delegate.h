@@ -1,7 +1,8 @@
 // zelto::SocketLessEventLoopDelegate: for hosts that run timers and posted tasks
 // but cannot watch sockets. It watches sockets itself on an internal thread with
-// a DefaultEventLoop and relays every readiness report to the host's loop as a
-// posted task, so onEvents() still runs on the host's loop thread.
+// a DefaultEventLoop and relays its readiness reports to the host's loop as
+// posted tasks, so onEvents() still runs on the host's loop thread: one report
+// per watcher waits at a time, with every bit seen until it runs.
 //
 // The host derives from it and implements createTimer and postTask; postTask is
 // also called from the internal thread. Stop every watcher before destroying the

@@ -4,6 +4,10 @@
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/spdlog.h>
 
+#include <iterator>
+#include <string>
+#include <string_view>
+
 #include "engine/runtime/logging/callback_sink.h"
 #include "engine/runtime/logging/level_settings.h"
 #include "engine/runtime/logging/log_callback.h"
@@ -50,6 +54,34 @@ void ensure_one_time_setup() {
     (void)installation;
 }
 
+// A line as the host receives it: its control characters (a line feed or a
+// terminal escape in a pool's name or a reply's text) written as visible
+// escapes, so that no message splits a line of the host's log or drives its
+// terminal; then the formatter's one line feed.
+std::string host_line(std::string_view formatted) {
+    if (formatted.ends_with('\n')) {
+        formatted.remove_suffix(1);
+    }
+    std::string line;
+    line.reserve(formatted.size() + 1);
+    for (const char c : formatted) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else {
+            fmt::format_to(std::back_inserter(line), "\\x{:02x}", byte);
+        }
+    }
+    line += '\n';
+    return line;
+}
+
 }  // namespace
 
 std::shared_ptr<spdlog::logger> create_logger(const std::string& name) {
@@ -64,7 +96,7 @@ std::shared_ptr<spdlog::logger> create_logger(const std::string& name) {
         }
         spdlog::memory_buf_t buffer;
         formatter->format(msg, buffer);
-        const std::string text(buffer.data(), buffer.size());
+        const std::string text = host_line(std::string_view(buffer.data(), buffer.size()));
         // Read again: the callback may have been removed while formatting.
         if (zelto::internal::LogCallback callback = log_callback()) {
             callback(static_cast<int>(msg.level), text);

@@ -4,6 +4,9 @@
 //   [2024-05-01 14:03:07.042] [download] [info] start sampling\n
 //
 // in local time; the default logger (empty name) leaves out the name part.
+// Text from outside goes into messages as it came, so the control characters
+// of a line are written as visible escapes ("\n", "\r", "\t", "\x1b"...):
+// its one line feed is the last byte.
 // Lines go only to the host's log callback (log_callback.h), and only at info
 // level and above: a logger's own level (from SPDLOG_LEVEL, see
 // level_settings.h) can silence more, never less.

@@ -1,5 +1,6 @@
 #include "engine/web_service/database/database.h"
 
+#include <SQLiteCpp/Exception.h>
 #include <fcntl.h>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -34,12 +36,42 @@ constexpr char kSchemaScript[] =
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "data STRING NOT NULL);";
 
-std::unexpected<Error> open_failure(const std::filesystem::path& path, std::string message) {
+std::unexpected<Error> open_failure(const std::filesystem::path& path, std::string message,
+                                    bool damaged = false) {
     return std::unexpected(Error{
         .code = 0,
         .message = std::move(message),
         .foreign_file = check_file_header(path) == FileHeaderCheck::Foreign,
+        .damaged = damaged,
     });
+}
+
+bool reports_corruption(int code) {
+    return (code & 0xFF) == SQLITE_CORRUPT;
+}
+
+// SQLite reads a short last page as zeros and trusts the page count in its
+// header, so a file that lost its end opens and reads without an error: rows
+// come back cut or empty. The stored size must hold every page (a write-ahead
+// log, which the engine does not use, may hold the last ones instead), and
+// the pages must pass SQLite's quick check. Gives what is wrong, if anything.
+std::optional<std::string> find_damage(SQLite::Database& connection,
+                                       const std::filesystem::path& path) {
+    const std::int64_t page_size = connection.execAndGet("PRAGMA page_size").getInt64();
+    const std::int64_t page_count = connection.execAndGet("PRAGMA page_count").getInt64();
+    const bool logged = connection.execAndGet("PRAGMA journal_mode").getString() == "wal";
+    std::error_code error;
+    const std::uintmax_t stored = std::filesystem::file_size(path, error);
+    const auto wanted = static_cast<std::uintmax_t>(page_size * page_count) + kFileHeaderSize;
+    if (!logged && !error && stored < wanted) {
+        return fmt::format("the file holds {} bytes of its {} pages' {}", stored, page_count,
+                           wanted);
+    }
+    std::string verdict = connection.execAndGet("PRAGMA quick_check").getString();
+    if (verdict != "ok") {
+        return "quick check: " + verdict;
+    }
+    return std::nullopt;
 }
 
 // A missing file is made empty with the owner's permissions only, before
@@ -96,11 +128,25 @@ std::expected<Database, Error> initDatabase(const std::filesystem::path& path) {
         SQLite::Database connection(reinterpret_cast<const char*>(utf8_path.c_str()),
                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 0,
                                     kEncryptedVfsName);
-        if (connection.tryExec(fmt::format(kSchemaScript, kSchemaVersion)) != SQLITE_OK) {
+        // Checked before anything is written: a damaged file is kept as it was found.
+        try {
+            if (auto damage = find_damage(connection, path)) {
+                return open_failure(path, "database is damaged: " + *damage, true);
+            }
+        } catch (const SQLite::Exception& error) {
+            return open_failure(path,
+                                fmt::format("database initialization failed: {}", error.what()),
+                                reports_corruption(error.getErrorCode()));
+        }
+        if (const int rc = connection.tryExec(fmt::format(kSchemaScript, kSchemaVersion));
+            rc != SQLITE_OK) {
             return open_failure(
-                path, fmt::format("database initialization failed: {}", connection.getErrorMsg()));
+                path, fmt::format("database initialization failed: {}", connection.getErrorMsg()),
+                reports_corruption(rc));
         }
         return Database(std::move(connection));
+    } catch (const SQLite::Exception& error) {
+        return open_failure(path, error.what(), reports_corruption(error.getErrorCode()));
     } catch (const std::exception& error) {
         return open_failure(path, error.what());
     }

@@ -50,16 +50,18 @@ private:
 
 // Opens (creating when missing) the database at `path` through the encrypting
 // layer, read-write, without a busy time-out, and runs the schema script. Never
-// throws. Errors have code 0: the wrapper's text for a failed open (a file with
-// a foreign header: "file is not a database"), "database initialization failed:
-// <SQLite's message>" when the script fails (a locked database, or one written
-// with another key), or the key setting's text; `foreign_file` as error.h says.
-// Nothing is ever removed here. The file (and so SQLite's journal beside it,
-// which takes the file's mode) is created readable by its owner only: it holds
-// the token and the unsent results.
+// throws. Before the script, the file is checked: it must hold all its pages
+// and pass SQLite's quick check. Errors have code 0: the wrapper's text for a
+// failed open (a file with a foreign header: "file is not a database"),
+// "database is damaged: <what is wrong>", "database initialization failed:
+// <SQLite's message>" when the check or the script fails (a locked database,
+// or one written with another key), or the key setting's text; `foreign_file`
+// and `damaged` as error.h says. Nothing is ever removed here. The file (and so SQLite's journal
+// beside it, which takes the file's mode) is created readable by its owner only: it holds the token
+// and the unsent results.
 std::expected<Database, Error> initDatabase(const std::filesystem::path& path);
 
-// Moves a file that is not an engine database out of the way, never deleting
+// Moves a file that is not an engine database, or a damaged one, out of the way, never deleting
 // it: to "<path>.foreign-<UTC time as 20240501T101500Z>" (with "-2", "-3"...
 // when that name is taken), its journal "<path>-journal", if any, beside it as
 // "<new name>-journal". Gives the new path, or the failure's text (nothing was

@@ -20,6 +20,11 @@ struct Error {
     // permission or an I/O error leaves it false, because the file holds the
     // token and the unsent results.
     bool foreign_file = false;
+    // Set only by initDatabase: the file is ours but SQLite's pages in it are
+    // damaged (shorter than its pages, failing SQLite's quick check, or
+    // reported corrupt). Its rows cannot be trusted, nor the file written;
+    // like a foreign file it may be moved aside (never deleted).
+    bool damaged = false;
 };
 
 }  // namespace database

@@ -595,6 +595,43 @@ static void stop_engine(struct host* host, zelto_engine* engine) {
     check(host, tasks_live == 0, "tasks still queued after 20020");
 }
 
+/* A fresh host, then the storage path, a delegate recording the events and a
+ * loop of the host's (full or socket-less) for zelto_engine_start. False,
+ * with the failure in `failure`, when the host could not be made. */
+static bool host_begin(struct host* host, const char* storage_path, bool socket_less,
+                       zelto_delegate** delegate, zelto_event_loop_delegate** loop, char* failure,
+                       size_t failure_size) {
+    event_count = 0;
+    if (!host_open(host)) {
+        snprintf(failure, failure_size, "%s", host->failure);
+        return false;
+    }
+    zelto_engine* engine = zelto_engine_instance();
+    zelto_set_persistent_storage_path(engine, storage_path);
+    *delegate = zelto_engine_delegate_new();
+    zelto_delegate_set_event_handler_cb(*delegate, record_event);
+    zelto_engine_set_delegate(engine, *delegate);
+
+    *loop =
+        socket_less ? zelto_socket_less_event_loop_delegate_new() : zelto_event_loop_delegate_new();
+    zelto_event_loop_delegate_set_timer_callback(*loop, timer_create_cb, timer_cancel_cb, host);
+    zelto_event_loop_delegate_set_queued_task_callback(*loop, task_create_cb, task_cancel_cb, host);
+    if (!socket_less) {
+        zelto_event_loop_delegate_set_socket_watcher_callback(*loop, watch_create_cb,
+                                                              watch_cancel_cb, host);
+    }
+    return true;
+}
+
+/* Frees what host_begin made; the outcome as `outcome` gives it. */
+static int host_end(struct host* host, zelto_delegate* delegate, zelto_event_loop_delegate* loop,
+                    char* failure, size_t failure_size) {
+    zelto_engine_delegate_free(delegate);
+    zelto_event_loop_delegate_free(loop);
+    host_close(host);
+    return outcome(host, failure, failure_size);
+}
+
 /* Runs the whole sequence, each test's speed pool of IP version
  * `pool_ip_version` (0: automatic); 0 when every check held, else 1 with the
  * first failure in `failure`. The storage path is set before the delegate: a
@@ -603,27 +640,13 @@ static void stop_engine(struct host* host, zelto_engine* engine) {
 int c_host_run(const char* storage_path, bool socket_less, uint8_t pool_ip_version, char* failure,
                size_t failure_size) {
     struct host host;
-    event_count = 0;
-    if (!host_open(&host)) {
-        snprintf(failure, failure_size, "%s", host.failure);
+    zelto_delegate* delegate = NULL;
+    zelto_event_loop_delegate* loop = NULL;
+    if (!host_begin(&host, storage_path, socket_less, &delegate, &loop, failure, failure_size)) {
         return 1;
     }
     host.pool_ip_version = pool_ip_version;
-
     zelto_engine* engine = zelto_engine_instance();
-    zelto_set_persistent_storage_path(engine, storage_path);
-    zelto_delegate* delegate = zelto_engine_delegate_new();
-    zelto_delegate_set_event_handler_cb(delegate, record_event);
-    zelto_engine_set_delegate(engine, delegate);
-
-    zelto_event_loop_delegate* loop =
-        socket_less ? zelto_socket_less_event_loop_delegate_new() : zelto_event_loop_delegate_new();
-    zelto_event_loop_delegate_set_timer_callback(loop, timer_create_cb, timer_cancel_cb, &host);
-    zelto_event_loop_delegate_set_queued_task_callback(loop, task_create_cb, task_cancel_cb, &host);
-    if (!socket_less) {
-        zelto_event_loop_delegate_set_socket_watcher_callback(loop, watch_create_cb,
-                                                              watch_cancel_cb, &host);
-    }
 
     if (check(&host, zelto_engine_start(engine, "3.1.0", "3.1", loop), "the start was refused")) {
         run_engine(&host, engine);
@@ -635,11 +658,12 @@ int c_host_run(const char* storage_path, bool socket_less, uint8_t pool_ip_versi
         }
     }
 
-    zelto_engine_delegate_free(delegate);
-    check(&host, zelto_engine_get_delegate(engine) == NULL, "the freed delegate is still set");
-    zelto_event_loop_delegate_free(loop);
-    host_close(&host);
-    return outcome(&host, failure, failure_size);
+    const int result = host_end(&host, delegate, loop, failure, failure_size);
+    if (result == 0 && zelto_engine_get_delegate(engine) != NULL) {
+        snprintf(failure, failure_size, "the freed delegate is still set");
+        return 1;
+    }
+    return result;
 }
 
 /* The header's order on a storage path the engine refuses: the start must
@@ -648,20 +672,12 @@ int c_host_run(const char* storage_path, bool socket_less, uint8_t pool_ip_versi
  * before. 0 when that held, else 1 with the failure in `failure`. */
 int c_host_refused_storage(const char* storage_path, char* failure, size_t failure_size) {
     struct host host;
-    event_count = 0;
-    if (!host_open(&host)) {
-        snprintf(failure, failure_size, "%s", host.failure);
+    zelto_delegate* delegate = NULL;
+    zelto_event_loop_delegate* loop = NULL;
+    if (!host_begin(&host, storage_path, true, &delegate, &loop, failure, failure_size)) {
         return 1;
     }
-
     zelto_engine* engine = zelto_engine_instance();
-    zelto_set_persistent_storage_path(engine, storage_path);
-    zelto_delegate* delegate = zelto_engine_delegate_new();
-    zelto_delegate_set_event_handler_cb(delegate, record_event);
-    zelto_engine_set_delegate(engine, delegate);
-    zelto_event_loop_delegate* loop = zelto_socket_less_event_loop_delegate_new();
-    zelto_event_loop_delegate_set_timer_callback(loop, timer_create_cb, timer_cancel_cb, &host);
-    zelto_event_loop_delegate_set_queued_task_callback(loop, task_create_cb, task_cancel_cb, &host);
 
     if (check(&host, zelto_engine_start(engine, "3.1.0", "3.1", loop), "the start was refused")) {
         /* The refusal comes at once; a few turns show that nothing follows. */
@@ -677,8 +693,48 @@ int c_host_refused_storage(const char* storage_path, char* failure, size_t failu
     }
 
     zelto_engine_set_delegate(engine, NULL);
-    zelto_engine_delegate_free(delegate);
-    zelto_event_loop_delegate_free(loop);
-    host_close(&host);
-    return outcome(&host, failure, failure_size);
+    return host_end(&host, delegate, loop, failure, failure_size);
+}
+
+/* One cycle of a host's churn, for the memory benchmark: the engine started
+ * on a loop of its own (full or socket-less), a speed test begun as soon as
+ * the engine has started (`speed_test_json`, a configuration's JSON), and the
+ * engine stopped
+ * `stop_after_ms` after the start call, wherever the start or the test is
+ * then. 0 when the stop left nothing behind on the loop, else 1 with the
+ * failure in `failure`. The storage path is set before the delegate, as in
+ * c_host_run: the process keeps its first database. */
+int c_host_churn_cycle(const char* storage_path, bool socket_less, const char* speed_test_json,
+                       int64_t stop_after_ms, char* failure, size_t failure_size) {
+    struct host host;
+    zelto_delegate* delegate = NULL;
+    zelto_event_loop_delegate* loop = NULL;
+    if (!host_begin(&host, storage_path, socket_less, &delegate, &loop, failure, failure_size)) {
+        return 1;
+    }
+    zelto_engine* engine = zelto_engine_instance();
+
+    if (check(&host, zelto_engine_start(engine, "3.1.0", "3.1", loop), "the start was refused")) {
+        const int64_t stop_at = now_ms() + stop_after_ms;
+        bool tested = false;
+        while (now_ms() < stop_at && iterate(&host, 5)) {
+            if (!tested && count_of(ZELTO_EVENT_ENGINE_START) > 0) {
+                tested = true;
+                zelto_test_config* config = zelto_test_config_new();
+                if (config != NULL && zelto_test_config_from_json(config, speed_test_json)) {
+                    zelto_test_config* configs[] = {config};
+                    zelto_engine_start_tests(engine, configs, 1, "", false);
+                } else {
+                    fail(&host, "the speed configuration was refused");
+                }
+                zelto_test_config_free(config);
+            }
+        }
+        if (count_of(ZELTO_EVENT_ENGINE_START) > 0 ||
+            count_of(ZELTO_EVENT_ENGINE_CRITICAL_ERROR) == 0) {
+            stop_engine(&host, engine);
+        }
+    }
+
+    return host_end(&host, delegate, loop, failure, failure_size);
 }

@@ -154,6 +154,67 @@ TEST_F(EngineTest, AFileThatIsNoEngineDatabaseIsMovedAsideAndKeptWithItsRows) {
     EXPECT_EQ(row->data, R"({"scenarioRunId":"run-kept"})");
 }
 
+// A storage file that lost its last bytes opened as a sound one, its
+// queued rows read back cut or not at all. It is moved aside whole, the
+// engine starts on a new database, and the host hears of it once, after the
+// start, as a critical error.
+TEST_F(EngineTest, ADamagedDatabaseIsMovedAsideAndReportedOnceAfterTheStart) {
+    {
+        auto earlier = database::initDatabase(database_path());
+        ASSERT_TRUE(earlier) << earlier.error().message;
+        for (int i = 1; i <= 3; ++i) {
+            const std::string run = R"({"scenarioRunId":"run-)" + std::to_string(i) + "\"}";
+            ASSERT_TRUE(database::push_result(*earlier, run));
+        }
+    }
+    std::filesystem::resize_file(database_path(), std::filesystem::file_size(database_path()) - 20);
+    std::vector<char> damaged;
+    {
+        std::ifstream in(database_path(), std::ios::binary);
+        damaged.assign(std::istreambuf_iterator<char>(in), {});
+    }
+
+    engine->setPersistentStoragePath(database_path());
+    EXPECT_TRUE(host.codes.empty());
+    // The engine's start and stop, and each critical error by its own code.
+    std::vector<std::int32_t> heard;
+    host.on_event = [&](EventType code) {
+        if (code == zelto::ZeltoEventEngineCriticalError) {
+            heard.push_back(engine->errorCode());
+        } else if (code == zelto::ZeltoEventEngineStart || code == zelto::ZeltoEventEngineStop) {
+            heard.push_back(code);
+        }
+    };
+    for (int round = 1; round <= 2; ++round) {
+        start();
+        ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart, round));
+        engine->stop();
+        ASSERT_TRUE(wait_idle());
+    }
+    EXPECT_EQ(heard, (std::vector<std::int32_t>{
+                         zelto::ZeltoEventEngineStart, zelto::ZeltoEventDatabaseErrorGeneral,
+                         zelto::ZeltoEventEngineStop, zelto::ZeltoEventEngineStart,
+                         zelto::ZeltoEventEngineStop}));
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().starts_with("engine.db.foreign-")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    std::vector<char> kept;
+    {
+        std::ifstream in(aside.front(), std::ios::binary);
+        kept.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(kept, damaged);
+    EXPECT_TRUE(zelto_test::LogCapture::contains("is a damaged engine database"));
+    auto fresh = database::initDatabase(database_path());
+    ASSERT_TRUE(fresh) << fresh.error().message;
+    EXPECT_EQ(database::count_results(*fresh).value_or(-1), 0);
+}
+
 TEST_F(EngineTest, StartAnnouncesItselfOnceAndStopTheSame) {
     engine->setPersistentStoragePath(database_path());
     const std::size_t loopsBefore = loops();

@@ -37,6 +37,41 @@ TEST(NamedLoggerLine, InfoOnNamedLoggerReachesHostWithNameAndLineFeed) {
                 MatchesRegex(kStamp + R"(\[download\] \[info\] start sampling 3)" + "\n"));
 }
 
+// Names and texts from the web service reach messages as they came: a line
+// feed in a pool's name must not start a line of its own in the host's log,
+// nor an escape sequence reach the host's terminal.
+TEST(NamedLoggerLine, ControlCharactersOfAMessageAreWrittenAsEscapes) {
+    struct Case {
+        std::string name;
+        std::string argument;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"line feed", "Paris\n[2024-05-01 14:03:07.042] [http] [error] forged",
+         R"(Paris\n[2024-05-01 14:03:07.042] [http] [error] forged)"},
+        {"carriage return", "Paris\r\nLyon", R"(Paris\r\nLyon)"},
+        {"terminal escape", "\x1b[2J\x1b]0;title\x07", R"(\x1b[2J\x1b]0;title\x07)"},
+        {"tab, delete and a zero byte",
+         std::string("a\tb\x7f"
+                     "c\0d",
+                     7),
+         R"(a\tb\x7fc\x00d)"},
+        {"text beyond ASCII stays", "Zürich — 東京", "Zürich — 東京"},
+    };
+    auto logger = make_logger("server-pool-list");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        logger->info("pool {} chosen", c.argument);
+        const auto lines = LogCapture::lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string& text = lines[0].text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1);
+        EXPECT_TRUE(text.ends_with("[server-pool-list] [info] pool " + c.written + " chosen\n"))
+            << text;
+    }
+}
+
 TEST(NamedLoggerLine, DefaultLoggerLineHasNoNamePart) {
     make_logger("any");  // runs the one-time set-up that installs the default logger
     LogCapture capture;

@@ -230,6 +230,56 @@ TEST_F(InitDatabase, ForeignFileIsReportedAndLeftAlone) {
     }
 }
 
+// An engine database that lost bytes or had a page altered: SQLite alone
+// reads a short last page as zeros and trusts the page count in its header,
+// so a cut of a few bytes opened as a healthy file whose rows came back cut.
+// Each is reported as damaged, not foreign, and left as it was found.
+TEST_F(InitDatabase, DamagedFileIsReportedAndLeftAlone) {
+    const auto source = dir_ / "source.db";
+    {
+        auto db = open(source);
+        ASSERT_TRUE(write_auth(db, {"token-1", 1700000000, 300, 30}));
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(push_result(db, document(i) + std::string(1500, 'x')));
+        }
+    }
+    const auto intact = read_bytes(source);
+    const std::size_t page = 4096;
+    ASSERT_EQ((intact.size() - 20) % page, 0u);
+    const auto cut = [&](std::size_t bytes) {
+        return std::vector<std::uint8_t>(intact.begin(), intact.end() - bytes);
+    };
+    // The stored bytes are the plain ones under a keystream: flipping one
+    // flips the same plain byte. Page 2 is the auth table's b-tree page,
+    // whose first byte is its page type.
+    auto altered = intact;
+    altered[20 + page] ^= 0xFF;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> contents;
+    };
+    const Case cases[] = {
+        {"last 20 bytes cut", cut(20)},     {"last 1000 bytes cut", cut(1000)},
+        {"last page cut", cut(page)},       {"half cut", cut((intact.size() - 20) / 2)},
+        {"a page's type altered", altered},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir_ / "damaged.db";
+        write_bytes(path, c.contents);
+        auto db = database::initDatabase(path);
+        if (db) {
+            ADD_FAILURE() << "opened as a sound database";
+            continue;
+        }
+        EXPECT_EQ(db.error().code, 0);
+        EXPECT_TRUE(db.error().damaged) << db.error().message;
+        EXPECT_FALSE(db.error().foreign_file);
+        EXPECT_EQ(read_bytes(path), c.contents);
+        EXPECT_FALSE(fs::exists(path.string() + "-journal"));
+    }
+}
+
 // The file holds the token and the unsent results: neither it nor the
 // journal SQLite writes beside it during a change may be readable by others,
 // whatever the process's umask lets through.
