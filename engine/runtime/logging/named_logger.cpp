@@ -57,7 +57,8 @@ void ensure_one_time_setup() {
 // A line as the host receives it: its control characters (a line feed or a
 // terminal escape in a pool's name or a reply's text) written as visible
 // escapes, so that no message splits a line of the host's log or drives its
-// terminal; then the formatter's one line feed.
+// terminal (a tab splits nothing and indents the engine's own lines: it
+// stays); then the formatter's one line feed.
 std::string host_line(std::string_view formatted) {
     if (formatted.ends_with('\n')) {
         formatted.remove_suffix(1);
@@ -66,14 +67,12 @@ std::string host_line(std::string_view formatted) {
     line.reserve(formatted.size() + 1);
     for (const char c : formatted) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
+        if ((byte >= 0x20 && byte != 0x7F) || c == '\t') {
             line += c;
         } else if (c == '\n') {
             line += "\\n";
         } else if (c == '\r') {
             line += "\\r";
-        } else if (c == '\t') {
-            line += "\\t";
         } else {
             fmt::format_to(std::back_inserter(line), "\\x{:02x}", byte);
         }

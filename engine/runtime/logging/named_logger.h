@@ -5,7 +5,7 @@
 //
 // in local time; the default logger (empty name) leaves out the name part.
 // Text from outside goes into messages as it came, so the control characters
-// of a line are written as visible escapes ("\n", "\r", "\t", "\x1b"...):
+// of a line but the tab are written as visible escapes ("\n", "\r", "\x1b"...):
 // its one line feed is the last byte.
 // Lines go only to the host's log callback (log_callback.h), and only at info
 // level and above: a logger's own level (from SPDLOG_LEVEL, see

@@ -51,11 +51,13 @@ TEST(NamedLoggerLine, ControlCharactersOfAMessageAreWrittenAsEscapes) {
          R"(Paris\n[2024-05-01 14:03:07.042] [http] [error] forged)"},
         {"carriage return", "Paris\r\nLyon", R"(Paris\r\nLyon)"},
         {"terminal escape", "\x1b[2J\x1b]0;title\x07", R"(\x1b[2J\x1b]0;title\x07)"},
-        {"tab, delete and a zero byte",
-         std::string("a\tb\x7f"
+        {"delete and a zero byte",
+         std::string("b\x7f"
                      "c\0d",
-                     7),
-         R"(a\tb\x7fc\x00d)"},
+                     5),
+         R"(b\x7fc\x00d)"},
+        // A tab splits nothing: the engine's own lines indent with it.
+        {"tab stays", "a\tb", "a\tb"},
         {"text beyond ASCII stays", "Zürich — 東京", "Zürich — 東京"},
     };
     auto logger = make_logger("server-pool-list");
