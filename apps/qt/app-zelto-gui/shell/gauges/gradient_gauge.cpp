@@ -1,12 +1,21 @@
 #include "shell/gauges/gradient_gauge.h"
 
-#include <QConicalGradient>
 #include <QPainter>
 
 #include "app/window/main_window.h"
 #include "shell/gauges/gauge_geometry.h"
 
-GradientGauge::GradientGauge(QWidget* parent) : QWidget(parent), animation_(this, "val") {
+GradientGauge::GradientGauge(QWidget* parent)
+    : QWidget(parent),
+      wheel_({{0, QColor(233, 84, 25, 255)},
+              {0.3, QColor(247, 177, 52, 255)},
+              {0.4, QColor(82, 171, 53, 255)},
+              {0.55, QColor(76, 188, 193, 255)},
+              {0.7, QColor(17, 97, 158, 255)},
+              {0.75, QColor(17, 97, 158, 255)},
+              {0.8, QColor(227, 12, 43, 255)},
+              {1, QColor(233, 84, 25, 255)}}),
+      animation_(this, "val") {
     animation_.setDuration(animationDurationMs);
     if (app::MainWindow* window = app::MainWindow::instance()) {
         connect(window, &app::MainWindow::unminized, this, &GradientGauge::unminized);
@@ -55,21 +64,8 @@ void GradientGauge::hideEvent(QHideEvent* event) {
 void GradientGauge::paintEvent(QPaintEvent*) {
     const int w = width();
     const int h = height();
-    QConicalGradient wheel(w * 0.5, h * 0.5, 0);
-    wheel.setColorAt(0, QColor(233, 84, 25, 255));
-    wheel.setColorAt(0.3, QColor(247, 177, 52, 255));
-    wheel.setColorAt(0.4, QColor(82, 171, 53, 255));
-    wheel.setColorAt(0.55, QColor(76, 188, 193, 255));
-    wheel.setColorAt(0.7, QColor(17, 97, 158, 255));
-    wheel.setColorAt(0.75, QColor(17, 97, 158, 255));
-    wheel.setColorAt(0.8, QColor(227, 12, 43, 255));
-    wheel.setColorAt(1, QColor(233, 84, 25, 255));
-
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QBrush(wheel), shell::gradientGaugePenWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    painter.drawArc(shell::gradientGaugeArcRect(w, h), shell::gradientGaugeStartAngle,
-                    shell::gradientGaugeSpan(drawn_));
+    wheel_.strokeArc(painter, size(), shell::gradientGaugeArcRect(w, h),
+                     shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn_),
+                     shell::gradientGaugePenWidth);
 }

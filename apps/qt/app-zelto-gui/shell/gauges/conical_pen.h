@@ -1,0 +1,43 @@
+// ConicalPen: arcs stroked with a conical gradient around the centre of their
+// rectangle (0, 0, size), angle 0. The raster engine fills a gradient pen with
+// an atan2 per pixel at every frame and hands its spans to worker threads;
+// here the gradient is painted into an image once per size and device scale,
+// and each frame strokes only the arc's coverage with a solid pen (a plain
+// fill), takes the image's colours under it and blits the result: the
+// colours and edges the gradient pen gives.
+#pragma once
+
+#include <QConicalGradient>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+namespace shell {
+
+class ConicalPen {
+public:
+    explicit ConicalPen(QGradientStops stops);
+
+    // The gradient itself, as `strokeArc` paints it.
+    QConicalGradient gradient(QSizeF size) const;
+
+    // Strokes the arc `rect`, `start`, `span` (sixteenths of a degree) with a
+    // flat-capped, antialiased pen `penWidth` wide, on a `painter` whose
+    // device is not turned: the widget's own.
+    void strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, int start, int span,
+                   qreal penWidth);
+
+private:
+    // Paints the gradient image again when the size or the scale changed.
+    void prepare(QSizeF size, qreal scale);
+
+    QGradientStops stops_;
+    QSizeF size_;
+    qreal scale_ = 0;
+    QImage colours_;
+    QImage arc_;  // the frame's picture, kept for its memory
+};
+
+}  // namespace shell
