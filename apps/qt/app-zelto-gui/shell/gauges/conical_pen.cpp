@@ -65,10 +65,12 @@ void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, i
         coverage.setPen(pen);
         coverage.drawArc(rect, start, span);
     }
-    for (int y = 0; y < arc_.height(); ++y) {
+    const int width = arc_.width();
+    const int height = arc_.height();
+    for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(arc_.scanLine(y));
         const auto* colour = reinterpret_cast<const QRgb*>(colours_.constScanLine(y));
-        for (int x = 0; x < arc_.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (const uint a = qAlpha(out[x]))
                 out[x] = byteMul(colour[x], a);
         }

@@ -89,8 +89,8 @@ TEST(GaugePictures, TheDialShowsItsColourWheelAtEveryValueSizeAndScale) {
             for (const float drawn : {0.04f, 0.3f, 0.5f, 0.77f, 1.0f}) {
                 SCOPED_TRACE(testing::Message()
                              << c.size.width() << "x" << c.size.height() << " at " << c.scale
-                             << " on " << background.colour.name(QColor::HexArgb) << ", value "
-                             << drawn);
+                             << " on " << background.colour.name(QColor::HexArgb).toStdString()
+                             << ", value " << drawn);
                 gauge.setVal(drawn);
                 const QImage painted =
                     picture(c.size, c.scale, background.colour, [&](QPainter& painter) {
