@@ -29,9 +29,9 @@ QConicalGradient ConicalPen::gradient(QSizeF size) const {
     return wheel;
 }
 
-void ConicalPen::prepare(QSizeF size, qreal scale) {
+bool ConicalPen::prepare(QSizeF size, qreal scale) {
     if (size == size_ && scale == scale_) {
-        return;
+        return false;
     }
     size_ = size;
     scale_ = scale;
@@ -47,14 +47,23 @@ void ConicalPen::prepare(QSizeF size, qreal scale) {
     fill.end();
     arc_ = QImage(colours_.size(), QImage::Format_ARGB32_Premultiplied);
     arc_.setDevicePixelRatio(scale);
+    return true;
 }
 
 void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, int start, int span,
                            qreal penWidth) {
-    prepare(size, painter.deviceTransform().m11());
+    const bool resized = prepare(size, painter.deviceTransform().m11());
     if (arc_.isNull()) {
         return;
     }
+    // The widget repaints with whatever overlaps it changing: the same arc
+    // is the same picture.
+    const Arc arc{rect, start, span, penWidth};
+    if (!resized && arc == arcShown_) {
+        painter.drawImage(QPointF(), arc_);
+        return;
+    }
+    arcShown_ = arc;
     arc_.fill(Qt::transparent);
     {
         // The coverage: an opaque solid pen leaves it as the alpha.

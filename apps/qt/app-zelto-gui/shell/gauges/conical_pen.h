@@ -30,14 +30,24 @@ public:
                    qreal penWidth);
 
 private:
-    // Paints the gradient image again when the size or the scale changed.
-    void prepare(QSizeF size, qreal scale);
+    // Paints the gradient image again when the size or the scale changed;
+    // true then.
+    bool prepare(QSizeF size, qreal scale);
+
+    struct Arc {
+        QRectF rect;
+        int start = 0;
+        int span = 0;
+        qreal penWidth = 0;
+        bool operator==(const Arc&) const = default;
+    };
 
     QGradientStops stops_;
     QSizeF size_;
     qreal scale_ = 0;
     QImage colours_;
-    QImage arc_;  // the frame's picture, kept for its memory
+    QImage arc_;  // the arc last painted
+    Arc arcShown_;
 };
 
 }  // namespace shell

@@ -1,17 +1,20 @@
-// The dial takes its colour wheel from an image painted once: the picture
-// must stay the one the wheel as a pen gives, at any value, size and device
-// scale, on the page or on nothing.
+// The dial and its tick scale paint from images they keep: the pictures must
+// stay those painting afresh gives, at any value, size and device scale, on
+// the page or on nothing; the scale repaints only when another tick lights.
 #include <gtest/gtest.h>
 
 #include <QConicalGradient>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
 #include "shell/gauges/gauge_geometry.h"
 #include "shell/gauges/gradient_gauge.h"
+#include "shell/gauges/unit_gauge.h"
 #include "shell/style/palette.h"
 
 namespace {
@@ -68,41 +71,145 @@ void paintDialDirectly(QPainter& painter, QSize size, float drawn) {
                     shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn));
 }
 
+// On nothing the pixels are those painted afresh; on the page the blit
+// rounds some edge pixels' blend a step or two apart (`pageTolerance`).
+const QColor backgrounds[] = {Qt::transparent, shell::colorLight};
+
+std::string describe(QSize size, qreal scale, const QColor& background, float value) {
+    return (testing::Message() << size.width() << "x" << size.height() << " at " << scale << " on "
+                               << background.name(QColor::HexArgb).toStdString() << ", value "
+                               << value)
+        .GetString();
+}
+
+void expectAlike(const QImage& painted, const QImage& direct, const QColor& background,
+                 int pageTolerance) {
+    const int tolerance = background.alpha() == 0 ? 0 : pageTolerance;
+    const Difference difference = compare(painted, direct);
+    EXPECT_LE(difference.largest, tolerance) << difference.pixels << " pixels differ";
+}
+
 TEST(GaugePictures, TheDialShowsItsColourWheelAtEveryValueSizeAndScale) {
     GradientGauge gauge;
-    // Each size and scale after another: the picture follows them.
+    // Each size and scale after another: the picture follows them. On the
+    // page the blit rounds some edge pixels one step apart.
     struct Case {
         QSize size;
         qreal scale;
     };
     const Case cases[] = {{{342, 342}, 1}, {{300, 260}, 1}, {{300, 260}, 2}, {{342, 342}, 1.5}};
-    // On nothing the pixels are the pen's own; on the page the blit may round
-    // an edge pixel's blend one step apart.
-    struct Background {
-        QColor colour;
-        int tolerance;
-    };
-    const Background backgrounds[] = {{Qt::transparent, 0}, {shell::colorLight, 1}};
     for (const Case& c : cases) {
         gauge.resize(c.size);
-        for (const Background& background : backgrounds) {
+        for (const QColor& background : backgrounds) {
             for (const float drawn : {0.04f, 0.3f, 0.5f, 0.77f, 1.0f}) {
-                SCOPED_TRACE(testing::Message()
-                             << c.size.width() << "x" << c.size.height() << " at " << c.scale
-                             << " on " << background.colour.name(QColor::HexArgb).toStdString()
-                             << ", value " << drawn);
+                SCOPED_TRACE(describe(c.size, c.scale, background, drawn));
                 gauge.setVal(drawn);
-                const QImage painted =
-                    picture(c.size, c.scale, background.colour, [&](QPainter& painter) {
-                        gauge.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-                    });
-                const QImage direct =
-                    picture(c.size, c.scale, background.colour,
-                            [&](QPainter& painter) { paintDialDirectly(painter, c.size, drawn); });
-                const Difference difference = compare(painted, direct);
-                EXPECT_LE(difference.largest, background.tolerance)
-                    << difference.pixels << " pixels differ";
+                const QImage painted = picture(c.size, c.scale, background, [&](QPainter& painter) {
+                    gauge.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+                });
+                const QImage direct = picture(c.size, c.scale, background, [&](QPainter& painter) {
+                    paintDialDirectly(painter, c.size, drawn);
+                });
+                expectAlike(painted, direct, background, 1);
             }
+        }
+    }
+}
+
+// The tick scale painted afresh: the lit and unlit ticks with their shadows,
+// then the figures.
+void paintScaleDirectly(QPainter& painter, QSize size, float value, const QFont& widgetFont,
+                        qreal figureOpacity) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen;
+    pen.setWidth(65);
+    pen.setCapStyle(Qt::FlatCap);
+    for (const shell::TickStroke& stroke : shell::unitGaugeStrokes(value)) {
+        pen.setColor(stroke.color);
+        painter.setPen(pen);
+        painter.drawArc(shell::unitGaugeDialRect(size.width(), size.height()),
+                        shell::unitGaugeTickAngle(stroke.position), 4);
+    }
+    QFont font = widgetFont;
+    font.setPixelSize(shell::unitGaugeFigurePixelSize);
+    painter.setFont(font);
+    painter.setOpacity(figureOpacity);
+    painter.setPen(QColor(93, 93, 93));
+    const QFontMetricsF metrics(font);
+    for (const shell::ScaleFigure& figure : shell::unitGaugeFigures(size.width(), size.height())) {
+        const QString text = QString::fromLatin1(figure.text);
+        QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+        box.moveCenter(figure.centre);
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+}
+
+TEST(GaugePictures, TheTickScaleFollowsTheValueBothWaysAndTheFiguresOpacity) {
+    // On the page a tick's shadow over its tick may land two steps apart.
+    UnitGauge gauge;
+    struct Case {
+        QSize size;
+        qreal scale;
+        float value;  // after the previous case's
+        qreal opacity;
+    };
+    const Case cases[] = {
+        {{440, 440}, 1, 0, 1},     {{440, 440}, 1, 0.3f, 1},   {{440, 440}, 1, 0.52f, 1},
+        {{440, 440}, 1, 0.95f, 1}, {{440, 440}, 1, 0.1f, 0.2}, {{440, 440}, 2, 0.1f, 0.2},
+        {{400, 380}, 2, 0.65f, 1}, {{400, 380}, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        gauge.resize(c.size);
+        gauge.setVal(c.value);
+        gauge.setFigureOpacity(c.opacity);
+        for (const QColor& background : backgrounds) {
+            SCOPED_TRACE(describe(c.size, c.scale, background, c.value));
+            const QImage painted = picture(c.size, c.scale, background, [&](QPainter& painter) {
+                gauge.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            });
+            const QImage direct = picture(c.size, c.scale, background, [&](QPainter& painter) {
+                paintScaleDirectly(painter, c.size, c.value, gauge.font(), c.opacity);
+            });
+            expectAlike(painted, direct, background, 2);
+        }
+    }
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(GaugePictures, TheTickScaleRepaintsOnlyWhenAnotherTickLights) {
+    UnitGauge gauge;
+    gauge.resize(440, 440);
+    gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+    PaintCounter counter;
+    gauge.installEventFilter(&counter);
+    struct Case {
+        float value;
+        bool repaints;
+    };
+    // Ticks at 0, 20, 40, 50, 55 ... 100 percent.
+    const Case cases[] = {{0.3f, true},  {0.31f, false}, {0.39f, false}, {0.4f, true},
+                          {0.12f, true}, {0.19f, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const int before = counter.paints;
+        gauge.setVal(c.value);
+        if (c.repaints) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 2000));
+        } else {
+            QTest::qWait(50);
+            EXPECT_EQ(counter.paints, before);
         }
     }
 }
