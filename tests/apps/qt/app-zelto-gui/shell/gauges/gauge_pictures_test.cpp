@@ -1,6 +1,7 @@
 // The dial and its tick scale paint from images they keep: the pictures must
 // stay those painting afresh gives, at any value, size and device scale, on
-// the page or on nothing; the scale repaints only when another tick lights.
+// the page or on nothing. The scale repaints only when another tick lights;
+// the waiting ring, which bypasses its scene, at each new fraction.
 #include <gtest/gtest.h>
 
 #include <QConicalGradient>
@@ -15,6 +16,7 @@
 #include "shell/gauges/gauge_geometry.h"
 #include "shell/gauges/gradient_gauge.h"
 #include "shell/gauges/unit_gauge.h"
+#include "shell/gauges/waiting_gauge.h"
 #include "shell/style/palette.h"
 
 namespace {
@@ -175,7 +177,7 @@ TEST(GaugePictures, TheTickScaleFollowsTheValueBothWaysAndTheFiguresOpacity) {
     }
 }
 
-// Counts the paint events a widget receives.
+// Counts the paint events of the widget it watches.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
@@ -211,6 +213,27 @@ TEST(GaugePictures, TheTickScaleRepaintsOnlyWhenAnotherTickLights) {
             QTest::qWait(50);
             EXPECT_EQ(counter.paints, before);
         }
+    }
+}
+
+TEST(GaugePictures, TheWaitingRingRepaintsAtEachNewFraction) {
+    // The ring over the dial, as on the speed page.
+    QWidget page;
+    page.resize(300, 300);
+    QWidget dial(&page);
+    dial.setGeometry(0, 0, 300, 300);
+    WaitingGauge gauge(&page);
+    gauge.setGeometry(50, 50, 188, 188);
+    gauge.setPercent(10);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    PaintCounter ring;
+    gauge.viewport()->installEventFilter(&ring);
+    for (const double percent : {30.0, 55.0, 80.0}) {
+        SCOPED_TRACE(percent);
+        const int before = ring.paints;
+        gauge.setPercent(percent);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ring.paints > before; }, 2000));
     }
 }
 
