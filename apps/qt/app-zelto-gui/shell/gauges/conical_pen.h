@@ -16,6 +16,15 @@ class QPainter;
 
 namespace shell {
 
+// Where an arc of `rect` stroked `penWidth` wide can change when its end moves
+// from angle `from` to `to` (sixteenths of a degree, counter-clockwise from
+// three o'clock): the ring between them, with a margin.
+QRectF arcSectorBounds(const QRectF& rect, qreal penWidth, int from, int to);
+// Where an arc starting at `start` can look different after its span
+// changed from `spanBefore` to `spanAfter`.
+QRectF arcRedrawBounds(const QRectF& rect, qreal penWidth, int start, int spanBefore,
+                       int spanAfter);
+
 class ConicalPen {
 public:
     explicit ConicalPen(QGradientStops stops);

@@ -28,8 +28,17 @@ GradientGauge::~GradientGauge() {
 
 void GradientGauge::setVal(float value) {
     val_ = value;
+    draw(value);
+}
+
+void GradientGauge::draw(float value) {
+    // Only where the arc changes: the page repaints all that lies under and
+    // over the region, at every frame of the animation.
+    const QRectF arc = shell::gradientGaugeArcRect(width(), height());
+    update(shell::arcRedrawBounds(arc, shell::gradientGaugePenWidth, shell::gradientGaugeStartAngle,
+                                  shell::gradientGaugeSpan(drawn_), shell::gradientGaugeSpan(value))
+               .toAlignedRect());
     drawn_ = value;
-    update();
 }
 
 void GradientGauge::animateTo(double target) {
@@ -43,8 +52,7 @@ void GradientGauge::animateTo(double target) {
 }
 
 void GradientGauge::showValue(float value) {
-    drawn_ = value;
-    update();
+    draw(value);
 }
 
 void GradientGauge::unminized() {

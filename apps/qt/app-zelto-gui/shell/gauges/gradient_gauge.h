@@ -41,6 +41,9 @@ private slots:
     void unminized();
 
 private:
+    // Draws `value`, repainting where the arc's end moved.
+    void draw(float value);
+
     float drawn_ = 0;
     shell::ConicalPen wheel_;
     QPropertyAnimation animation_;

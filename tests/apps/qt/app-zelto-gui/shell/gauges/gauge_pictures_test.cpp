@@ -103,7 +103,7 @@ TEST(GaugePictures, TheDialShowsItsColourWheelAtEveryValueSizeAndScale) {
     for (const Case& c : cases) {
         gauge.resize(c.size);
         for (const QColor& background : backgrounds) {
-            for (const float drawn : {0.04f, 0.3f, 0.5f, 0.77f, 1.0f}) {
+            for (const float drawn : {0.04f, 0.3f, 0.31f, 0.5f, 0.77f, 0.8f, 1.0f, 0.62f, 0.6f, 0.1f, 0.0f}) {
                 SCOPED_TRACE(describe(c.size, c.scale, background, drawn));
                 gauge.setVal(drawn);
                 const QImage painted = picture(c.size, c.scale, background, [&](QPainter& painter) {
