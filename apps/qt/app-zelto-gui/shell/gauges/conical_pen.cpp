@@ -142,8 +142,8 @@ void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, i
         return;
     }
     // The coverage, an opaque solid pen's alpha, on a patch of the dirty
-    // pixels: moved by whole pixels, each edge pixel gets the coverage it
-    // gets on the whole picture (a clip would take another rasterizer).
+    // pixels: moved by whole pixels, each pixel gets the coverage it gets on
+    // the whole picture.
     QImage patch(dirty.size(), QImage::Format_ARGB32_Premultiplied);
     patch.fill(Qt::transparent);
     {

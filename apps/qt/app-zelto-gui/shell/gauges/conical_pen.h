@@ -2,9 +2,9 @@
 // rectangle (0, 0, size), angle 0. The raster engine fills a gradient pen with
 // an atan2 per pixel at every frame and hands its spans to worker threads;
 // here the gradient is painted into an image once per size and device scale,
-// and each frame strokes only the arc's coverage with a solid pen (a plain
-// fill), takes the image's colours under it and blits the result: the
-// colours and edges the gradient pen gives.
+// and a new arc strokes only its coverage with a solid pen (a plain fill),
+// where it changed, takes the image's colours under it and blits the result:
+// the colours and edges the gradient pen gives.
 #pragma once
 
 #include <QConicalGradient>
