@@ -3,7 +3,8 @@
 # (offscreen, zelto_gui_speed_bench), beside the console host (zelto_console)
 # in the same run, against one local measurement server and one local web
 # service. Prints, per run, both hosts' download and upload averages and their
-# ratio, and the program's longest GUI-thread stall and CPU time per test.
+# ratio, the program's longest GUI-thread stall, and both hosts' CPU time per
+# test and their ratio (the console's is its whole process's).
 #
 #   benchmarks/gui_speed/gui-speed.sh [BUILD_DIR]   (default build-gui-speed)
 #
@@ -76,18 +77,25 @@ config=$(printf '{"type":4,"typeAuto":false,"repeat":0,"repeatAuto":false,"speed
   "$(printf '"download":{"duration":%d,"durationAuto":false,"threads":%d,"threadsAuto":false}' "$duration" "$threads")" \
   "$(printf '"upload":{"duration":%d,"durationAuto":false,"threads":%d,"threadsAuto":false}' "$duration" "$threads")")
 
-printf '%-4s %-8s %10s %10s %7s   %10s %10s %7s   %9s %7s\n' run host "down Mb/s" "cons" ratio \
-  "up Mb/s" "cons" ratio "stall ms" "cpu s"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.3f", a/b}'; }
+# bash's time gives the console's user and system CPU seconds.
+TIMEFORMAT='%U %S'
+row='%-4s %-8s %10s %10s %7s   %10s %10s %7s   %9s %7s %7s %7s\n'
+# shellcheck disable=SC2059
+printf "$row" run host "down Mb/s" "cons" ratio "up Mb/s" "cons" ratio "stall ms" "cpu s" \
+  "cons" ratio
 for run in $(seq "$runs"); do
-  "${on_client[@]}" "$console" --storage "$work/engine-$run.db" --config "$config" > "$work/console-$run.log" 2>&1
+  { time "${on_client[@]}" "$console" --storage "$work/engine-$run.db" \
+    --config "$config" > "$work/console-$run.log" 2>&1; } 2> "$work/console-$run.time"
+  console_cpu=$(awk '{printf "%.2f", $1 + $2}' "$work/console-$run.time")
   console_down=$(awk '/^download /{print $2}' "$work/console-$run.log" | tail -1)
   console_up=$(awk '/^upload /{print $2}' "$work/console-$run.log" | tail -1)
   mkdir -p "$work/gui-$run"
   XDG_DATA_HOME="$work/gui-$run" QT_QPA_PLATFORM=offscreen \
     "${on_client[@]}" "$bench" --threads "$threads" --duration "$duration" > "$work/gui-$run.log" 2>&1
   read -r _ _ gui_down _ gui_up _ stall _ cpu _ _ < <(grep '^gui ' "$work/gui-$run.log")
-  printf '%-4s %-8s %10s %10s %7s   %10s %10s %7s   %9s %7s\n' "$run" gui "$gui_down" \
-    "$console_down" "$(awk -v a="$gui_down" -v b="$console_down" 'BEGIN{printf "%.3f", a/b}')" \
-    "$gui_up" "$console_up" "$(awk -v a="$gui_up" -v b="$console_up" 'BEGIN{printf "%.3f", a/b}')" \
-    "$stall" "$cpu"
+  # shellcheck disable=SC2059
+  printf "$row" "$run" gui "$gui_down" "$console_down" "$(ratio "$gui_down" "$console_down")" \
+    "$gui_up" "$console_up" "$(ratio "$gui_up" "$console_up")" "$stall" "$cpu" "$console_cpu" \
+    "$(ratio "$cpu" "$console_cpu")"
 done

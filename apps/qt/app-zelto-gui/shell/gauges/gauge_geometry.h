@@ -32,6 +32,7 @@ int unitGaugeTickAngle(double position);
 struct TickStroke {
     QColor color;
     double position = 0;
+    bool operator==(const TickStroke&) const = default;
 };
 // The strokes in painting order: reached ticks, their shadows, unreached
 // ticks, their shadows. A tick is reached when `val` times 100 is at or

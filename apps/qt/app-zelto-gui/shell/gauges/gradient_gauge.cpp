@@ -1,12 +1,21 @@
 #include "shell/gauges/gradient_gauge.h"
 
-#include <QConicalGradient>
 #include <QPainter>
 
 #include "app/window/main_window.h"
 #include "shell/gauges/gauge_geometry.h"
 
-GradientGauge::GradientGauge(QWidget* parent) : QWidget(parent), animation_(this, "val") {
+GradientGauge::GradientGauge(QWidget* parent)
+    : QWidget(parent),
+      wheel_({{0, QColor(233, 84, 25, 255)},
+              {0.3, QColor(247, 177, 52, 255)},
+              {0.4, QColor(82, 171, 53, 255)},
+              {0.55, QColor(76, 188, 193, 255)},
+              {0.7, QColor(17, 97, 158, 255)},
+              {0.75, QColor(17, 97, 158, 255)},
+              {0.8, QColor(227, 12, 43, 255)},
+              {1, QColor(233, 84, 25, 255)}}),
+      animation_(this, "val") {
     animation_.setDuration(animationDurationMs);
     if (app::MainWindow* window = app::MainWindow::instance()) {
         connect(window, &app::MainWindow::unminized, this, &GradientGauge::unminized);
@@ -19,8 +28,17 @@ GradientGauge::~GradientGauge() {
 
 void GradientGauge::setVal(float value) {
     val_ = value;
+    draw(value);
+}
+
+void GradientGauge::draw(float value) {
+    // Only where the arc changes: the page repaints all that lies under and
+    // over the region, at every frame of the animation.
+    const QRectF arc = shell::gradientGaugeArcRect(width(), height());
+    update(shell::arcRedrawBounds(arc, shell::gradientGaugePenWidth, shell::gradientGaugeStartAngle,
+                                  shell::gradientGaugeSpan(drawn_), shell::gradientGaugeSpan(value))
+               .toAlignedRect());
     drawn_ = value;
-    update();
 }
 
 void GradientGauge::animateTo(double target) {
@@ -34,8 +52,7 @@ void GradientGauge::animateTo(double target) {
 }
 
 void GradientGauge::showValue(float value) {
-    drawn_ = value;
-    update();
+    draw(value);
 }
 
 void GradientGauge::unminized() {
@@ -55,21 +72,8 @@ void GradientGauge::hideEvent(QHideEvent* event) {
 void GradientGauge::paintEvent(QPaintEvent*) {
     const int w = width();
     const int h = height();
-    QConicalGradient wheel(w * 0.5, h * 0.5, 0);
-    wheel.setColorAt(0, QColor(233, 84, 25, 255));
-    wheel.setColorAt(0.3, QColor(247, 177, 52, 255));
-    wheel.setColorAt(0.4, QColor(82, 171, 53, 255));
-    wheel.setColorAt(0.55, QColor(76, 188, 193, 255));
-    wheel.setColorAt(0.7, QColor(17, 97, 158, 255));
-    wheel.setColorAt(0.75, QColor(17, 97, 158, 255));
-    wheel.setColorAt(0.8, QColor(227, 12, 43, 255));
-    wheel.setColorAt(1, QColor(233, 84, 25, 255));
-
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QBrush(wheel), shell::gradientGaugePenWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    painter.drawArc(shell::gradientGaugeArcRect(w, h), shell::gradientGaugeStartAngle,
-                    shell::gradientGaugeSpan(drawn_));
+    wheel_.strokeArc(painter, size(), shell::gradientGaugeArcRect(w, h),
+                     shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn_),
+                     shell::gradientGaugePenWidth);
 }

@@ -8,6 +8,8 @@
 #include <QPropertyAnimation>
 #include <QWidget>
 
+#include "shell/gauges/conical_pen.h"
+
 class GradientGauge : public QWidget {
     Q_OBJECT
     Q_PROPERTY(float val READ val WRITE setVal)
@@ -39,7 +41,11 @@ private slots:
     void unminized();
 
 private:
+    // Draws `value`, repainting where the arc's end moved.
+    void draw(float value);
+
     float drawn_ = 0;
+    shell::ConicalPen wheel_;
     QPropertyAnimation animation_;
     float val_ = 0;
     bool hidden_ = false;

@@ -2,8 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-
-#include "shell/gauges/gauge_geometry.h"
+#include <utility>
 
 namespace {
 
@@ -21,8 +20,11 @@ UnitGauge::~UnitGauge() {
 }
 
 void UnitGauge::setVal(float value) {
+    const bool relit = shell::unitGaugeStrokes(value) != shell::unitGaugeStrokes(val_);
     val_ = value;
-    update();
+    if (relit) {
+        update();
+    }
 }
 
 void UnitGauge::animateTo(double target) {
@@ -42,17 +44,30 @@ void UnitGauge::setFigureOpacity(qreal opacity) {
 }
 
 void UnitGauge::paintEvent(QPaintEvent*) {
-    const QRectF dial = shell::unitGaugeDialRect(width(), height());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen;
-    pen.setWidth(kTickPenWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    for (const shell::TickStroke& stroke : shell::unitGaugeStrokes(val_)) {
-        pen.setColor(stroke.color);
-        painter.setPen(pen);
-        painter.drawArc(dial, shell::unitGaugeTickAngle(stroke.position), kTickSpan);
+    const qreal scale = painter.deviceTransform().m11();
+    std::vector<shell::TickStroke> strokes = shell::unitGaugeStrokes(val_);
+    if (strokes != ticksStrokes_ || scale != ticksScale_ || ticks_.size() != size() * scale) {
+        ticksStrokes_ = std::move(strokes);
+        ticksScale_ = scale;
+        ticks_ = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
+        ticks_.setDevicePixelRatio(scale);
+        ticks_.fill(Qt::transparent);
+        QPainter tickPainter(&ticks_);
+        tickPainter.setRenderHint(QPainter::Antialiasing);
+        const QRectF dial = shell::unitGaugeDialRect(width(), height());
+        QPen pen;
+        pen.setWidth(kTickPenWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        for (const shell::TickStroke& stroke : ticksStrokes_) {
+            pen.setColor(stroke.color);
+            tickPainter.setPen(pen);
+            tickPainter.drawArc(dial, shell::unitGaugeTickAngle(stroke.position), kTickSpan);
+        }
     }
+    painter.drawImage(QPointF(), ticks_);
+
+    painter.setRenderHint(QPainter::Antialiasing);
 
     QFont font = this->font();
     font.setPixelSize(shell::unitGaugeFigurePixelSize);

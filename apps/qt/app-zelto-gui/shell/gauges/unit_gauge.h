@@ -3,8 +3,12 @@
 // top of the dial), and the scale's figures around it.
 #pragma once
 
+#include <QImage>
 #include <QPropertyAnimation>
 #include <QWidget>
+#include <vector>
+
+#include "shell/gauges/gauge_geometry.h"
 
 class UnitGauge : public QWidget {
     Q_OBJECT
@@ -17,6 +21,7 @@ public:
     ~UnitGauge() override;
 
     float val() const { return val_; }
+    // Stores the value; repaints only when it lights another set of ticks.
     void setVal(float value);
     // Animates from the current value to `target` in 500 ms.
     void animateTo(double target);
@@ -34,4 +39,9 @@ private:
     QPropertyAnimation animation_;
     float val_ = 0;
     qreal figureOpacity_ = 1.0;
+    // The ticks as last painted, and for which strokes, size and scale: the
+    // widget repaints at every frame of the dial beneath it.
+    QImage ticks_;
+    std::vector<shell::TickStroke> ticksStrokes_;
+    qreal ticksScale_ = 0;
 };

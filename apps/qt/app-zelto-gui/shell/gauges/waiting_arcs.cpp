@@ -1,6 +1,8 @@
 #include "shell/gauges/waiting_arcs.h"
 
 #include <QConicalGradient>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPen>
 
@@ -67,5 +69,14 @@ GrowthingSolidArcItem::GrowthingSolidArcItem(double width, double height)
 
 void GrowthingSolidArcItem::setPercent(double percent) {
     percent_ = percent;
-    update();
+    // Straight to the views, so that the ring repaints with the dial under it
+    // at the same animation frame: the scene passes an item's update on a
+    // turn of the event loop later, a second repaint of all the ring
+    // overlaps. The ring's outline stays the same, so the scene has nothing
+    // to learn.
+    if (QGraphicsScene* ringScene = scene()) {
+        for (QGraphicsView* view : ringScene->views()) {
+            view->viewport()->update(view->mapFromScene(sceneBoundingRect()).boundingRect());
+        }
+    }
 }

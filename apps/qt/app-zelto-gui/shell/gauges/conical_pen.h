@@ -1,0 +1,62 @@
+// ConicalPen: arcs stroked with a conical gradient around the centre of their
+// rectangle (0, 0, size), angle 0. The raster engine fills a gradient pen with
+// an atan2 per pixel at every frame and hands its spans to worker threads;
+// here the gradient is painted into an image once per size and device scale,
+// and a new arc strokes only its coverage with a solid pen (a plain fill),
+// where it changed, takes the image's colours under it and blits the result:
+// the colours and edges the gradient pen gives.
+#pragma once
+
+#include <QConicalGradient>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+namespace shell {
+
+// Where an arc of `rect` stroked `penWidth` wide can change when its end moves
+// from angle `from` to `to` (sixteenths of a degree, counter-clockwise from
+// three o'clock): the ring between them, with a margin.
+QRectF arcSectorBounds(const QRectF& rect, qreal penWidth, int from, int to);
+// Where an arc starting at `start` can look different after its span
+// changed from `spanBefore` to `spanAfter`.
+QRectF arcRedrawBounds(const QRectF& rect, qreal penWidth, int start, int spanBefore,
+                       int spanAfter);
+
+class ConicalPen {
+public:
+    explicit ConicalPen(QGradientStops stops);
+
+    // The gradient itself, as `strokeArc` paints it.
+    QConicalGradient gradient(QSizeF size) const;
+
+    // Strokes the arc `rect`, `start`, `span` (sixteenths of a degree) with a
+    // flat-capped, antialiased pen `penWidth` wide, on a `painter` whose
+    // device is not turned: the widget's own.
+    void strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, int start, int span,
+                   qreal penWidth);
+
+private:
+    // Paints the gradient image again when the size or the scale changed;
+    // true then.
+    bool prepare(QSizeF size, qreal scale);
+
+    struct Arc {
+        QRectF rect;
+        int start = 0;
+        int span = 0;
+        qreal penWidth = 0;
+        bool operator==(const Arc&) const = default;
+    };
+
+    QGradientStops stops_;
+    QSizeF size_;
+    qreal scale_ = 0;
+    QImage colours_;
+    QImage arc_;  // the arc last painted
+    Arc arcShown_;
+};
+
+}  // namespace shell
