@@ -6,7 +6,9 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "support/log_capture.h"
 #include "support/peers/http_peer.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "support/test_loop.h"
 
 namespace {
@@ -154,6 +157,63 @@ TEST(SslClientContextDeathTest, ReadsTheSystemStoreAtFirstUseNotAtLoad) {
         {
             ::setenv("SSL_CERT_FILE", ca_file.c_str(), 1);
             std::exit(context_trusts(ca_file) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Handshakes to a peer with a good leaf and to one with a self-signed leaf,
+// on a loop of their own: 0 when the first is accepted and the second refused.
+int good_accepted_self_signed_refused() {
+    zelto_test::TestLoop loop;
+    utils::event_loop::AsyncContext root;
+    int outcome = 0;
+    for (const Leaf leaf : {Leaf::good, Leaf::self_signed}) {
+        network::SocketFactory factory;
+        HttpPeer peer(HttpPeerOptions{.tls = true, .leaf = leaf});
+        peer.set_default_reply(Reply::ok("ok"));
+        network::http::SessionOptions options;
+        options.host = "localhost";
+        options.address = utils::network::IpAddress::ipv4({127, 0, 0, 1});
+        options.factory = &factory;
+        auto url = network::Url::parse(peer.localhost_url("/"));
+        auto result = zelto_test::run_to_end(loop, network::http::perform(*url, options, &root));
+        const bool accepted = result && result->has_value() && (*result)->status() == 200;
+        if (accepted != (leaf == Leaf::good)) {
+            outcome |= leaf == Leaf::good ? 2 : 4;
+        }
+    }
+    return outcome;
+}
+
+TEST(SslClientContextDeathTest, LooksSystemAuthoritiesUpInTheHashedFolderWhenAsked) {
+    // The system store is a hashed folder holding the test CA, and no bundle
+    // is named: nothing is parsed when the context is made (the whole bundle
+    // cost tens of milliseconds before the first request), yet the folder's
+    // CA is trusted and an unknown issuer still refused.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string ca_file = zelto_test::peers::TestCa::shared()->ca_file();
+    const zelto_test::ScratchFolder folder;
+    {
+        const std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(ca_file.c_str(), "r"),
+                                                             &BIO_free);
+        const std::unique_ptr<X509, decltype(&X509_free)> ca(
+            PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr), &X509_free);
+        ASSERT_TRUE(ca);
+        char name[16];
+        std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(ca.get()));
+        std::filesystem::copy_file(ca_file, folder.path() / name);
+    }
+    const zelto_test::ScopedEnv no_file("SSL_CERT_FILE", std::nullopt);
+    const zelto_test::ScopedEnv hashed_dir("SSL_CERT_DIR", folder.path().string());
+    const zelto_test::ScopedEnv no_extra("ZELTO_EXTRA_CA_FILE", std::nullopt);
+    EXPECT_EXIT(
+        {
+            SSL_CTX* context = network::ssl_client_context();
+            const int held =
+                context == nullptr
+                    ? -1
+                    : sk_X509_OBJECT_num(X509_STORE_get0_objects(SSL_CTX_get_cert_store(context)));
+            std::exit((held == 0 ? 0 : 1) | good_accepted_self_signed_refused());
         },
         testing::ExitedWithCode(0), "");
 }
