@@ -133,16 +133,18 @@ const char* endpoint_name(MeasurementRequest::Endpoint endpoint) {
 }
 
 // The peer records requests as they end; this thread prints the new ones
-// until the peer stops.
+// until the peer stops. It copies only those: a copy of the whole record, made
+// under the lock that every connection takes at the end of each request,
+// grew with every request served and held uploads back once it was long.
 void log_requests(const MeasurementPeer& peer, const std::atomic<bool>& stopping) {
     std::size_t printed = 0;
     while (!stopping) {
         if (!peer.wait_for_requests(printed + 1, std::chrono::milliseconds(200))) {
             continue;
         }
-        const auto all = peer.requests();
-        for (; printed < all.size(); ++printed) {
-            const MeasurementRequest& r = all[printed];
+        const auto added = peer.requests(printed);
+        printed += added.size();
+        for (const MeasurementRequest& r : added) {
             std::cout << endpoint_name(r.endpoint) << ' ' << r.method << ' ' << r.target
                       << (r.tls ? " tls" : "") << (r.over_ipv6 ? " ipv6" : "")
                       << " id=" << (r.connection_id.empty() ? "-" : r.connection_id) << " -> "
