@@ -5,13 +5,13 @@
 // connection.
 //
 // The system's authorities are looked up in its hashed folder as a handshake
-// needs them: parsing the whole bundle costs tens of milliseconds on the path
-// of the first TLS request. The bundle itself is read only when SSL_CERT_FILE
-// names one or no folder holds hashed certificates. The context is made at
-// its first use (the first TLS socket), once, whichever thread gets there first.
-// Making it makes the "SSLSocket" logger first, so the logger outlives the
-// context at exit and its errors can always be logged. After that it only
-// serves SSL_new, which OpenSSL allows from any thread.
+// needs them, and the bundle is read only when neither the folder nor the
+// certificates already held know the issuer: parsing the whole bundle costs
+// tens of milliseconds on the path of the first TLS request. The context is
+// made at its first use (the first TLS socket), once, whichever thread gets
+// there first. Making it makes the "SSLSocket" logger first, so the logger
+// outlives the context at exit and its errors can always be logged. After
+// that it only serves SSL_new, which OpenSSL allows from any thread.
 #pragma once
 
 #include <openssl/ssl.h>

@@ -124,7 +124,8 @@ TEST(SslClientContext, OneContextVerifyingThePeer) {
     EXPECT_TRUE(log.contains("ssl error: "));
 }
 
-// Whether the context's trust store holds the certificate of the PEM file.
+// Whether the context's trust store finds the certificate of the PEM file,
+// as a verification would (its lookups included).
 bool context_trusts(const std::string& pem_path) {
     const std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(pem_path.c_str(), "r"),
                                                          &BIO_free);
@@ -134,14 +135,17 @@ bool context_trusts(const std::string& pem_path) {
     if (!wanted || context == nullptr) {
         return false;
     }
-    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(SSL_CTX_get_cert_store(context));
-    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
-        const X509* held = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i));
-        if (held != nullptr && X509_cmp(held, wanted.get()) == 0) {
-            return true;
-        }
+    const std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> search(
+        X509_STORE_CTX_new(), &X509_STORE_CTX_free);
+    if (!search ||
+        X509_STORE_CTX_init(search.get(), SSL_CTX_get_cert_store(context), nullptr, nullptr) != 1) {
+        return false;
     }
-    return false;
+    const std::unique_ptr<X509_OBJECT, decltype(&X509_OBJECT_free)> found(
+        X509_STORE_CTX_get_obj_by_subject(search.get(), X509_LU_X509,
+                                          X509_get_subject_name(wanted.get())),
+        &X509_OBJECT_free);
+    return found && X509_cmp(X509_OBJECT_get0_X509(found.get()), wanted.get()) == 0;
 }
 
 TEST(SslClientContextDeathTest, ReadsTheSystemStoreAtFirstUseNotAtLoad) {
@@ -185,11 +189,11 @@ int good_accepted_self_signed_refused() {
     return outcome;
 }
 
-TEST(SslClientContextDeathTest, LooksSystemAuthoritiesUpInTheHashedFolderWhenAsked) {
-    // The system store is a hashed folder holding the test CA, and no bundle
-    // is named: nothing is parsed when the context is made (the whole bundle
-    // cost tens of milliseconds before the first request), yet the folder's
-    // CA is trusted and an unknown issuer still refused.
+TEST(SslClientContextDeathTest, SystemAuthoritiesAreReadOnlyWhenAHandshakeNeedsThem) {
+    // The test CA is the system store, as a bundle file or in a hashed
+    // folder. Nothing is parsed when the context is made (the whole bundle
+    // cost tens of milliseconds before the first request), yet the CA is
+    // trusted and an unknown issuer still refused.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string ca_file = zelto_test::peers::TestCa::shared()->ca_file();
     const zelto_test::ScratchFolder folder;
@@ -203,19 +207,30 @@ TEST(SslClientContextDeathTest, LooksSystemAuthoritiesUpInTheHashedFolderWhenAsk
         std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(ca.get()));
         std::filesystem::copy_file(ca_file, folder.path() / name);
     }
-    const zelto_test::ScopedEnv no_file("SSL_CERT_FILE", std::nullopt);
-    const zelto_test::ScopedEnv hashed_dir("SSL_CERT_DIR", folder.path().string());
-    const zelto_test::ScopedEnv no_extra("ZELTO_EXTRA_CA_FILE", std::nullopt);
-    EXPECT_EXIT(
-        {
-            SSL_CTX* context = network::ssl_client_context();
-            const int held =
-                context == nullptr
-                    ? -1
-                    : sk_X509_OBJECT_num(X509_STORE_get0_objects(SSL_CTX_get_cert_store(context)));
-            std::exit((held == 0 ? 0 : 1) | good_accepted_self_signed_refused());
-        },
-        testing::ExitedWithCode(0), "");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string dir;
+    };
+    const Case cases[] = {
+        {"bundle file", ca_file, "/nonexistent"},
+        {"hashed folder", "/nonexistent/cert.pem", folder.path().string()},
+    };
+    for (const Case& c : cases) {
+        const zelto_test::ScopedEnv file("SSL_CERT_FILE", c.file);
+        const zelto_test::ScopedEnv dir("SSL_CERT_DIR", c.dir);
+        const zelto_test::ScopedEnv no_extra("ZELTO_EXTRA_CA_FILE", std::nullopt);
+        EXPECT_EXIT(
+            {
+                SSL_CTX* context = network::ssl_client_context();
+                const int held = context == nullptr ? -1
+                                                    : sk_X509_OBJECT_num(X509_STORE_get0_objects(
+                                                          SSL_CTX_get_cert_store(context)));
+                std::exit((held == 0 ? 0 : 1) | good_accepted_self_signed_refused());
+            },
+            testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }
 
 }  // namespace
