@@ -20,6 +20,12 @@
 // process's own: a client that talks to both local peers over HTTPS trusts
 // both CA files (one PEM file may hold both certificates).
 //
+// A download without "size=" gets 10^12 bytes unless --download-size says
+// otherwise: the engine never asks for a size and closes each download's
+// connection after its body, so a short default body (the in-process peer's
+// 100 MB) made it reconnect and start slowly again every few seconds of a
+// phase, a loss of link rate that a real server's large file does not cause.
+//
 // Logs one line per request unless --quiet, and runs until SIGINT or SIGTERM,
 // then removes the file.
 
@@ -60,6 +66,7 @@ constexpr const char* kUsage =
 std::optional<Arguments> parse_arguments(int argc, char** argv) {
     namespace m = zelto_test::peers::measurement;
     Arguments arguments;
+    arguments.options.download_size = 1'000'000'000'000;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool has_value = i + 1 < argc;
