@@ -1,6 +1,8 @@
 #include "engine/network/client/transfer.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,12 +21,46 @@ using Result = BaseSocket::OperationResult;
 constexpr int watch_write = zelto::SocketWatcher::Writable | zelto::SocketWatcher::Error;
 constexpr int watch_read = zelto::SocketWatcher::Readable | zelto::SocketWatcher::Error;
 
+// A request whose bytes are in memory goes out in writes of up to this many
+// bytes (the socket takes what its buffer holds), in as many pieces.
+constexpr std::size_t gather_limit = 4u << 20;
+constexpr std::size_t gather_pieces = 64;
+
+// Sends a request that shows its bytes in place (pieces()) through a socket
+// that gathers: no copy into a write buffer, one write per socket buffer.
+utils::async::Task<RequestOutcome> send_pieces(BaseRequest& request, SocketAwaiter& awaiter,
+                                               const SessionOptions& options) {
+    std::array<std::string_view, gather_pieces> pieces;
+    std::size_t count = 0;
+    std::size_t length = 0;
+    bool written = false;
+    // The pieces stay as they are until the write is done, so a write
+    // retried after WouldBlock offers the same bytes.
+    SocketCallback callback(utils::network::EventType::Writing, options, [&](BaseSocket* socket) {
+        return socket->write_pieces(std::span(pieces).first(count), length);
+    });
+    while ((count = request.pieces(pieces, gather_limit)) > 0) {
+        const ResumeReason reason = co_await perform_socket_operation(awaiter, callback);
+        if (reason != ResumeReason::Ok) {
+            co_return RequestOutcome{error_from_reason(reason, ErrorCode::SocketError), written};
+        }
+        request.seek(static_cast<std::int64_t>(length));
+        written = written || length > 0;
+    }
+    co_return RequestOutcome{std::nullopt, written};
+}
+
 }  // namespace
 
 utils::async::Task<RequestOutcome> wait_for_request(BaseRequest& request, Connection& connection,
                                                     const SessionOptions& options,
                                                     utils::event_loop::AsyncContext* context) {
     SocketAwaiter awaiter(context, connection, watch_write);
+    std::array<std::string_view, 1> probe;
+    if (connection.socket && connection.socket->gathers() &&
+        request.pieces(probe, gather_limit) > 0) {
+        co_return co_await send_pieces(request, awaiter, options);
+    }
     std::vector<char> buffer(std::max<std::size_t>(options.write_buffer_size, 1), '\0');
     std::size_t filled = buffer.size();
     std::size_t sent = buffer.size();

@@ -3,9 +3,11 @@
 // wait_for_request writes the serialised request through a write buffer of
 // the options' size, reading each piece from the request afresh: after a
 // partial write the unsent tail is given back to the request (seek) and comes
-// again at the start of the next piece. wait_for_response reads into a buffer
-// of the options' size and feeds the response parser until the response is
-// complete, fails, or the peer ends the stream.
+// again at the start of the next piece. A request that shows its bytes in
+// place (BaseRequest::pieces) on a socket that gathers writes is sent from
+// them instead, without the copy, in writes as large as the socket takes. wait_for_response reads
+// into a buffer of the options' size and feeds the response parser until the response is complete,
+// fails, or the peer ends the stream.
 //
 // Neither has a time limit of its own: the exchange runs them under a
 // deadline (SessionOptions::transfer_timeout_ms) or the caller's context ends

@@ -133,6 +133,15 @@ void BaseRequest::rewind() {
     head_position_ = 0;
 }
 
+std::size_t BaseRequest::pieces(std::span<std::string_view> /*out*/, std::size_t /*limit*/) {
+    return 0;
+}
+
+std::string_view BaseRequest::unread_head() {
+    build_head_once();
+    return std::string_view(*head_).substr(head_position_);
+}
+
 BodyRequest::BodyRequest(Method method, Url url, std::istream& body)
     : BaseRequest(method, std::move(url)), body_(&body), body_start_(body.tellg()) {
     if (body_start_ == std::istream::pos_type(-1)) {

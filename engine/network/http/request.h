@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,10 +67,18 @@ public:
     virtual void seek(std::int64_t count);
     // Back to the first byte, before a retry.
     virtual void rewind();
+    // Views of the bytes that read() would hand out next, in order and at
+    // most `limit` bytes in all, without moving the position (seek() moves
+    // past what was sent); they hold until the request is read, moved or
+    // asked again. Returns their number; 0 for a request whose bytes are not
+    // in memory as they go out, which read() then copies.
+    virtual std::size_t pieces(std::span<std::string_view> out, std::size_t limit);
 
 protected:
     // The head position moved by `count`, kept within the head.
     void seek_head(std::int64_t count);
+    // The head bytes not handed out yet (composing the head on first use).
+    std::string_view unread_head();
 
 private:
     void build_head_once();

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
 namespace network {
 
@@ -45,6 +47,23 @@ public:
     virtual bool shutdown(int how) = 0;
     // `length` in: bytes to send; out: bytes sent.
     virtual OperationResult write(const std::byte* data, std::size_t& length) = 0;
+    // Sends the pieces in order as one write, as far as the socket takes them
+    // (`length` out: bytes sent), when gathers() is true; otherwise the first
+    // non-empty piece alone, through write().
+    virtual OperationResult write_pieces(std::span<const std::string_view> pieces,
+                                         std::size_t& length) {
+        for (const std::string_view piece : pieces) {
+            if (!piece.empty()) {
+                length = piece.size();
+                return write(reinterpret_cast<const std::byte*>(piece.data()), length);
+            }
+        }
+        length = 0;
+        return OperationResult::Done;
+    }
+    // Whether write_pieces sends several pieces in one write. A TLS socket
+    // does not: each piece would become a record of its own.
+    virtual bool gathers() const { return false; }
     // `length` in: buffer size; out: bytes read. A plain socket at end of
     // stream gives Done with 0 bytes.
     virtual OperationResult read(std::byte* buffer, std::size_t& length) = 0;

@@ -19,6 +19,11 @@ public:
     OperationResult write(const std::byte* data, std::size_t& length) override {
         return wrapped_->write(data, length);
     }
+    OperationResult write_pieces(std::span<const std::string_view> pieces,
+                                 std::size_t& length) override {
+        return wrapped_->write_pieces(pieces, length);
+    }
+    bool gathers() const override { return wrapped_->gathers(); }
     OperationResult read(std::byte* buffer, std::size_t& length) override {
         return wrapped_->read(buffer, length);
     }

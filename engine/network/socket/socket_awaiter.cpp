@@ -8,12 +8,7 @@ SocketAwaiter::SocketAwaiter(utils::event_loop::AsyncContext* parent, Connection
       zelto::SocketWatcher(connection.socket ? connection.socket->handle() : -1),
       connection(&connection),
       last_yield(std::chrono::steady_clock::now()),
-      mask_(events) {
-    // A socket without a handle fails its first operation; nothing to watch.
-    if (nativeHandle() >= 0) {
-        startWatching(events);
-    }
-}
+      mask_(events) {}
 
 SocketAwaiter::~SocketAwaiter() {
     stopWatching();

@@ -8,6 +8,9 @@
 //   empty --cancel by the caller's chain (1, 2)--> stored
 //   stored --the next wait takes it at once--> empty
 // A readiness that arrives while nobody waits is kept for the next wait.
+// The watch starts with the first wait (watch_for), not with the awaiter:
+// a write or read that never blocks (a request that fits the socket's
+// buffer, a reply already there) costs the loop no watcher at all.
 // Loop-thread only.
 #pragma once
 
@@ -28,9 +31,9 @@ public:
 
     void onEvents(int events) override;
 
-    // Narrows the watch to the readiness the socket's last WouldBlock waits
-    // for (within the bits given at construction); the whole set when the
-    // socket cannot tell.
+    // Starts the watch, or narrows it, to the readiness the socket's last
+    // WouldBlock waits for (within the bits given at construction); the whole
+    // set when the socket cannot tell (0).
     void watch_for(int wanted);
 
     // The connection whose socket the operations use; cleared when a failed

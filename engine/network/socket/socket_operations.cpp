@@ -125,6 +125,8 @@ utils::async::Task<ResumeReason> drain_socket(SocketAwaiter& awaiter) {
         }
         if (result == Result::WouldBlock) {
             awaiter.watch_for(socket->wait_events());
+        } else if (!awaiter.isWatching()) {
+            awaiter.watch_for(0);
         }
         const ResumeReason reason = co_await awaiter;
         if (reason == ResumeReason::Error) {

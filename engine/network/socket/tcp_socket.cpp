@@ -2,8 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -145,7 +148,35 @@ BaseSocket::OperationResult TCPSocket::write(const std::byte* data, std::size_t&
     if (length == 0) {
         return OperationResult::Done;
     }
-    const ssize_t sent = ::send(handle_, data, length, MSG_NOSIGNAL);
+    return after_send(::send(handle_, data, length, MSG_NOSIGNAL), length);
+}
+
+BaseSocket::OperationResult TCPSocket::write_pieces(std::span<const std::string_view> pieces,
+                                                    std::size_t& length) {
+    length = 0;
+    if (state_ != State::Open) {
+        return OperationResult::Failed;
+    }
+    std::array<iovec, 64> vectors{};
+    std::size_t count = 0;
+    for (const std::string_view piece : pieces) {
+        if (count == vectors.size()) {
+            break;
+        }
+        if (!piece.empty()) {
+            vectors[count++] = iovec{const_cast<char*>(piece.data()), piece.size()};
+        }
+    }
+    if (count == 0) {
+        return OperationResult::Done;
+    }
+    msghdr message{};
+    message.msg_iov = vectors.data();
+    message.msg_iovlen = count;
+    return after_send(::sendmsg(handle_, &message, MSG_NOSIGNAL), length);
+}
+
+BaseSocket::OperationResult TCPSocket::after_send(ssize_t sent, std::size_t& length) {
     if (sent < 0) {
         length = 0;
         last_error_ = socket_error_code(errno);

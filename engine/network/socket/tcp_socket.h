@@ -35,6 +35,10 @@ public:
     OperationResult close() override;
     bool shutdown(int how) override;
     OperationResult write(const std::byte* data, std::size_t& length) override;
+    // One sendmsg of up to IOV_MAX pieces.
+    OperationResult write_pieces(std::span<const std::string_view> pieces,
+                                 std::size_t& length) override;
+    bool gathers() const override { return true; }
     OperationResult read(std::byte* buffer, std::size_t& length) override;
     int handle() override { return handle_; }
     int wait_events() const override { return wait_events_; }
@@ -45,6 +49,8 @@ public:
 private:
     // Reads the pending socket error: Done when there is none, else Failed.
     OperationResult check_error();
+    // The outcome of a send or sendmsg that returned `sent`.
+    OperationResult after_send(ssize_t sent, std::size_t& length);
 
     int handle_ = -1;
     std::int32_t last_error_ = 0;

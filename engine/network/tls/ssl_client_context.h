@@ -1,14 +1,17 @@
 // network::ssl_client_context: the one TLS client context of the process,
-// shared by every thread. It trusts OpenSSL's default verify paths (the
-// system CA store) and the PEM file named by the setting ZELTO_EXTRA_CA_FILE,
-// and verifies the peer of every connection.
+// shared by every thread. It trusts the system CA store (OpenSSL's default
+// verify paths, SSL_CERT_DIR and SSL_CERT_FILE included) and the PEM file
+// named by the setting ZELTO_EXTRA_CA_FILE, and verifies the peer of every
+// connection.
 //
-// Reading the CA store costs tens of milliseconds, which a host that never
-// opens a TLS connection should not pay at start: the context is made at its
-// first use (the first TLS socket), once, whichever thread gets there first.
-// Making it makes the "SSLSocket" logger first, so the logger outlives the
-// context at exit and its errors can always be logged. After that it only
-// serves SSL_new, which OpenSSL allows from any thread.
+// The system's authorities are looked up in its hashed folder as a handshake
+// needs them, and the bundle is read only when neither the folder nor the
+// certificates already held know the issuer: parsing the whole bundle costs
+// tens of milliseconds on the path of the first TLS request. The context is
+// made at its first use (the first TLS socket), once, whichever thread gets
+// there first. Making it makes the "SSLSocket" logger first, so the logger
+// outlives the context at exit and its errors can always be logged. After
+// that it only serves SSL_new, which OpenSSL allows from any thread.
 #pragma once
 
 #include <openssl/ssl.h>

@@ -47,6 +47,17 @@ TransferSocket::OperationResult TransferSocket::handshake() {
 
 TransferSocket::OperationResult TransferSocket::write(const std::byte* data, std::size_t& length) {
     const OperationResult result = ForwardingSocket::write(data, length);
+    return count_sent(result, length);
+}
+
+TransferSocket::OperationResult TransferSocket::write_pieces(
+    std::span<const std::string_view> pieces, std::size_t& length) {
+    const OperationResult result = ForwardingSocket::write_pieces(pieces, length);
+    return count_sent(result, length);
+}
+
+TransferSocket::OperationResult TransferSocket::count_sent(OperationResult result,
+                                                           std::size_t length) {
     if (result == OperationResult::Done && length > 0 && hooks_->write_counter != nullptr) {
         const std::uint64_t before = hooks_->write_counter->fetch_add(length);
         if (before == 0 && hooks_->on_first_send) {

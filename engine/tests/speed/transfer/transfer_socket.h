@@ -37,10 +37,15 @@ public:
     OperationResult connect() override;
     OperationResult handshake() override;
     OperationResult write(const std::byte* data, std::size_t& length) override;
+    OperationResult write_pieces(std::span<const std::string_view> pieces,
+                                 std::size_t& length) override;
     OperationResult read(std::byte* buffer, std::size_t& length) override;
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    // Adds a completed send to the write counter.
+    OperationResult count_sent(OperationResult result, std::size_t length);
 
     const TransferSocketHooks* hooks_;  // the task's; outlives its sockets
     std::optional<Clock::time_point> connect_start_;

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace test_manager::upload {
 
@@ -40,36 +42,33 @@ PartPayload::PartPayload(const std::string& data, std::uint64_t size, std::uint6
 
 std::size_t PartPayload::read_at(std::uint64_t offset, char* out, std::size_t length) const {
     std::size_t copied = 0;
+    std::string key;
     while (copied < length && offset < size_) {
-        const std::uint64_t index = offset / block_size_;
-        const std::uint64_t chunk = std::min(block_size_, size_ - index * block_size_);
-        const std::uint64_t within = offset - index * block_size_;
-        const std::string key = uploadBodyTemplate::chunk_key(index);
-        const std::uint64_t data_length = chunk > key.size() ? chunk - key.size() - 1 : 0;
-        // Copy from within the chunk to its end or to the end of `out`.
-        std::uint64_t position = within;
-        while (copied < length && position < chunk) {
-            if (position < key.size()) {
-                const std::size_t n = std::min<std::size_t>(
-                    {length - copied, key.size() - position, chunk - position});
-                std::memcpy(out + copied, key.data() + position, n);
-                copied += n;
-                position += n;
-            } else if (position < key.size() + data_length) {
-                const std::uint64_t at = (position - key.size()) % data_.size();
-                const std::size_t n = std::min<std::size_t>(
-                    {length - copied, data_.size() - at, key.size() + data_length - position});
-                std::memcpy(out + copied, data_.data() + at, n);
-                copied += n;
-                position += n;
-            } else {
-                out[copied++] = uploadBodyTemplate::chunk_separator[0];
-                ++position;
-            }
-        }
-        offset = index * block_size_ + position;
+        const std::string_view segment = segment_at(offset, key);
+        const std::size_t n = std::min(length - copied, segment.size());
+        std::memcpy(out + copied, segment.data(), n);
+        copied += n;
+        offset += n;
     }
     return copied;
+}
+
+std::string_view PartPayload::segment_at(std::uint64_t offset, std::string& key) const {
+    const std::uint64_t index = offset / block_size_;
+    const std::uint64_t chunk = std::min(block_size_, size_ - index * block_size_);
+    const std::uint64_t position = offset - index * block_size_;
+    key = uploadBodyTemplate::chunk_key(index);
+    const std::uint64_t data_length = chunk > key.size() ? chunk - key.size() - 1 : 0;
+    if (position < key.size()) {
+        // A chunk too short for its key holds the key's first bytes.
+        return std::string_view(key).substr(position, chunk - position);
+    }
+    if (position < key.size() + data_length) {
+        const std::uint64_t at = (position - key.size()) % data_.size();
+        return data_.substr(
+            at, std::min<std::uint64_t>(data_.size() - at, key.size() + data_length - position));
+    }
+    return uploadBodyTemplate::chunk_separator;
 }
 
 UploadRequest::UploadRequest(network::Url url, const std::string& prefix, PartPayload payload,
@@ -85,53 +84,82 @@ std::uint64_t UploadRequest::body_size() const {
 }
 
 std::size_t UploadRequest::read(char* buffer, std::size_t capacity) {
+    std::array<std::string_view, 16> views;
     std::size_t copied = 0;
-    if (!head_done_) {
-        copied = BaseRequest::read(buffer, capacity);
-        if (copied == capacity) {
-            return copied;
+    while (copied < capacity) {
+        const std::size_t count = pieces(views, capacity - copied);
+        if (count == 0) {
+            break;
         }
-        head_done_ = true;
-    }
-    return copied + read_body(buffer + copied, capacity - copied);
-}
-
-std::size_t UploadRequest::read_body(char* buffer, std::size_t capacity) {
-    std::size_t copied = 0;
-    const std::uint64_t payload_start = prefix_->size();
-    const std::uint64_t suffix_start = payload_start + payload_.size();
-    while (copied < capacity && position_ < body_size()) {
-        std::size_t n = 0;
-        if (position_ < payload_start) {
-            n = std::min<std::size_t>(capacity - copied, payload_start - position_);
-            std::memcpy(buffer + copied, prefix_->data() + position_, n);
-        } else if (position_ < suffix_start) {
-            const std::uint64_t offset = position_ - payload_start;
-            n = payload_.read_at(offset, buffer + copied, capacity - copied);
-            const std::uint64_t reached = offset + n;
-            if (reached > payload_counted_) {
-                if (content_counter_ != nullptr) {
-                    content_counter_->fetch_add(reached - payload_counted_);
-                }
-                payload_counted_ = reached;
-            }
-        } else {
-            const std::uint64_t offset = position_ - suffix_start;
-            n = std::min<std::size_t>(capacity - copied, suffix_->size() - offset);
-            std::memcpy(buffer + copied, suffix_->data() + offset, n);
+        std::size_t step = 0;
+        for (const std::string_view view : std::span(views).first(count)) {
+            std::memcpy(buffer + copied + step, view.data(), view.size());
+            step += view.size();
         }
-        copied += n;
-        position_ += n;
+        seek(static_cast<std::int64_t>(step));
+        copied += step;
     }
     return copied;
 }
 
+std::string_view UploadRequest::body_segment(std::uint64_t position, std::string& key) const {
+    const std::uint64_t payload_start = prefix_->size();
+    const std::uint64_t suffix_start = payload_start + payload_.size();
+    if (position < payload_start) {
+        return std::string_view(*prefix_).substr(position);
+    }
+    if (position < suffix_start) {
+        return payload_.segment_at(position - payload_start, key);
+    }
+    return std::string_view(*suffix_).substr(std::min(position - suffix_start, suffix_->size()));
+}
+
+std::size_t UploadRequest::pieces(std::span<std::string_view> out, std::size_t limit) {
+    if (keys_.size() < out.size()) {
+        keys_.resize(out.size());
+    }
+    std::size_t count = 0;
+    std::size_t total = 0;
+    std::string_view head = head_done_ ? std::string_view() : unread_head();
+    std::uint64_t position = position_;
+    while (count < out.size() && total < limit) {
+        std::string_view piece;
+        if (!head.empty()) {
+            piece = std::exchange(head, std::string_view());
+        } else if (position < body_size()) {
+            piece = body_segment(position, keys_[count]);
+            position += piece.size();
+        } else {
+            break;
+        }
+        piece = piece.substr(0, limit - total);
+        out[count++] = piece;
+        total += piece.size();
+    }
+    return count;
+}
+
 void UploadRequest::seek(std::int64_t count) {
     if (count >= 0) {
+        auto forward = static_cast<std::uint64_t>(count);
+        if (!head_done_) {
+            const std::uint64_t in_head = std::min<std::uint64_t>(forward, unread_head().size());
+            seek_head(static_cast<std::int64_t>(in_head));
+            forward -= in_head;
+            head_done_ = unread_head().empty();
+        }
         if (head_done_) {
-            position_ = std::min(position_ + static_cast<std::uint64_t>(count), body_size());
-        } else {
-            BaseRequest::seek(count);
+            position_ = std::min(position_ + forward, body_size());
+        }
+        // Payload bytes that went out for the first time.
+        const std::uint64_t payload_start = prefix_->size();
+        const std::uint64_t reached =
+            std::min(position_ > payload_start ? position_ - payload_start : 0, payload_.size());
+        if (reached > payload_counted_) {
+            if (content_counter_ != nullptr) {
+                content_counter_->fetch_add(reached - payload_counted_);
+            }
+            payload_counted_ = reached;
         }
         return;
     }

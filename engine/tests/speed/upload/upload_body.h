@@ -9,15 +9,19 @@
 // Every chunk's data starts at the start of the data buffer and repeats it
 // as needed. A last chunk too short for its key and separator holds the
 // first bytes of "<key>&", so that the payload is always exactly P bytes.
-// The payload is never assembled: any byte is computed from its offset, so
-// the client may give back bytes that a socket did not take.
+// The payload is never assembled: its bytes are shown in place (the keys,
+// the shared data buffer, the separator) from any offset, so the client
+// sends them without a copy and may give back bytes that a socket did not
+// take.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/network/http/request.h"
 
@@ -42,6 +46,9 @@ public:
     std::uint64_t size() const { return size_; }
     // Copies up to `length` bytes from `offset` on; returns their number.
     std::size_t read_at(std::uint64_t offset, char* out, std::size_t length) const;
+    // The bytes from `offset` (below size()) to the end of its key, data run
+    // or separator; a key is written into `key`, which the view points into.
+    std::string_view segment_at(std::uint64_t offset, std::string& key) const;
 
 private:
     std::string_view data_;
@@ -64,9 +71,11 @@ public:
     std::size_t read(char* buffer, std::size_t capacity) override;
     void seek(std::int64_t count) override;
     void rewind() override;
+    std::size_t pieces(std::span<std::string_view> out, std::size_t limit) override;
 
 private:
-    std::size_t read_body(char* buffer, std::size_t capacity);
+    // The body bytes in place from `position` on; keys are written to `key`.
+    std::string_view body_segment(std::uint64_t position, std::string& key) const;
 
     const std::string* prefix_;
     PartPayload payload_;
@@ -75,6 +84,7 @@ private:
     bool head_done_ = false;
     std::uint64_t position_ = 0;         // within the body
     std::uint64_t payload_counted_ = 0;  // payload bytes already counted
+    std::vector<std::string> keys_;      // the keys that the last pieces show
 };
 
 }  // namespace test_manager::upload

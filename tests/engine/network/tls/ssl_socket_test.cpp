@@ -6,7 +6,9 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "support/log_capture.h"
 #include "support/peers/http_peer.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "support/test_loop.h"
 
 namespace {
@@ -121,7 +124,8 @@ TEST(SslClientContext, OneContextVerifyingThePeer) {
     EXPECT_TRUE(log.contains("ssl error: "));
 }
 
-// Whether the context's trust store holds the certificate of the PEM file.
+// Whether the context's trust store finds the certificate of the PEM file,
+// as a verification would (its lookups included).
 bool context_trusts(const std::string& pem_path) {
     const std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(pem_path.c_str(), "r"),
                                                          &BIO_free);
@@ -131,14 +135,17 @@ bool context_trusts(const std::string& pem_path) {
     if (!wanted || context == nullptr) {
         return false;
     }
-    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(SSL_CTX_get_cert_store(context));
-    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
-        const X509* held = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i));
-        if (held != nullptr && X509_cmp(held, wanted.get()) == 0) {
-            return true;
-        }
+    const std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> search(
+        X509_STORE_CTX_new(), &X509_STORE_CTX_free);
+    if (!search ||
+        X509_STORE_CTX_init(search.get(), SSL_CTX_get_cert_store(context), nullptr, nullptr) != 1) {
+        return false;
     }
-    return false;
+    const std::unique_ptr<X509_OBJECT, decltype(&X509_OBJECT_free)> found(
+        X509_STORE_CTX_get_obj_by_subject(search.get(), X509_LU_X509,
+                                          X509_get_subject_name(wanted.get())),
+        &X509_OBJECT_free);
+    return found && X509_cmp(X509_OBJECT_get0_X509(found.get()), wanted.get()) == 0;
 }
 
 TEST(SslClientContextDeathTest, ReadsTheSystemStoreAtFirstUseNotAtLoad) {
@@ -156,6 +163,74 @@ TEST(SslClientContextDeathTest, ReadsTheSystemStoreAtFirstUseNotAtLoad) {
             std::exit(context_trusts(ca_file) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Handshakes to a peer with a good leaf and to one with a self-signed leaf,
+// on a loop of their own: 0 when the first is accepted and the second refused.
+int good_accepted_self_signed_refused() {
+    zelto_test::TestLoop loop;
+    utils::event_loop::AsyncContext root;
+    int outcome = 0;
+    for (const Leaf leaf : {Leaf::good, Leaf::self_signed}) {
+        network::SocketFactory factory;
+        HttpPeer peer(HttpPeerOptions{.tls = true, .leaf = leaf});
+        peer.set_default_reply(Reply::ok("ok"));
+        network::http::SessionOptions options;
+        options.host = "localhost";
+        options.address = utils::network::IpAddress::ipv4({127, 0, 0, 1});
+        options.factory = &factory;
+        auto url = network::Url::parse(peer.localhost_url("/"));
+        auto result = zelto_test::run_to_end(loop, network::http::perform(*url, options, &root));
+        const bool accepted = result && result->has_value() && (*result)->status() == 200;
+        if (accepted != (leaf == Leaf::good)) {
+            outcome |= leaf == Leaf::good ? 2 : 4;
+        }
+    }
+    return outcome;
+}
+
+TEST(SslClientContextDeathTest, SystemAuthoritiesAreReadOnlyWhenAHandshakeNeedsThem) {
+    // The test CA is the system store, as a bundle file or in a hashed
+    // folder. Nothing is parsed when the context is made (the whole bundle
+    // cost tens of milliseconds before the first request), yet the CA is
+    // trusted and an unknown issuer still refused.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string ca_file = zelto_test::peers::TestCa::shared()->ca_file();
+    const zelto_test::ScratchFolder folder;
+    {
+        const std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(ca_file.c_str(), "r"),
+                                                             &BIO_free);
+        const std::unique_ptr<X509, decltype(&X509_free)> ca(
+            PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr), &X509_free);
+        ASSERT_TRUE(ca);
+        char name[16];
+        std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(ca.get()));
+        std::filesystem::copy_file(ca_file, folder.path() / name);
+    }
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string dir;
+    };
+    const Case cases[] = {
+        {"bundle file", ca_file, "/nonexistent"},
+        {"hashed folder", "/nonexistent/cert.pem", folder.path().string()},
+    };
+    for (const Case& c : cases) {
+        const zelto_test::ScopedEnv file("SSL_CERT_FILE", c.file);
+        const zelto_test::ScopedEnv dir("SSL_CERT_DIR", c.dir);
+        const zelto_test::ScopedEnv no_extra("ZELTO_EXTRA_CA_FILE", std::nullopt);
+        EXPECT_EXIT(
+            {
+                SSL_CTX* context = network::ssl_client_context();
+                const int held = context == nullptr ? -1
+                                                    : sk_X509_OBJECT_num(X509_STORE_get0_objects(
+                                                          SSL_CTX_get_cert_store(context)));
+                std::exit((held == 0 ? 0 : 1) | good_accepted_self_signed_refused());
+            },
+            testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -538,9 +538,10 @@ const MeasurementPeerOptions& MeasurementPeer::options() const {
     return state_->options;
 }
 
-std::vector<MeasurementRequest> MeasurementPeer::requests() const {
+std::vector<MeasurementRequest> MeasurementPeer::requests(std::size_t first) const {
     std::lock_guard lock(state_->mutex);
-    return state_->recorded;
+    const auto& all = state_->recorded;
+    return std::vector<MeasurementRequest>(all.begin() + std::min(first, all.size()), all.end());
 }
 
 std::size_t MeasurementPeer::connections_accepted() const {

@@ -115,7 +115,9 @@ public:
     std::string ca_pem_path() const;
     const MeasurementPeerOptions& options() const;
 
-    std::vector<MeasurementRequest> requests() const;
+    // The requests recorded so far, from the `first` on (a reader that follows
+    // the record, as the peer's program does, copies only what is new).
+    std::vector<MeasurementRequest> requests(std::size_t first = 0) const;
     std::size_t connections_accepted() const;
     // Connections accepted and not yet closed by the peer.
     std::size_t connections_open() const;

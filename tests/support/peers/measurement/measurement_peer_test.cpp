@@ -186,10 +186,12 @@ TEST_F(MeasurementPeerTest, AcceptsEngineUploadsOnOneKeptConnection) {
             EXPECT_EQ(request.body_length, body.size());
             EXPECT_EQ(request.endpoint, MeasurementRequest::Endpoint::upload);
         }
-        const auto all = peer_->requests();
-        ASSERT_EQ(all.size(), before + 3);
-        EXPECT_EQ(all[before].connection, all[before + 2].connection);
-        EXPECT_EQ(all[before + 2].index_on_connection, 2u);
+        const auto added = peer_->requests(before);
+        ASSERT_EQ(added.size(), 3u);
+        EXPECT_EQ(added[0].connection, added[2].connection);
+        EXPECT_EQ(added[2].index_on_connection, 2u);
+        EXPECT_TRUE(peer_->requests(before + 3).empty());
+        EXPECT_TRUE(peer_->requests(before + 10).empty());
     }
 }
 

@@ -20,6 +20,12 @@
 // process's own: a client that talks to both local peers over HTTPS trusts
 // both CA files (one PEM file may hold both certificates).
 //
+// A download without "size=" gets 10^12 bytes unless --download-size says
+// otherwise: the engine never asks for a size and closes each download's
+// connection after its body, so a short default body (the in-process peer's
+// 100 MB) made it reconnect and start slowly again every few seconds of a
+// phase, a loss of link rate that a real server's large file does not cause.
+//
 // Logs one line per request unless --quiet, and runs until SIGINT or SIGTERM,
 // then removes the file.
 
@@ -60,6 +66,7 @@ constexpr const char* kUsage =
 std::optional<Arguments> parse_arguments(int argc, char** argv) {
     namespace m = zelto_test::peers::measurement;
     Arguments arguments;
+    arguments.options.download_size = 1'000'000'000'000;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool has_value = i + 1 < argc;
@@ -133,16 +140,18 @@ const char* endpoint_name(MeasurementRequest::Endpoint endpoint) {
 }
 
 // The peer records requests as they end; this thread prints the new ones
-// until the peer stops.
+// until the peer stops. It copies only those: a copy of the whole record, made
+// under the lock that every connection takes at the end of each request,
+// grew with every request served and held uploads back once it was long.
 void log_requests(const MeasurementPeer& peer, const std::atomic<bool>& stopping) {
     std::size_t printed = 0;
     while (!stopping) {
         if (!peer.wait_for_requests(printed + 1, std::chrono::milliseconds(200))) {
             continue;
         }
-        const auto all = peer.requests();
-        for (; printed < all.size(); ++printed) {
-            const MeasurementRequest& r = all[printed];
+        const auto added = peer.requests(printed);
+        printed += added.size();
+        for (const MeasurementRequest& r : added) {
             std::cout << endpoint_name(r.endpoint) << ' ' << r.method << ' ' << r.target
                       << (r.tls ? " tls" : "") << (r.over_ipv6 ? " ipv6" : "")
                       << " id=" << (r.connection_id.empty() ? "-" : r.connection_id) << " -> "

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -148,6 +152,44 @@ TEST_F(UploadRequestTest, GivenBackBytesComeAgainAndCountOnce) {
     request.rewind();
     EXPECT_EQ(read_all(request, 333), expected);
     EXPECT_EQ(content.load(), 5000U);
+}
+
+// The client sends from the pieces in place, a socket taking any number of
+// bytes (across the head's end, a key, a data run): the wire is what read()
+// hands out, the payload is counted once, and its data is the shared buffer
+// itself, not a copy of it.
+TEST_F(UploadRequestTest, PiecesInPlaceSendTheSameBytesAsReads) {
+    const std::string big_data(100000, 'd');
+    const auto url = *network::Url::parse("http://127.0.0.1:9/upload");
+    const std::uint64_t size = 2 * kBlockSize + 5;
+    UploadRequest reference(url, prefix, PartPayload(big_data, size), suffix, nullptr);
+    reference.setHeader("Content-Length", std::to_string(reference.body_size()));
+    const std::string expected = read_all(reference, 4096);
+
+    for (const std::size_t taken : {std::size_t{999}, std::size_t{70001}}) {
+        content = 0;
+        UploadRequest request(url, prefix, PartPayload(big_data, size), suffix, &content);
+        request.setHeader("Content-Length", std::to_string(request.body_size()));
+        std::string wire;
+        std::array<std::string_view, 8> pieces;
+        bool data_in_place = false;
+        while (const std::size_t count = request.pieces(pieces, 300000)) {
+            // The socket takes `taken` bytes of what the pieces show.
+            std::size_t left = taken;
+            for (const std::string_view piece : std::span(pieces).first(count)) {
+                data_in_place =
+                    data_in_place || (piece.size() > 1000 && piece.data() >= big_data.data() &&
+                                      piece.data() < big_data.data() + big_data.size());
+                const std::size_t n = std::min(left, piece.size());
+                wire.append(piece.substr(0, n));
+                left -= n;
+            }
+            request.seek(static_cast<std::int64_t>(taken - left));
+        }
+        EXPECT_EQ(wire, expected) << taken;
+        EXPECT_EQ(content.load(), size) << taken;
+        EXPECT_TRUE(data_in_place) << taken;
+    }
 }
 
 }  // namespace
