@@ -12,8 +12,6 @@
 // 1 ms timer on the GUI thread from the press to the result page, while the
 // gauge and the charts move; the CPU time is the whole process's (engine
 // threads included) over the same span.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -30,16 +28,10 @@
 #include "app/window/window_objects.h"
 #include "pages/page_speed_test.h"
 #include "pages/page_speed_test_form.h"
+#include "process_cpu.h"
 #include "shell/front_of_all.h"
 
 namespace {
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // The longest gap between two turns of a 1 ms timer, while it runs.
 class StallMeter {

@@ -2,8 +2,12 @@
 
 #include <QGraphicsColorizeEffect>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
+#include <cmath>
 
 namespace shell {
 
@@ -30,6 +34,9 @@ Loader::Loader(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(QStringLiteral("QGraphicsView { border-style: none; background: transparent;}"));
+    // The scene repaints only the picture's bounds; the glow reaches past them.
+    connect(&rotation_, &QVariantAnimation::valueChanged, this,
+            [this] { viewport()->update(frameRect()); });
 }
 
 // The picture leaves the scene as it is destroyed, before the scene (a child
@@ -43,20 +50,13 @@ void Loader::start(const QColor& color) {
         const QRectF bounds = item_->boundingRect();
         item_->setScale(shell::loaderScale(size(), bounds.size()));
 
-        auto* glow = new QGraphicsDropShadowEffect;
-        glow->setBlurRadius(3);
-        glow->setColor(QColor(255, 255, 255, 255));
-        glow->setOffset(0, 0);
-        setGraphicsEffect(glow);
-
         if (item_->scene() != scene_) {
             scene_->addItem(item_.get());
         }
         item_->setTransformOriginPoint(bounds.width() / 2, bounds.height() / 2);
 
-        auto* tint = new QGraphicsColorizeEffect;
-        tint->setColor(color);
-        item_->setGraphicsEffect(tint);
+        color_ = color;
+        frames_.clear();
 
         rotation_.stop();
         rotation_.setTargetObject(item_.get());
@@ -80,4 +80,91 @@ void Loader::stop(bool hideView) {
         item_->setVisible(false);
     }
     started_ = false;
+    frames_.clear();
+}
+
+QRect Loader::frameRect() const {
+    const QRectF bounds = item_->boundingRect();
+    const QPointF centre =
+        viewportTransform().map(item_->mapToScene(item_->transformOriginPoint()));
+    // The picture's turning corners stay inside this circle; the glow spreads
+    // the blur's reach past it.
+    const double reach =
+        std::hypot(bounds.width(), bounds.height()) / 2 * item_->scale() + 2 * glowBlurRadius + 2;
+    const QRectF square(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    return square.toAlignedRect() & viewport()->rect();
+}
+
+void Loader::checkFrames() {
+    const QRect rect = frameRect();
+    if (viewportTransform() != framesTransform_ || rect != framesRect_ || color_ != framesColor_ ||
+        item_->scale() != framesScale_) {
+        frames_.clear();
+        framesTransform_ = viewportTransform();
+        framesRect_ = rect;
+        framesColor_ = color_;
+        framesScale_ = item_->scale();
+    }
+}
+
+const QPixmap& Loader::frame(int degrees) {
+    checkFrames();
+    auto found = frames_.find(degrees);
+    if (found != frames_.end()) {
+        return *found;
+    }
+    const QRect rect = framesRect_;
+    const double ratio = devicePixelRatioF();
+    const QRectF target(QPointF(0, 0), rect.size());
+    auto blank = [&] {
+        QImage image(rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        return image;
+    };
+
+    // The tinted picture as the view draws it at that angle...
+    QImage tinted = blank();
+    {
+        QGraphicsScene scene;
+        auto* copy = new QGraphicsSvgItem;
+        copy->setSharedRenderer(item_->renderer());
+        copy->setPos(item_->pos());
+        copy->setScale(item_->scale());
+        copy->setTransformOriginPoint(item_->transformOriginPoint());
+        copy->setRotation(degrees);
+        auto* tint = new QGraphicsColorizeEffect;
+        tint->setColor(color_);
+        copy->setGraphicsEffect(tint);
+        scene.addItem(copy);
+        QPainter painter(&tinted);
+        painter.setRenderHints(renderHints());
+        scene.render(&painter, target, viewportTransform().inverted().mapRect(QRectF(rect)),
+                     Qt::IgnoreAspectRatio);
+    }
+    // ...then glowing, as the whole view did.
+    QImage glowing = blank();
+    {
+        QGraphicsScene scene;
+        auto* picture = new QGraphicsPixmapItem(QPixmap::fromImage(tinted));
+        auto* glow = new QGraphicsDropShadowEffect;
+        glow->setBlurRadius(glowBlurRadius);
+        glow->setColor(QColor(255, 255, 255, 255));
+        glow->setOffset(0, 0);
+        picture->setGraphicsEffect(glow);
+        scene.addItem(picture);
+        QPainter painter(&glowing);
+        scene.render(&painter, target, target, Qt::IgnoreAspectRatio);
+    }
+    return *frames_.insert(degrees, QPixmap::fromImage(glowing));
+}
+
+void Loader::paintEvent(QPaintEvent*) {
+    if (!item_->isVisible() || item_->scene() != scene_) {
+        return;
+    }
+    const int degrees = (static_cast<int>(std::lround(item_->rotation())) % 360 + 360) % 360;
+    const QPixmap& picture = frame(degrees);
+    QPainter painter(viewport());
+    painter.drawPixmap(framesRect_.topLeft(), picture);
 }

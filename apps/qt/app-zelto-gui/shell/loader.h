@@ -1,11 +1,15 @@
 // Loader: the picture ":/src/loader.svg" spinning endlessly, tinted with a
 // colour, in a transparent view with a white glow, shown while something
 // loads. Stopping hides either the whole view or only the picture.
+// Blurring the glow is dear, so each degree of the turn is drawn once, glow
+// and tint included, and the view paints the stored frame of the angle.
 #pragma once
 
 #include <QColor>
 #include <QGraphicsSvgItem>
 #include <QGraphicsView>
+#include <QHash>
+#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QSizeF>
 #include <memory>
@@ -27,6 +31,8 @@ class Loader : public QGraphicsView {
 public:
     // One turn of the picture.
     static constexpr int turnDurationMs = 1500;
+    // The white glow round the picture.
+    static constexpr double glowBlurRadius = 3;
 
     explicit Loader(QWidget* parent = nullptr);
     ~Loader() override;
@@ -41,14 +47,34 @@ public:
     void stop(bool hideView = true);
 
     bool isStarted() const { return started_; }
+    // The tint of the current start.
+    QColor color() const { return color_; }
     loaderToRotate* item() const { return item_.get(); }
     const QPropertyAnimation& rotationAnimation() const { return rotation_; }
 
+    // The picture at `degrees` (a whole number of degrees, 0..359) with its
+    // tint and glow, and where it goes in the viewport.
+    const QPixmap& frame(int degrees);
+    QRect frameRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // Drops the stored frames once what they were drawn for has changed.
+    void checkFrames();
+
     std::unique_ptr<loaderToRotate> item_;
     QGraphicsScene* scene_;
     QPropertyAnimation rotation_;
     bool started_ = false;
+    QColor color_;
+    QHash<int, QPixmap> frames_;
+    // What the stored frames were drawn for.
+    QTransform framesTransform_;
+    QRect framesRect_;
+    QColor framesColor_;
+    double framesScale_ = 0;
 };
 
 namespace shell {

@@ -1,5 +1,6 @@
-// The loader: its scale inside the view, and what start and stop leave
-// running, shown and tinted.
+// The loader: its scale inside the view, what start and stop leave running,
+// shown and tinted, and its stored frames against the picture drawn live
+// through graphics effects.
 #include "shell/loader.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,15 @@
 #include <QGraphicsColorizeEffect>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
+#include <QPainter>
+#include <cmath>
 
 #include "shell/style/palette.h"
 
 namespace {
 
 QColor tintOf(const Loader& loader) {
-    const auto* tint = qobject_cast<QGraphicsColorizeEffect*>(loader.item()->graphicsEffect());
-    return tint ? tint->color() : QColor();
+    return loader.color();
 }
 
 TEST(Loader, ThePictureFitsTheViewAtEveryAngle) {
@@ -62,12 +64,6 @@ TEST(Loader, StartSpinsTheTintedPictureEndlessly) {
     EXPECT_DOUBLE_EQ(rotation.startValue().toDouble(), 0);
     EXPECT_DOUBLE_EQ(rotation.endValue().toDouble(), 360);
     EXPECT_EQ(rotation.loopCount(), -1);
-
-    const auto* glow = qobject_cast<QGraphicsDropShadowEffect*>(loader.graphicsEffect());
-    ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(glow->blurRadius(), 3);
-    EXPECT_EQ(glow->color(), QColor(255, 255, 255, 255));
-    EXPECT_EQ(glow->offset(), QPointF(0, 0));
 }
 
 TEST(Loader, StopChoosesWhatHidesAndTheNextStartSetsUpAgain) {
@@ -83,7 +79,6 @@ TEST(Loader, StopChoosesWhatHidesAndTheNextStartSetsUpAgain) {
     EXPECT_FALSE(loader.isStarted());
     EXPECT_EQ(loader.rotationAnimation().state(), QAbstractAnimation::Stopped);
     EXPECT_FALSE(loader.isHidden()) << "the view and its glow stay";
-    EXPECT_NE(loader.graphicsEffect(), nullptr);
     EXPECT_FALSE(loader.item()->isVisible());
 
     loader.start(shell::colorRed);
@@ -95,6 +90,128 @@ TEST(Loader, StopChoosesWhatHidesAndTheNextStartSetsUpAgain) {
     loader.stop();
     EXPECT_TRUE(loader.isHidden());
     EXPECT_EQ(loader.rotationAnimation().state(), QAbstractAnimation::Stopped);
+}
+
+// The picture drawn live: the tint on the turning picture and the white glow
+// on the whole view, both graphics effects redrawn at every paint.
+class LiveLoader : public QGraphicsView {
+public:
+    LiveLoader(QWidget* parent, const QColor& color, double degrees)
+        : QGraphicsView(parent), item_(QStringLiteral(":/src/loader.svg")) {
+        setScene(&scene_);
+        setRenderHint(QPainter::Antialiasing);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setStyleSheet(
+            QStringLiteral("QGraphicsView { border-style: none; background: transparent;}"));
+        auto* glow = new QGraphicsDropShadowEffect;
+        glow->setBlurRadius(3);
+        glow->setColor(Qt::white);
+        glow->setOffset(0, 0);
+        setGraphicsEffect(glow);
+        auto* tint = new QGraphicsColorizeEffect;
+        tint->setColor(color);
+        item_.setGraphicsEffect(tint);
+        setRotation(degrees);
+    }
+    ~LiveLoader() override { scene_.removeItem(&item_); }
+
+    void place(const QRect& geometry) {
+        setGeometry(geometry);
+        const QRectF bounds = item_.boundingRect();
+        item_.setScale(shell::loaderScale(size(), bounds.size()));
+        scene_.addItem(&item_);
+        item_.setTransformOriginPoint(bounds.width() / 2, bounds.height() / 2);
+    }
+    void setRotation(double degrees) { item_.setRotation(degrees); }
+
+private:
+    QGraphicsScene scene_;
+    QGraphicsSvgItem item_;
+};
+
+// On black, where the white glow shows.
+QImage rendered(QWidget& zone) {
+    QPalette black = zone.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    zone.setPalette(black);
+    zone.setAutoFillBackground(true);
+    QImage image(zone.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    zone.render(&painter);
+    return image;
+}
+
+struct Difference {
+    int largest = 0;  // per channel, 0..255
+    int pixels = 0;   // that differ at all
+    int drawn = 0;    // where the live loader covers the zone's background
+};
+
+Difference compare(const QImage& live, const QImage& stored) {
+    Difference d;
+    const QRgb background = live.pixel(0, 0);
+    for (int y = 0; y < live.height(); ++y) {
+        for (int x = 0; x < live.width(); ++x) {
+            const QRgb a = live.pixel(x, y);
+            const QRgb b = stored.pixel(x, y);
+            d.drawn += a != background;
+            const int channel =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            d.largest = std::max(d.largest, channel);
+            d.pixels += channel != 0;
+        }
+    }
+    return d;
+}
+
+// The stored frames show what the effects drew: the same tint and glow at
+// each size the program uses, at whole degrees and between them.
+TEST(Loader, StoredFramesMatchThePictureDrawnLive) {
+    struct Case {
+        QRect geometry;
+        QColor color;
+        double degrees;
+        int largest;  // per channel
+    };
+    const Case cases[] = {
+        {{0, 55, 50, 50}, shell::colorDark, 0, 1},  // the speed page's results zone
+        {{0, 55, 50, 50}, shell::colorDark, 137, 1},
+        {{0, 55, 50, 50}, shell::colorDark, 359, 1},
+        {{10, 10, 80, 80}, shell::colorRed, 45, 1},
+        {{10, 10, 90, 90}, shell::colorDark, 271, 1},    // the history page's
+        {{0, 5, 300, 80}, shell::colorDark, 200, 1},     // wide, as over the whole window
+        {{0, 55, 50, 50}, shell::colorDark, 137.4, 20},  // between two stored degrees
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.geometry.width() << "x" << c.geometry.height() << " at " << c.degrees);
+        QWidget liveZone;
+        liveZone.resize(c.geometry.right() + 10, c.geometry.bottom() + 10);
+        ASSERT_GT(c.geometry.left() + c.geometry.top(), 0) << "the corner shows the background";
+        auto* live = new LiveLoader(&liveZone, c.color, c.degrees);
+        live->place(c.geometry);
+
+        QWidget storedZone;
+        storedZone.resize(liveZone.size());
+        auto* stored = new Loader(&storedZone);
+        stored->setGeometry(c.geometry);
+        stored->start(c.color);
+        stored->item()->setRotation(c.degrees);
+
+        const QImage want = rendered(liveZone);
+        const QImage got = rendered(storedZone);
+        const Difference d = compare(want, got);
+        EXPECT_GT(d.drawn, 100) << "the live picture shows";
+        EXPECT_LE(d.largest, c.largest) << d.pixels << " of " << d.drawn << " pixels differ";
+        if (c.largest <= 1) {
+            EXPECT_LE(d.pixels, d.drawn / 20) << "largest " << d.largest;
+        }
+        std::printf("%dx%d at %.1f: largest %d, %d of %d drawn pixels differ\n", c.geometry.width(),
+                    c.geometry.height(), c.degrees, d.largest, d.pixels, d.drawn);
+    }
 }
 
 }  // namespace
