@@ -267,7 +267,7 @@ TEST_F(OutsideHistory, StoredNamesShowLiterallyInTheOpenedEntriesOfEachHistory) 
     std::uint64_t id = 1;
     // Each name in a result of each test type, as the history pages list them.
     const std::pair<int, int> types[] = {{4, 10}, {5, 20}, {6, 30}, {7, 40}};
-    for (const auto [type, pageCode] : types) {
+    for (const auto& [type, pageCode] : types) {
         for (const char* outside : kOutside) {
             json result = hostileResult(outside, id++);
             result["config"]["type"] = type;
@@ -275,7 +275,7 @@ TEST_F(OutsideHistory, StoredNamesShowLiterallyInTheOpenedEntriesOfEachHistory) 
         }
     }
     openHistory();
-    for (const auto [type, pageCode] : types) {
+    for (const auto& [type, pageCode] : types) {
         SCOPED_TRACE(pageCode);
         ASSERT_TRUE(showFilled(pageCode));
         ASSERT_EQ(list().count(), std::ssize(kOutside));
