@@ -15,7 +15,8 @@
 # should reach the link's rate.
 #
 # Environment: DURATION milliseconds per phase (10000), THREADS (4), RUNS (3),
-# LINK (unset), KEEP=1 keeps the work folder. Builds the Release programs when
+# LINK (unset), KEEP=1 keeps the work folder, PAINT_PROFILE=1 prints where
+# the program's painting went (per widget: time, paint events, area). Builds the Release programs when
 # missing.
 set -euo pipefail
 
@@ -92,10 +93,12 @@ for run in $(seq "$runs"); do
   console_up=$(awk '/^upload /{print $2}' "$work/console-$run.log" | tail -1)
   mkdir -p "$work/gui-$run"
   XDG_DATA_HOME="$work/gui-$run" QT_QPA_PLATFORM=offscreen \
-    "${on_client[@]}" "$bench" --threads "$threads" --duration "$duration" > "$work/gui-$run.log" 2>&1
+    "${on_client[@]}" "$bench" --threads "$threads" --duration "$duration" ${PAINT_PROFILE:+--paint-profile} \
+    > "$work/gui-$run.log" 2>&1
   read -r _ _ gui_down _ gui_up _ stall _ cpu _ _ < <(grep '^gui ' "$work/gui-$run.log")
   # shellcheck disable=SC2059
   printf "$row" "$run" gui "$gui_down" "$console_down" "$(ratio "$gui_down" "$console_down")" \
     "$gui_up" "$console_up" "$(ratio "$gui_up" "$console_up")" "$stall" "$cpu" "$console_cpu" \
     "$(ratio "$cpu" "$console_cpu")"
+  [ -n "${PAINT_PROFILE:-}" ] && sed -n '/^paint /,$p' "$work/gui-$run.log"
 done

@@ -11,7 +11,8 @@
 // host prints them. The stall is the longest time between two turns of a
 // 1 ms timer on the GUI thread from the press to the result page, while the
 // gauge and the charts move; the CPU time is the whole process's (engine
-// threads included) over the same span.
+// threads included) over the same span. With --paint-profile it then prints
+// each widget's share of the painting over that span (paint_profile.h).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "app/window/window_objects.h"
 #include "pages/page_speed_test.h"
 #include "pages/page_speed_test_form.h"
+#include "paint_profile.h"
 #include "process_cpu.h"
 #include "shell/front_of_all.h"
 
@@ -65,8 +67,9 @@ int intArgument(const QStringList& arguments, const QString& name, int fallback)
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    ProfilingApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    const bool paintProfile = arguments.contains("--paint-profile");
     const int threads = intArgument(arguments, "--threads", 4);
     const int durationMs = intArgument(arguments, "--duration", 10000);
 
@@ -109,11 +112,13 @@ int main(int argc, char** argv) {
     const double cpuBefore = processCpuSeconds();
     wall.start();
     stalls.start();
+    application.profile.on = paintProfile;
     QTest::mouseClick(page->form().BUTTON_launch, Qt::LeftButton);
     const bool shown =
         QTest::qWaitFor([&] { return window->currentPageCode() == app::PageCode::Results; },
                         10 * durationMs + 60000);
     stalls.stop();
+    application.profile.on = false;
     const double cpu = processCpuSeconds() - cpuBefore;
     const double wallSeconds = static_cast<double>(wall.elapsed()) / 1000;
     if (!shown) {
@@ -128,6 +133,9 @@ int main(int argc, char** argv) {
                 speed->download()->averageExcludingSlowStart() / 1e6,
                 speed->upload()->averageExcludingSlowStart() / 1e6, stalls.longestMs(), cpu,
                 wallSeconds);
+    if (paintProfile) {
+        application.profile.print(stdout, 30);
+    }
     std::fflush(stdout);
 
     // The figures are out: the window closes whether or not the run has wound
