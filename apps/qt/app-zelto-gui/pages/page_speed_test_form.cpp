@@ -77,12 +77,6 @@ QPushButton* button(QWidget* parent, const char* name, QRect geometry, const QFo
     return widget;
 }
 
-void raiseInOrder(std::initializer_list<QWidget*> bottomToTop) {
-    for (QWidget* widget : bottomToTop) {
-        widget->raise();
-    }
-}
-
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr Qt::Alignment kLeftTop = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kRightBottom = Qt::AlignRight | Qt::AlignBottom;
@@ -156,9 +150,10 @@ void PageSpeedTest::setupUi(QWidget* page) {
                               .mouseTracking = true});
     LOGO_IPv6_Server->setEnabled(true);
     LOGO_IPv6_Server->setMargin(-26);
-    raiseInOrder({GRAPH_ZWRT, GRAPH_ZWRB, GRAPH_latency, GRAPH_curve, FLAG_server, PICTO_serverType,
-                  TXT_serverDescAdd, LOGO_current, TXT_current, BUTTON_launchSponsor,
-                  PICTO_serverLogo, TXT_serverDescName, TXT_serverDescCountry, LOGO_IPv6_Server});
+    shell::raiseInOrder({GRAPH_ZWRT, GRAPH_ZWRB, GRAPH_latency, GRAPH_curve, FLAG_server,
+                         PICTO_serverType, TXT_serverDescAdd, LOGO_current, TXT_current,
+                         BUTTON_launchSponsor, PICTO_serverLogo, TXT_serverDescName,
+                         TXT_serverDescCountry, LOGO_IPv6_Server});
 
     // The strip of the three phase results; ZONE_test clips its lower part.
     ZONE_results = child<QWidget>(ZONE_test, "ZONE_results", {0, 420, 1001, 151}, base);
@@ -193,9 +188,10 @@ void PageSpeedTest::setupUi(QWidget* page) {
     TXT_resultsLatAvg = label(zone, "TXT_resultsLatAvg", secondRect, designFont(15));
     TXT_resultsLatAvgTitle =
         label(zone, "TXT_resultsLatAvgTitle", {50, 46, 110, 20}, designFont(14));
-    raiseInOrder({GRAPH_resultsLat, LOGO_resultsLat, TXT_resultsLatTitle, TXT_resultsLatJitter,
-                  TXT_resultsLatMin, TXT_resultsLatJitterTitle, TXT_resultsLatMinUnit,
-                  TXT_resultsLatAvg, TXT_resultsLatAvgTitle, TXT_resultsLatSoon});
+    shell::raiseInOrder({GRAPH_resultsLat, LOGO_resultsLat, TXT_resultsLatTitle,
+                         TXT_resultsLatJitter, TXT_resultsLatMin, TXT_resultsLatJitterTitle,
+                         TXT_resultsLatMinUnit, TXT_resultsLatAvg, TXT_resultsLatAvgTitle,
+                         TXT_resultsLatSoon});
 
     ZONE_result_Upload =
         child<QWidget>(ZONE_results, "ZONE_result_Upload", {400, 2, 277, 126}, base);
@@ -231,7 +227,8 @@ void PageSpeedTest::setupUi(QWidget* page) {
         label(zone, "TXT_resultsDownSoon", {44, 54, 211, 31}, designFont(16), soonLook);
 
     LOADER_result = child<Loader>(ZONE_results, "LOADER_result", {0, 55, 50, 50}, base, false);
-    raiseInOrder({ZONE_result_Upload, ZONE_result_Latency, LOADER_result, ZONE_result_Download});
+    shell::raiseInOrder(
+        {ZONE_result_Upload, ZONE_result_Latency, LOADER_result, ZONE_result_Download});
 
     // The gauge.
     ZONE_gauge = child<QWidget>(ZONE_test, "ZONE_gauge", {10, 0, 461, 450}, base);
@@ -255,10 +252,10 @@ void PageSpeedTest::setupUi(QWidget* page) {
     LOGO_gaugePhase = label(ZONE_gauge, "LOGO_gaugePhase", {110, 261, 181, 51}, designFont(45),
                             {.format = Qt::RichText, .alignment = kCentre, .noInteraction = true});
     GRAPH_cache = drawing(ZONE_gauge, "GRAPH_cache", {-325, 30, 769, 387}, base);
-    raiseInOrder({GRAPH_cache, GRAPH_gaugeUnit, GRAPH_gauge, GRAPH_gradient, GRAPH_gaugeLine,
-                  GRAPH_waiting, TXT_gaugeProgress, TXT_gaugeResult, TXT_gaugeResultUnit,
-                  TXT_gaugePhase, LOGO_gaugePhase});
-    raiseInOrder({ZONE_gauge, ZONE_results, ZONE_graphs});
+    shell::raiseInOrder({GRAPH_cache, GRAPH_gaugeUnit, GRAPH_gauge, GRAPH_gradient, GRAPH_gaugeLine,
+                         GRAPH_waiting, TXT_gaugeProgress, TXT_gaugeResult, TXT_gaugeResultUnit,
+                         TXT_gaugePhase, LOGO_gaugePhase});
+    shell::raiseInOrder({ZONE_gauge, ZONE_results, ZONE_graphs});
 
     // The start screen.
     ZONE_homePage = child<QWidget>(page, "ZONE_homePage", {0, 0, 1001, 331}, base);
@@ -276,7 +273,7 @@ void PageSpeedTest::setupUi(QWidget* page) {
     LOGO_i =
         label(ZONE_homePage, "LOGO_i", {400, 10, 221, 201}, designFont(140),
               {.text = QStringLiteral("&#xe00c;"), .format = Qt::RichText, .alignment = kCentre});
-    raiseInOrder({LOGO_i, TXT_homePage, TXT_homePageTitle, BUTTON_launch});
+    shell::raiseInOrder({LOGO_i, TXT_homePage, TXT_homePageTitle, BUTTON_launch});
 
     ZONE_serversList = child<QWidget>(page, "ZONE_serversList", {0, 0, 1000, 550}, base);
     BUTTON_serverChoice = button(page, "BUTTON_serverChoice", {781, 416, 221, 31}, designFont(16),
@@ -286,7 +283,7 @@ void PageSpeedTest::setupUi(QWidget* page) {
     BUTTON_serverChoice->setAutoFillBackground(false);
     BUTTON_serverChoice->setShortcut(QKeySequence());
     ZONE_background = child<QWidget>(page, "ZONE_background", {0, 0, 1000, 550}, base, false);
-    raiseInOrder(
+    shell::raiseInOrder(
         {ZONE_homePage, ZONE_background, ZONE_serversList, ZONE_test, BUTTON_serverChoice});
 
     QMetaObject::connectSlotsByName(page);

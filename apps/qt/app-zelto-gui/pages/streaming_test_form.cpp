@@ -120,12 +120,6 @@ void buildZone(QWidget* strip, int index, int x, const Zone& z) {
         label(z.zone, name("TXT_res_").constData(), {50, 15, 71, 26}, 16, Format::Plain, kLeft);
 }
 
-void raiseInOrder(std::initializer_list<QWidget*> bottomToTop) {
-    for (QWidget* widget : bottomToTop) {
-        widget->raise();
-    }
-}
-
 }  // namespace
 }  // namespace stream_page::form_parts
 
@@ -212,16 +206,16 @@ void StreamingTest::setupUi(QWidget* page) {
     LOADER_->setMinimumSize(0, 0);
     LOADER_->setMaximumSize(1000, 1000);
     GRAPH_Line_misery_ = plain<QWidget>(ZONE_disappear, "GRAPH_Line_misery_", {771, 281, 229, 11});
-    raiseInOrder({GRAPH_result_ZWL_, GRAPH_result_ZWRB_, GRAPH_result_ZWRT_, TXT_loader, LOADER_,
-                  GRAPH_Line_misery_});
+    shell::raiseInOrder({GRAPH_result_ZWL_, GRAPH_result_ZWRB_, GRAPH_result_ZWRT_, TXT_loader,
+                         LOADER_, GRAPH_Line_misery_});
 
     GRAPH_waiting = plain<WaitingGauge>(page, "GRAPH_waiting", {207, 136, 188, 188});
 
-    raiseInOrder({ZONE_disappear, ZONE_background, GRAPH_Line_misery, GRAPH_result_ZWRB,
-                  GRAPH_result_ZWRT, GRAPH_result_ZWL, TXT_globalProgress, TXT_streamExplained,
-                  ZONE_results, LOADER_video, GRAPH_gauge, BUTTON_launch, GRAPH_waiting,
-                  GRAPH_globalProgressBar_back, GRAPH_globalProgressBar, ZONE_stream,
-                  GRAPH_progressBar});
+    shell::raiseInOrder({ZONE_disappear, ZONE_background, GRAPH_Line_misery, GRAPH_result_ZWRB,
+                         GRAPH_result_ZWRT, GRAPH_result_ZWL, TXT_globalProgress,
+                         TXT_streamExplained, ZONE_results, LOADER_video, GRAPH_gauge,
+                         BUTTON_launch, GRAPH_waiting, GRAPH_globalProgressBar_back,
+                         GRAPH_globalProgressBar, ZONE_stream, GRAPH_progressBar});
 
     QMetaObject::connectSlotsByName(page);
 }

@@ -100,12 +100,6 @@ void tcpRow(QFrame* zone, QGridLayout* layout, int row, const char* titleName,
     layout->addWidget(value, row, 1, 1, 1);
 }
 
-void raiseInOrder(std::initializer_list<QWidget*> bottomToTop) {
-    for (QWidget* widget : bottomToTop) {
-        widget->raise();
-    }
-}
-
 }  // namespace results_form
 
 void PageResults::setupUi(QWidget* page) {
@@ -154,10 +148,10 @@ void PageResults::setupUi(QWidget* page) {
     TXT_result_score = tabText(bar, "TXT_result_score", 78);
     LOGO_result_score = tabIcon(bar, "LOGO_result_score", 51, "&#xe00e;");
     BUTTON_result_score = tabButton(bar, "BUTTON_result_score", 50);
-    raiseInOrder({BUTTON_result_score, BUTTON_result_compare, LOGO_result_compare,
-                  BUTTON_result_share, LOGO_result_share, BUTTON_result_analyse,
-                  LOGO_result_analyse, TXT_result_analyse, TXT_result_compare, TXT_result_share,
-                  TXT_result_score, LOGO_result_score});
+    shell::raiseInOrder({BUTTON_result_score, BUTTON_result_compare, LOGO_result_compare,
+                         BUTTON_result_share, LOGO_result_share, BUTTON_result_analyse,
+                         LOGO_result_analyse, TXT_result_analyse, TXT_result_compare,
+                         TXT_result_share, TXT_result_score, LOGO_result_score});
 
     ZONE_result_full = child<QWidget>(ZONE_all, "ZONE_result_full", {340, 32, 660, 280});
     QWidget* full = ZONE_result_full;
@@ -172,8 +166,8 @@ void PageResults::setupUi(QWidget* page) {
                                   {.alignment = Qt::AlignCenter}, {.kerning = false});
     TXT_result_full_unit = label(full, "TXT_result_full_unit", {165, 95, 161, 71}, 17,
                                  {.alignment = Qt::AlignCenter}, {.kerning = false});
-    raiseInOrder({LOGO_result_full, TXT_result_full_explain, TXT_result_full_score,
-                  TXT_result_full_title, TXT_result_full_unit});
+    shell::raiseInOrder({LOGO_result_full, TXT_result_full_explain, TXT_result_full_score,
+                         TXT_result_full_title, TXT_result_full_unit});
 
     ZONE_background = child<QWidget>(ZONE_all, "ZONE_background", {0, -1, 1000, 417});
     ZONE_result_encapsuler =
@@ -188,9 +182,10 @@ void PageResults::setupUi(QWidget* page) {
     GRAPH_result_ZWRT_ = graphView(ZONE_misery, "GRAPH_result_ZWRT_", {670, 0, 664, 283});
     GRAPH_gauge = graphView(ZONE_all, "GRAPH_gauge", {-10, 9, 440, 440});
     GRAPH_result_ZWRB = graphView(ZONE_all, "GRAPH_result_ZWRB", {340, 319, 664, 97});
-    raiseInOrder({GRAPH_result_ZWRB, ZONE_misery, ZONE_background, LINE_result_ZWRT,
-                  BUTTON_result_restart, ZONE_result_tabs, ZONE_result_full, ZONE_result_encapsuler,
-                  GRAPH_result_ZWL, GRAPH_waiting, GRAPH_result_ZWRT, GRAPH_gauge});
+    shell::raiseInOrder({GRAPH_result_ZWRB, ZONE_misery, ZONE_background, LINE_result_ZWRT,
+                         BUTTON_result_restart, ZONE_result_tabs, ZONE_result_full,
+                         ZONE_result_encapsuler, GRAPH_result_ZWL, GRAPH_waiting, GRAPH_result_ZWRT,
+                         GRAPH_gauge});
 
     BUTTON_tcpDown = child<QPushButton>(page, "BUTTON_tcpDown", {340, 440, 31, 25}, 14);
     BUTTON_tcpUp = child<QPushButton>(page, "BUTTON_tcpUp", {650, 440, 31, 25}, 14);
@@ -231,11 +226,11 @@ void PageResults::setupUi(QWidget* page) {
     // The glyph spreads beyond the label.
     LOGO_IPv6_Server->setMargin(-26);
     LOGO_IPv6_Server->setTextInteractionFlags(Qt::NoTextInteraction);
-    raiseInOrder({BUTTON_result_launchSponsor, PICTO_result_serverLogo, PICTO_serverType,
-                  TXT_serverDescCountry, TXT_serverDescName, FLAG_server, TXT_serverDescAdd,
-                  LOGO_IPv6_Server});
+    shell::raiseInOrder({BUTTON_result_launchSponsor, PICTO_result_serverLogo, PICTO_serverType,
+                         TXT_serverDescCountry, TXT_serverDescName, FLAG_server, TXT_serverDescAdd,
+                         LOGO_IPv6_Server});
 
-    raiseInOrder(
+    shell::raiseInOrder(
         {ZONE_all, BUTTON_tcpDown, BUTTON_tcpUp, ZONE_result_serverDesc, ZONE_tcpDown, ZONE_tcpUp});
     QMetaObject::connectSlotsByName(page);
 }

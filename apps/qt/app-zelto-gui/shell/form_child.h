@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 
 namespace shell {
 
@@ -26,6 +27,13 @@ Widget* formChild(QWidget* parent, const char* objectName, QRect geometry, const
     auto* widget = formChild<Widget>(parent, objectName, geometry);
     widget->setFont(font);
     return widget;
+}
+
+// Raises the widgets in turn, so the last one ends on top of its siblings.
+inline void raiseInOrder(std::initializer_list<QWidget*> bottomToTop) {
+    for (QWidget* widget : bottomToTop) {
+        widget->raise();
+    }
 }
 
 // Empty tips and accessible texts.

@@ -120,12 +120,6 @@ QLabel* topBarGlyph(QWidget* parent, const char* name, QRect geometry, int pixel
 }
 
 // Stacks `widgets`, siblings, from the bottom up in the order given.
-void raiseInOrder(std::initializer_list<QWidget*> widgets) {
-    for (QWidget* widget : widgets) {
-        widget->raise();
-    }
-}
-
 }  // namespace
 
 struct RootMenuTop::HistoryTab {
@@ -283,10 +277,11 @@ void RootMenuTop::buildForm() {
     f.progressBackground->setStyleSheet(shell::styleBackgroundLime);
 
     const auto& [full, speed, browse, stream] = f.tabs;
-    raiseInOrder({f.historyBack, stream.button, browse.button, full.button, full.logo, speed.button,
-                  speed.logo, full.text, speed.text, f.historyLine, stream.text, browse.logo,
-                  browse.text, stream.logo});
-    raiseInOrder({f.subtitleZone, f.progress, f.historyTabs, f.titleZone, f.progressBackground});
+    shell::raiseInOrder({f.historyBack, stream.button, browse.button, full.button, full.logo,
+                         speed.button, speed.logo, full.text, speed.text, f.historyLine,
+                         stream.text, browse.logo, browse.text, stream.logo});
+    shell::raiseInOrder(
+        {f.subtitleZone, f.progress, f.historyTabs, f.titleZone, f.progressBackground});
 }
 
 void RootMenuTop::setTitle(const QString& text) {
