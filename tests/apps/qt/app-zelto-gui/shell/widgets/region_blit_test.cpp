@@ -45,7 +45,8 @@ TEST(RegionBlit, EachRectangleGetsItsPartOfThePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage source = picture({150, 160}, c.scale);
-        const auto paint = [&](bool byRects) {
+        enum class Way { Clipped, ImageByRects, PixmapByRects };
+        const auto paint = [&](Way way) {
             QImage target(QSize(200, 200) * c.scale, QImage::Format_ARGB32_Premultiplied);
             target.setDevicePixelRatio(c.scale);
             target.fill(QColor(30, 60, 90));
@@ -54,29 +55,22 @@ TEST(RegionBlit, EachRectangleGetsItsPartOfThePicture) {
             if (!c.ownClip.isEmpty()) {
                 painter.setClipRect(c.ownClip);
             }
-            if (byRects) {
-                shell::blitByRects(painter, region, at, source);
-                EXPECT_EQ(painter.hasClipping(), !c.ownClip.isEmpty());
-            } else {
+            if (way == Way::Clipped) {
                 painter.setClipRegion(region, Qt::IntersectClip);
                 painter.drawImage(at, source);
+                return target;
             }
+            if (way == Way::ImageByRects) {
+                shell::blitByRects(painter, region, at, source);
+            } else {
+                shell::blitByRects(painter, region, at, QPixmap::fromImage(source));
+            }
+            EXPECT_EQ(painter.hasClipping(), !c.ownClip.isEmpty());
             return target;
         };
-        EXPECT_EQ(paint(true), paint(false));
-
-        QImage fromPixmap(QSize(200, 200) * c.scale, QImage::Format_ARGB32_Premultiplied);
-        fromPixmap.setDevicePixelRatio(c.scale);
-        fromPixmap.fill(QColor(30, 60, 90));
-        {
-            QPainter painter(&fromPixmap);
-            painter.translate(c.origin);
-            if (!c.ownClip.isEmpty()) {
-                painter.setClipRect(c.ownClip);
-            }
-            shell::blitByRects(painter, region, at, QPixmap::fromImage(source));
-        }
-        EXPECT_EQ(fromPixmap, paint(false));
+        const QImage expected = paint(Way::Clipped);
+        EXPECT_EQ(paint(Way::ImageByRects), expected);
+        EXPECT_EQ(paint(Way::PixmapByRects), expected);
     }
 }
 
