@@ -15,7 +15,7 @@
 # should reach the link's rate.
 #
 # Environment: DURATION milliseconds per phase (10000), THREADS (4), RUNS (3),
-# LINK (unset), KEEP=1 keeps the work folder, PAINT_PROFILE=1 prints where
+# LINK (unset), STALL_METER (on; below), KEEP=1 keeps the work folder, PAINT_PROFILE=1 prints where
 # the program's painting went (per widget: time, paint events, area). Builds the Release programs when
 # missing.
 set -euo pipefail
@@ -78,6 +78,16 @@ config=$(printf '{"type":4,"typeAuto":false,"repeat":0,"repeatAuto":false,"speed
   "$(printf '"download":{"duration":%d,"durationAuto":false,"threads":%d,"threadsAuto":false}' "$duration" "$threads")" \
   "$(printf '"upload":{"duration":%d,"durationAuto":false,"threads":%d,"threadsAuto":false}' "$duration" "$threads")")
 
+# The stall meter (a 1 ms timer on the GUI thread) costs CPU of its own:
+# STALL_METER=off runs the program without it ("gui-nm" rows, no stall
+# figure), both runs it each way in every run.
+case ${STALL_METER:-on} in
+  on) meters=(on) ;;
+  off) meters=(off) ;;
+  both) meters=(on off) ;;
+  *) echo "STALL_METER must be on, off or both" >&2; exit 1 ;;
+esac
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.3f", a/b}'; }
 # bash's time gives the console's user and system CPU seconds.
 TIMEFORMAT='%U %S'
@@ -91,14 +101,18 @@ for run in $(seq "$runs"); do
   console_cpu=$(awk '{printf "%.2f", $1 + $2}' "$work/console-$run.time")
   console_down=$(awk '/^download /{print $2}' "$work/console-$run.log" | tail -1)
   console_up=$(awk '/^upload /{print $2}' "$work/console-$run.log" | tail -1)
-  mkdir -p "$work/gui-$run"
-  XDG_DATA_HOME="$work/gui-$run" QT_QPA_PLATFORM=offscreen \
-    "${on_client[@]}" "$bench" --threads "$threads" --duration "$duration" ${PAINT_PROFILE:+--paint-profile} \
-    > "$work/gui-$run.log" 2>&1
-  read -r _ _ gui_down _ gui_up _ stall _ cpu _ _ < <(grep '^gui ' "$work/gui-$run.log")
-  # shellcheck disable=SC2059
-  printf "$row" "$run" gui "$gui_down" "$console_down" "$(ratio "$gui_down" "$console_down")" \
-    "$gui_up" "$console_up" "$(ratio "$gui_up" "$console_up")" "$stall" "$cpu" "$console_cpu" \
-    "$(ratio "$cpu" "$console_cpu")"
-  [ -n "${PAINT_PROFILE:-}" ] && sed -n '/^paint /,$p' "$work/gui-$run.log"
+  for meter in "${meters[@]}"; do
+    mkdir -p "$work/gui-$run-$meter"
+    XDG_DATA_HOME="$work/gui-$run-$meter" QT_QPA_PLATFORM=offscreen \
+      "${on_client[@]}" "$bench" --threads "$threads" --duration "$duration" \
+      ${PAINT_PROFILE:+--paint-profile} $([ "$meter" = off ] && echo --no-stall-meter) \
+      > "$work/gui-$run-$meter.log" 2>&1
+    read -r _ _ gui_down _ gui_up _ stall _ cpu _ _ < <(grep '^gui ' "$work/gui-$run-$meter.log")
+    # shellcheck disable=SC2059
+    printf "$row" "$run" "gui$([ "$meter" = off ] && echo -nm)" "$gui_down" "$console_down" \
+      "$(ratio "$gui_down" "$console_down")" "$gui_up" "$console_up" \
+      "$(ratio "$gui_up" "$console_up")" "$stall" "$cpu" "$console_cpu" \
+      "$(ratio "$cpu" "$console_cpu")"
+    [ -n "${PAINT_PROFILE:-}" ] && sed -n '/^paint /,$p' "$work/gui-$run-$meter.log"
+  done
 done

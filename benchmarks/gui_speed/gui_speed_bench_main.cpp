@@ -12,7 +12,9 @@
 // 1 ms timer on the GUI thread from the press to the result page, while the
 // gauge and the charts move; the CPU time is the whole process's (engine
 // threads included) over the same span. With --paint-profile it then prints
-// each widget's share of the painting over that span (paint_profile.h).
+// each widget's share of the painting over that span (paint_profile.h). The
+// meter's timer costs CPU of its own (about 35 ms a second):
+// --no-stall-meter leaves it off and prints "-" for the stall.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     ProfilingApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const bool paintProfile = arguments.contains("--paint-profile");
+    const bool stallMeter = !arguments.contains("--no-stall-meter");
     const int threads = intArgument(arguments, "--threads", 4);
     const int durationMs = intArgument(arguments, "--duration", 10000);
 
@@ -111,7 +114,9 @@ int main(int argc, char** argv) {
     QElapsedTimer wall;
     const double cpuBefore = processCpuSeconds();
     wall.start();
-    stalls.start();
+    if (stallMeter) {
+        stalls.start();
+    }
     application.profile.on = paintProfile;
     QTest::mouseClick(page->form().BUTTON_launch, Qt::LeftButton);
     const bool shown =
@@ -129,9 +134,11 @@ int main(int argc, char** argv) {
     if (!speed || !speed->download() || !speed->upload()) {
         return fail("the result has no download or upload");
     }
-    std::printf("gui download %.1f upload %.1f stall_ms %.1f cpu_s %.2f wall_s %.2f\n",
+    const QByteArray stall =
+        stallMeter ? QByteArray::number(stalls.longestMs(), 'f', 1) : QByteArray("-");
+    std::printf("gui download %.1f upload %.1f stall_ms %s cpu_s %.2f wall_s %.2f\n",
                 speed->download()->averageExcludingSlowStart() / 1e6,
-                speed->upload()->averageExcludingSlowStart() / 1e6, stalls.longestMs(), cpu,
+                speed->upload()->averageExcludingSlowStart() / 1e6, stall.constData(), cpu,
                 wallSeconds);
     if (paintProfile) {
         application.profile.print(stdout, 30);
