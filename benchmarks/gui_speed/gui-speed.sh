@@ -63,16 +63,25 @@ fi
 
 start_peer() {
   local name=$1
-  "${on_server[@]}" "$peers_dir/zelto_${name}_peer" --env-file "$work/$name.env" \
+  shift
+  "${on_server[@]}" "$peers_dir/zelto_${name}_peer" --env-file "$work/$name.env" "$@" \
     > "$work/$name.log" 2>&1 &
   pids+=("$!")
   for _ in $(seq 100); do [ -f "$work/$name.env" ] && break; sleep 0.1; done
   # shellcheck disable=SC1090
   source "$work/$name.env"
 }
-start_peer measurement
+# The link carries IPv4 alone: a server list with the peer's IPv6 address
+# would send every other connection of a test to an address the client side
+# cannot reach, and the test would run on half its connections.
+if [ -n "${LINK:-}" ]; then
+  start_peer measurement --no-ipv6
+else
+  start_peer measurement
+fi
 start_peer app_service
-export ZELTO_PROBE_HOST_IPV4=127.0.0.1 ZELTO_PROBE_HOST_IPV6=::1
+export ZELTO_PROBE_HOST_IPV4=127.0.0.1
+[ -z "${LINK:-}" ] && export ZELTO_PROBE_HOST_IPV6=::1
 
 config=$(printf '{"type":4,"typeAuto":false,"repeat":0,"repeatAuto":false,"speed":{%s,%s}}' \
   "$(printf '"download":{"duration":%d,"durationAuto":false,"threads":%d,"threadsAuto":false}' "$duration" "$threads")" \
