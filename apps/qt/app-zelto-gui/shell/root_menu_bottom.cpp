@@ -131,8 +131,9 @@ void RootMenuBottom::buildForm() {
     f.locationButton->hide();
 }
 
+// The technology is not shown.
 void RootMenuBottom::setNetworkInfo(int networkType, const QString& provider,
-                                    const QString& technology) {
+                                    const QString& /*technology*/) {
     const QString glyph = shell::networkGlyph(networkType);
     if (!glyph.isEmpty()) {
         form_->networkButton->setText(glyph);
