@@ -21,7 +21,7 @@ using CipherIv = std::array<std::uint8_t, 16>;
 
 enum class CipherDirection { Decrypt = 0, Encrypt = 1 };
 
-// OpenSSL's descriptors, fetched once (at load) and kept for the process.
+// OpenSSL's descriptors, fetched once (on first use) and kept for the process.
 const EVP_CIPHER* aes_256_cbc();
 const EVP_CIPHER* aes_256_ctr();
 

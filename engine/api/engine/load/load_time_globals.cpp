@@ -8,7 +8,6 @@
 #include "engine/runtime/events/event_definitions.h"
 #include "engine/runtime/events/event_lookup.h"
 #include "engine/runtime/logging/engine_loggers.h"
-#include "engine/runtime/utils/cipher.h"
 #include "engine/tests/browse/browser/warm_up.h"
 
 namespace load {
@@ -52,8 +51,6 @@ struct LoadTimeSequence {
         loggers::browser();
         loggers::net_info_manager();
         network::socket_creators();
-        utils::aes_256_cbc();
-        utils::aes_256_ctr();
         loggers::result_send();
         loggers::database();
         loggers::test_runner();
