@@ -148,8 +148,9 @@ struct Session {
         run_until_called([&](std::function<void()> done) {
             session.prepare(64, 32, [done](const std::string&) { done(); });
         });
-        run_until_called(
-            [&](std::function<void()> done) { session.observe({"http://page.test/"}, done); });
+        run_until_called([&](std::function<void()> done) {
+            session.observe({.url = "http://page.test/", .second_url = {}, .text = {}}, done);
+        });
         settle();
     }
 
