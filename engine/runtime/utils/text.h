@@ -33,6 +33,7 @@ std::string join(std::string_view separator, const First& first, const Rest&... 
     std::ostringstream out;
     out << first;
     ((out << separator << rest), ...);
+    static_cast<void>(separator);  // unused when there is only `first`
     return out.str();
 }
 

@@ -51,8 +51,9 @@ struct Vector {
     std::string ciphertext_hex;
 };
 
-// printf '%s' "<plaintext>" | openssl enc -aes-256-<mode> \
-//   -K 000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f \
+// Made with the command line
+// printf '%s' "<plaintext>" | openssl enc -aes-256-<mode>
+//   -K 000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f
 //   -iv a0a1a2a3a4a5a6a7a8a9aaabacadaeaf | xxd -p
 const std::vector<Vector> kCipherVectors = {
     {"cbc", "", "600d07a3b9b2c4e4082153d6d1707aa6"},

@@ -108,7 +108,7 @@ TEST_F(MediaConfigTest, ADisabledTestGoesToItsDisabledStepWithoutChangingTheTest
         const BaseStep::Result result = browse ? run_step<GetBrowseConfigStep>(kBrowseSuccessor)
                                                : run_step<GetStreamConfigStep>(kStreamSuccessor);
 
-        EXPECT_EQ(result, BaseStep::Result(StepId{browse ? 17 : 23}));
+        EXPECT_EQ(result, BaseStep::Result(static_cast<StepId>(browse ? 17 : 23)));
         EXPECT_EQ(recorder.ids.size(), 1U);  // the start event only
         EXPECT_EQ(config(), before);
     }

@@ -29,8 +29,8 @@ std::string envelope(const std::string& data, const std::string& iv, const std::
     return R"({"data":")" + data + R"(","iv":")" + iv + R"(","keyId":)" + key_id + "}";
 }
 
-// Made once with
-//   printf %s "<plaintext>" | openssl enc -aes-256-cbc -K <test key> \
+// Made once with the command line
+//   printf %s "<plaintext>" | openssl enc -aes-256-cbc -K <test key>
 //       -iv $(printf %s "<iv>" | xxd -p) -base64 -A
 struct Vector {
     const char* plaintext;

@@ -59,7 +59,7 @@ namespace zelto_test::peers {
 
 struct MeasurementPeerOptions {
     bool ipv6 = true;                               // also listen on ::1 when the host has it
-    std::shared_ptr<const TestCa> ca;               // null: TestCa::shared()
+    std::shared_ptr<const TestCa> ca{};             // null: TestCa::shared()
     std::string server = "zelto-measurement-peer";  // "Server" of every reply
     std::string identifier = "loopback-1";          // "zeltoServer-Identifier"; empty: none
     bool echo_connection_id = true;
