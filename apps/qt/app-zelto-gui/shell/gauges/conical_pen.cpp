@@ -2,10 +2,13 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+
+#include "shell/region_blit.h"
 
 namespace shell {
 
@@ -114,8 +117,8 @@ bool ConicalPen::prepare(QSizeF size, qreal scale) {
     return true;
 }
 
-void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, int start, int span,
-                           qreal penWidth) {
+void ConicalPen::strokeArc(QPainter& painter, const QRegion& region, QSizeF size,
+                           const QRectF& rect, int start, int span, qreal penWidth) {
     const bool resized = prepare(size, painter.deviceTransform().m11());
     if (arc_.isNull()) {
         return;
@@ -124,7 +127,7 @@ void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, i
     // is the same picture.
     const Arc arc{rect, start, span, penWidth};
     if (!resized && arc == arcShown_) {
-        painter.drawImage(QPointF(), arc_);
+        blitByRects(painter, region, QPointF(), arc_);
         return;
     }
     // When only the span changed, only the pixels near the end do.
@@ -138,7 +141,7 @@ void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, i
     }
     arcShown_ = arc;
     if (dirty.isEmpty()) {
-        painter.drawImage(QPointF(), arc_);
+        blitByRects(painter, region, QPointF(), arc_);
         return;
     }
     // The coverage, an opaque solid pen's alpha, on a patch of the dirty
@@ -166,7 +169,7 @@ void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, i
             out[x] = a != 0 ? byteMul(colour[x], a) : 0;
         }
     }
-    painter.drawImage(QPointF(), arc_);
+    blitByRects(painter, region, QPointF(), arc_);
 }
 
 }  // namespace shell

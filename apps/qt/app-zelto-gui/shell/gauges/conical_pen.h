@@ -13,6 +13,7 @@
 #include <QSizeF>
 
 class QPainter;
+class QRegion;
 
 namespace shell {
 
@@ -34,9 +35,10 @@ public:
 
     // Strokes the arc `rect`, `start`, `span` (sixteenths of a degree) with a
     // flat-capped, antialiased pen `penWidth` wide, on a `painter` whose
-    // device is not turned: the widget's own.
-    void strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, int start, int span,
-                   qreal penWidth);
+    // device is not turned (the widget's own), within `region` (the paint
+    // event's).
+    void strokeArc(QPainter& painter, const QRegion& region, QSizeF size, const QRectF& rect,
+                   int start, int span, qreal penWidth);
 
 private:
     // Paints the gradient image again when the size or the scale changed;

@@ -1,5 +1,6 @@
 #include "shell/gauges/gradient_gauge.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "app/window/main_window.h"
@@ -69,11 +70,11 @@ void GradientGauge::hideEvent(QHideEvent* event) {
     update();
 }
 
-void GradientGauge::paintEvent(QPaintEvent*) {
+void GradientGauge::paintEvent(QPaintEvent* event) {
     const int w = width();
     const int h = height();
     QPainter painter(this);
-    wheel_.strokeArc(painter, size(), shell::gradientGaugeArcRect(w, h),
+    wheel_.strokeArc(painter, event->region(), size(), shell::gradientGaugeArcRect(w, h),
                      shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn_),
                      shell::gradientGaugePenWidth);
 }

@@ -1,13 +1,36 @@
 #include "shell/gauges/unit_gauge.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <utility>
+
+#include "shell/gauges/conical_pen.h"
+#include "shell/region_blit.h"
 
 namespace {
 
 constexpr int kTickPenWidth = 65;
 constexpr int kTickSpan = 4;  // a quarter of a degree
+// How far a figure's glyphs may reach beyond its advance and height.
+constexpr int kFigureBleed = 4;
+// A tick's shadow lies within half a degree of it.
+constexpr int kShadowReach = 8;
+
+// Where the ticks lit at one value and not at the other lie, with their
+// shadows: nothing else of the picture changes between the two.
+QRect relitBounds(float before, float after, int width, int height) {
+    const QRectF dial = shell::unitGaugeDialRect(width, height);
+    QRectF bounds;
+    for (const int tick : shell::unitGaugeTicks) {
+        if (shell::unitGaugeTickReached(before, tick) != shell::unitGaugeTickReached(after, tick)) {
+            const int angle = shell::unitGaugeTickAngle(tick);
+            bounds |= shell::arcSectorBounds(dial, kTickPenWidth, angle - kShadowReach,
+                                             angle + kTickSpan + kShadowReach);
+        }
+    }
+    return bounds.toAlignedRect();
+}
 
 }  // namespace
 
@@ -20,10 +43,10 @@ UnitGauge::~UnitGauge() {
 }
 
 void UnitGauge::setVal(float value) {
-    const bool relit = shell::unitGaugeStrokes(value) != shell::unitGaugeStrokes(val_);
+    const QRect relit = relitBounds(val_, value, width(), height());
     val_ = value;
-    if (relit) {
-        update();
+    if (!relit.isEmpty()) {
+        update(relit);
     }
 }
 
@@ -43,7 +66,7 @@ void UnitGauge::setFigureOpacity(qreal opacity) {
     update();
 }
 
-void UnitGauge::paintEvent(QPaintEvent*) {
+void UnitGauge::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal scale = painter.deviceTransform().m11();
     std::vector<shell::TickStroke> strokes = shell::unitGaugeStrokes(val_);
@@ -65,7 +88,7 @@ void UnitGauge::paintEvent(QPaintEvent*) {
             tickPainter.drawArc(dial, shell::unitGaugeTickAngle(stroke.position), kTickSpan);
         }
     }
-    painter.drawImage(QPointF(), ticks_);
+    shell::blitByRects(painter, event->region(), QPointF(), ticks_);
 
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -79,6 +102,11 @@ void UnitGauge::paintEvent(QPaintEvent*) {
         const QString text = QString::fromLatin1(figure.text);
         QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
         box.moveCenter(figure.centre);
-        painter.drawText(box, Qt::AlignCenter, text);
+        // The dial's frames repaint small areas, mostly clear of the figures.
+        if (event->region().intersects(
+                box.adjusted(-kFigureBleed, -kFigureBleed, kFigureBleed, kFigureBleed)
+                    .toAlignedRect())) {
+            painter.drawText(box, Qt::AlignCenter, text);
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include "shell/display_helpers.h"
+#include "shell/gauges/conical_pen.h"
 #include "shell/style/palette.h"
 
 namespace shell {
@@ -68,15 +69,22 @@ GrowthingSolidArcItem::GrowthingSolidArcItem(double width, double height)
     : WaitingArcItem(width, height, QBrush(shell::colorLime)) {}
 
 void GrowthingSolidArcItem::setPercent(double percent) {
+    const int spanBefore = arcSpan();
     percent_ = percent;
+    // Only the ring between the old end and the new: a frame of the growth
+    // moves the end by under a degree, and all the page under and over the
+    // ring repaints what is marked.
+    const QRectF changed =
+        shell::arcRedrawBounds(arcRect(), penWidth(), arcStart(), spanBefore, arcSpan());
     // Straight to the views, so that the ring repaints with the dial under it
     // at the same animation frame: the scene passes an item's update on a
-    // turn of the event loop later, a second repaint of all the ring
-    // overlaps. The ring's outline stays the same, so the scene has nothing
-    // to learn.
+    // turn of the event loop later, a second repaint of the ring overlaps.
+    // The ring's outline stays the same, so the scene has nothing to learn.
     if (QGraphicsScene* ringScene = scene()) {
+        const QRectF inScene = mapRectToScene(changed);
         for (QGraphicsView* view : ringScene->views()) {
-            view->viewport()->update(view->mapFromScene(sceneBoundingRect()).boundingRect());
+            view->viewport()->update(
+                view->mapFromScene(inScene).boundingRect().adjusted(-1, -1, 1, 1));
         }
     }
 }
