@@ -33,13 +33,13 @@ void GradientGauge::setVal(float value) {
 }
 
 void GradientGauge::draw(float value) {
-    // Only where the arc changes: the page repaints all that lies under and
-    // over the region, at every frame of the animation.
-    const QRectF arc = shell::gradientGaugeArcRect(width(), height());
-    update(shell::arcRedrawBounds(arc, shell::gradientGaugePenWidth, shell::gradientGaugeStartAngle,
-                                  shell::gradientGaugeSpan(drawn_), shell::gradientGaugeSpan(value))
-               .toAlignedRect());
+    // Only where the picture changed: the page repaints all that lies under
+    // and over the region, at every frame of the animation.
     drawn_ = value;
+    update(wheel_.setArc(size(), devicePixelRatioF(),
+                         shell::gradientGaugeArcRect(width(), height()),
+                         shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn_),
+                         shell::gradientGaugePenWidth));
 }
 
 void GradientGauge::animateTo(double target) {
