@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
-#include <utility>
+#include <algorithm>
 
 #include "shell/gauges/conical_pen.h"
 #include "shell/region_blit.h"
@@ -69,9 +69,11 @@ void UnitGauge::setFigureOpacity(qreal opacity) {
 void UnitGauge::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal scale = painter.deviceTransform().m11();
-    std::vector<shell::TickStroke> strokes = shell::unitGaugeStrokes(val_);
-    if (strokes != ticksStrokes_ || scale != ticksScale_ || ticks_.size() != size() * scale) {
-        ticksStrokes_ = std::move(strokes);
+    // The ticks lit are the first few: their number tells the picture.
+    const auto lit = static_cast<int>(std::ranges::count_if(
+        shell::unitGaugeTicks, [&](int tick) { return shell::unitGaugeTickReached(val_, tick); }));
+    if (lit != ticksLit_ || scale != ticksScale_ || ticks_.size() != size() * scale) {
+        ticksLit_ = lit;
         ticksScale_ = scale;
         ticks_ = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
         ticks_.setDevicePixelRatio(scale);
@@ -82,7 +84,7 @@ void UnitGauge::paintEvent(QPaintEvent* event) {
         QPen pen;
         pen.setWidth(kTickPenWidth);
         pen.setCapStyle(Qt::FlatCap);
-        for (const shell::TickStroke& stroke : ticksStrokes_) {
+        for (const shell::TickStroke& stroke : shell::unitGaugeStrokes(val_)) {
             pen.setColor(stroke.color);
             tickPainter.setPen(pen);
             tickPainter.drawArc(dial, shell::unitGaugeTickAngle(stroke.position), kTickSpan);
@@ -90,23 +92,36 @@ void UnitGauge::paintEvent(QPaintEvent* event) {
     }
     shell::blitByRects(painter, event->region(), QPointF(), ticks_);
 
-    painter.setRenderHint(QPainter::Antialiasing);
-
     QFont font = this->font();
     font.setPixelSize(shell::unitGaugeFigurePixelSize);
-    painter.setFont(font);
-    painter.setOpacity(figureOpacity_);
-    painter.setPen(QColor(93, 93, 93));
-    const QFontMetricsF metrics(font);
-    for (const shell::ScaleFigure& figure : shell::unitGaugeFigures(width(), height())) {
-        const QString text = QString::fromLatin1(figure.text);
-        QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
-        box.moveCenter(figure.centre);
-        // The dial's frames repaint small areas, mostly clear of the figures.
-        if (event->region().intersects(
-                box.adjusted(-kFigureBleed, -kFigureBleed, kFigureBleed, kFigureBleed)
-                    .toAlignedRect())) {
-            painter.drawText(box, Qt::AlignCenter, text);
+    if (size() != figuresSize_ || font != figuresFont_) {
+        figuresSize_ = size();
+        figuresFont_ = font;
+        figures_.clear();
+        const QFontMetricsF metrics(font);
+        for (const shell::ScaleFigure& figure : shell::unitGaugeFigures(width(), height())) {
+            const QString text = QString::fromLatin1(figure.text);
+            QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+            box.moveCenter(figure.centre);
+            figures_.push_back({text, box});
         }
+    }
+    // The dial's frames repaint small areas, mostly clear of the figures.
+    bool ready = false;
+    for (const Figure& figure : figures_) {
+        const QRect reach =
+            figure.box.adjusted(-kFigureBleed, -kFigureBleed, kFigureBleed, kFigureBleed)
+                .toAlignedRect();
+        if (!event->region().intersects(reach)) {
+            continue;
+        }
+        if (!ready) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setFont(font);
+            painter.setOpacity(figureOpacity_);
+            painter.setPen(QColor(93, 93, 93));
+            ready = true;
+        }
+        painter.drawText(figure.box, Qt::AlignCenter, figure.text);
     }
 }
