@@ -49,7 +49,7 @@ public:
 
     // The side of the tiles `setArc` reports, in device pixels: a few
     // rectangles along the arc's edges rather than one over the ring.
-    static constexpr int changeTile = 16;
+    static constexpr int changeTile = 32;
 
 private:
     // Paints the gradient image again when the size or the scale changed;
