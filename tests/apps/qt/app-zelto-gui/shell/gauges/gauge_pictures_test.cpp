@@ -1,7 +1,8 @@
-// The dial and its tick scale paint from images they keep: the pictures must
-// stay those painting afresh gives, at any value, size and device scale, on
-// the page or on nothing. The scale repaints only when another tick lights;
-// the waiting ring, which bypasses its scene, at each new fraction.
+// The dial, its tick scale and the growing ring paint from images they keep:
+// the pictures must stay those painting afresh gives, at any value, size and
+// device scale, on the page or on nothing. The scale repaints only when
+// another tick lights; the waiting ring, which bypasses its scene, at each new
+// fraction.
 #include <gtest/gtest.h>
 
 #include <QConicalGradient>
