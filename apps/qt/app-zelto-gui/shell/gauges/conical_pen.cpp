@@ -2,10 +2,14 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
+
+#include "shell/region_blit.h"
 
 namespace shell {
 
@@ -114,32 +118,24 @@ bool ConicalPen::prepare(QSizeF size, qreal scale) {
     return true;
 }
 
-void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, int start, int span,
+QRegion ConicalPen::setArc(QSizeF size, qreal scale, const QRectF& rect, int start, int span,
                            qreal penWidth) {
-    const bool resized = prepare(size, painter.deviceTransform().m11());
-    if (arc_.isNull()) {
-        return;
-    }
-    // The widget repaints with whatever overlaps it changing: the same arc
-    // is the same picture.
+    const bool resized = prepare(size, scale);
     const Arc arc{rect, start, span, penWidth};
-    if (!resized && arc == arcShown_) {
-        painter.drawImage(QPointF(), arc_);
-        return;
+    if (arc_.isNull() || (!resized && arc == arcShown_)) {
+        return {};
     }
     // When only the span changed, only the pixels near the end do.
     QRect dirty = arc_.rect();
     if (!resized && arc.rect == arcShown_.rect && arc.start == arcShown_.start &&
         arc.penWidth == arcShown_.penWidth) {
         const QRectF between = arcRedrawBounds(rect, penWidth, start, arcShown_.span, span);
-        const qreal scale = scale_;
         dirty = QRectF(between.topLeft() * scale, between.bottomRight() * scale).toAlignedRect() &
                 arc_.rect();
     }
     arcShown_ = arc;
     if (dirty.isEmpty()) {
-        painter.drawImage(QPointF(), arc_);
-        return;
+        return {};
     }
     // The coverage, an opaque solid pen's alpha, on a patch of the dirty
     // pixels: moved by whole pixels, each pixel gets the coverage it gets on
@@ -149,24 +145,56 @@ void ConicalPen::strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, i
     {
         QPainter coverage(&patch);
         coverage.translate(-dirty.x(), -dirty.y());
-        coverage.scale(scale_, scale_);
+        coverage.scale(scale, scale);
         coverage.setRenderHint(QPainter::Antialiasing);
         QPen pen(Qt::black, penWidth);
         pen.setCapStyle(Qt::FlatCap);
         coverage.setPen(pen);
         coverage.drawArc(rect, start, span);
     }
+    // Where the end moved, most of the patch keeps its pixels, but the curve
+    // from the last quarter of the circle on flattens anew and its edge
+    // pixels shift a step here and there: the tiles that changed, not the
+    // patch, are what the widget repaints.
+    const int tilesAcross = (patch.width() + changeTile - 1) / changeTile;
+    std::vector<bool> changedTiles(
+        static_cast<size_t>(tilesAcross * ((patch.height() + changeTile - 1) / changeTile)));
     for (int y = 0; y < patch.height(); ++y) {
         const auto* alpha = reinterpret_cast<const QRgb*>(patch.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(arc_.scanLine(dirty.y() + y)) + dirty.x();
         const auto* colour =
             reinterpret_cast<const QRgb*>(colours_.constScanLine(dirty.y() + y)) + dirty.x();
+        const size_t row = static_cast<size_t>(y / changeTile * tilesAcross);
         for (int x = 0; x < patch.width(); ++x) {
             const uint a = qAlpha(alpha[x]);
-            out[x] = a != 0 ? byteMul(colour[x], a) : 0;
+            const QRgb pixel = a != 0 ? byteMul(colour[x], a) : 0;
+            if (resized || out[x] != pixel) {
+                changedTiles[row + static_cast<size_t>(x / changeTile)] = true;
+                out[x] = pixel;
+            }
         }
     }
-    painter.drawImage(QPointF(), arc_);
+    QRegion changed;
+    for (size_t tile = 0; tile < changedTiles.size(); ++tile) {
+        if (changedTiles[tile]) {
+            const QRect pixels =
+                QRect(dirty.x() + static_cast<int>(tile % tilesAcross) * changeTile,
+                      dirty.y() + static_cast<int>(tile / tilesAcross) * changeTile, changeTile,
+                      changeTile) &
+                dirty;
+            changed += QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale)
+                           .toAlignedRect();
+        }
+    }
+    return changed;
+}
+
+void ConicalPen::strokeArc(QPainter& painter, const QRegion& region, QSizeF size,
+                           const QRectF& rect, int start, int span, qreal penWidth) {
+    setArc(size, painter.deviceTransform().m11(), rect, start, span, penWidth);
+    if (!arc_.isNull()) {
+        blitByRects(painter, region, QPointF(), arc_);
+    }
 }
 
 }  // namespace shell

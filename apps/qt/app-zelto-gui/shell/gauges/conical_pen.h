@@ -10,6 +10,7 @@
 #include <QConicalGradient>
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 
 class QPainter;
@@ -32,11 +33,23 @@ public:
     // The gradient itself, as `strokeArc` paints it.
     QConicalGradient gradient(QSizeF size) const;
 
+    // Brings the stored picture to the arc `rect`, `start`, `span`
+    // (sixteenths of a degree) stroked with a flat-capped, antialiased pen
+    // `penWidth` wide, at `size` and device `scale`; returns where its pixels
+    // changed (logical coordinates, in tiles).
+    QRegion setArc(QSizeF size, qreal scale, const QRectF& rect, int start, int span,
+                   qreal penWidth);
+
     // Strokes the arc `rect`, `start`, `span` (sixteenths of a degree) with a
     // flat-capped, antialiased pen `penWidth` wide, on a `painter` whose
-    // device is not turned: the widget's own.
-    void strokeArc(QPainter& painter, QSizeF size, const QRectF& rect, int start, int span,
-                   qreal penWidth);
+    // device is not turned (the widget's own), within `region` (the paint
+    // event's).
+    void strokeArc(QPainter& painter, const QRegion& region, QSizeF size, const QRectF& rect,
+                   int start, int span, qreal penWidth);
+
+    // The side of the tiles `setArc` reports, in device pixels: a few
+    // rectangles along the arc's edges rather than one over the ring.
+    static constexpr int changeTile = 32;
 
 private:
     // Paints the gradient image again when the size or the scale changed;

@@ -47,28 +47,31 @@ int unitGaugeTickAngle(double position) {
     return -static_cast<int>(position * 4800 / 100) - 1920;
 }
 
+bool unitGaugeTickReached(float val, int position) {
+    return static_cast<double>(val) * 100 >= position;
+}
+
 std::vector<TickStroke> unitGaugeStrokes(float val) {
     const QColor reached(220, 222, 228, 127);
     const QColor reachedShadow(93, 93, 93, 127);
     const QColor unreached(89, 86, 86, 127);
     const QColor unreachedShadow(0, 0, 0, 75);
-    const double level = static_cast<double>(val) * 100;
 
     std::vector<TickStroke> strokes;
     for (int tick : unitGaugeTicks) {
-        if (level >= tick)
+        if (unitGaugeTickReached(val, tick))
             strokes.push_back({reached, static_cast<double>(tick)});
     }
     for (int tick : unitGaugeTicks) {
-        if (level >= tick)
+        if (unitGaugeTickReached(val, tick))
             strokes.push_back({reachedShadow, shadowPosition(tick)});
     }
     for (int tick : unitGaugeTicks) {
-        if (level < tick)
+        if (!unitGaugeTickReached(val, tick))
             strokes.push_back({unreached, static_cast<double>(tick)});
     }
     for (int tick : unitGaugeTicks) {
-        if (level < tick)
+        if (!unitGaugeTickReached(val, tick))
             strokes.push_back({unreachedShadow, shadowPosition(tick)});
     }
     return strokes;

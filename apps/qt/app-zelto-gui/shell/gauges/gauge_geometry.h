@@ -34,9 +34,11 @@ struct TickStroke {
     double position = 0;
     bool operator==(const TickStroke&) const = default;
 };
+// Whether the tick at `position` percent is lit at `val`: `val` times 100 is
+// at or above it.
+bool unitGaugeTickReached(float val, int position);
 // The strokes in painting order: reached ticks, their shadows, unreached
-// ticks, their shadows. A tick is reached when `val` times 100 is at or
-// above its position.
+// ticks, their shadows.
 std::vector<TickStroke> unitGaugeStrokes(float val);
 
 // The figures of the dial's scale and where their centres stand in the tick

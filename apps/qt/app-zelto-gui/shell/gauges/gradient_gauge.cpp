@@ -1,5 +1,6 @@
 #include "shell/gauges/gradient_gauge.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "app/window/main_window.h"
@@ -32,13 +33,13 @@ void GradientGauge::setVal(float value) {
 }
 
 void GradientGauge::draw(float value) {
-    // Only where the arc changes: the page repaints all that lies under and
-    // over the region, at every frame of the animation.
-    const QRectF arc = shell::gradientGaugeArcRect(width(), height());
-    update(shell::arcRedrawBounds(arc, shell::gradientGaugePenWidth, shell::gradientGaugeStartAngle,
-                                  shell::gradientGaugeSpan(drawn_), shell::gradientGaugeSpan(value))
-               .toAlignedRect());
+    // Only where the picture changed: the page repaints all that lies under
+    // and over the region, at every frame of the animation.
     drawn_ = value;
+    update(wheel_.setArc(size(), devicePixelRatioF(),
+                         shell::gradientGaugeArcRect(width(), height()),
+                         shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn_),
+                         shell::gradientGaugePenWidth));
 }
 
 void GradientGauge::animateTo(double target) {
@@ -69,11 +70,11 @@ void GradientGauge::hideEvent(QHideEvent* event) {
     update();
 }
 
-void GradientGauge::paintEvent(QPaintEvent*) {
+void GradientGauge::paintEvent(QPaintEvent* event) {
     const int w = width();
     const int h = height();
     QPainter painter(this);
-    wheel_.strokeArc(painter, size(), shell::gradientGaugeArcRect(w, h),
+    wheel_.strokeArc(painter, event->region(), size(), shell::gradientGaugeArcRect(w, h),
                      shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn_),
                      shell::gradientGaugePenWidth);
 }

@@ -1,13 +1,36 @@
 #include "shell/gauges/unit_gauge.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
-#include <utility>
+#include <algorithm>
+
+#include "shell/gauges/conical_pen.h"
+#include "shell/region_blit.h"
 
 namespace {
 
 constexpr int kTickPenWidth = 65;
 constexpr int kTickSpan = 4;  // a quarter of a degree
+// How far a figure's glyphs may reach beyond its advance and height.
+constexpr int kFigureBleed = 4;
+// A tick's shadow lies within half a degree of it.
+constexpr int kShadowReach = 8;
+
+// Where the ticks lit at one value and not at the other lie, with their
+// shadows: nothing else of the picture changes between the two.
+QRect relitBounds(float before, float after, int width, int height) {
+    const QRectF dial = shell::unitGaugeDialRect(width, height);
+    QRectF bounds;
+    for (const int tick : shell::unitGaugeTicks) {
+        if (shell::unitGaugeTickReached(before, tick) != shell::unitGaugeTickReached(after, tick)) {
+            const int angle = shell::unitGaugeTickAngle(tick);
+            bounds |= shell::arcSectorBounds(dial, kTickPenWidth, angle - kShadowReach,
+                                             angle + kTickSpan + kShadowReach);
+        }
+    }
+    return bounds.toAlignedRect();
+}
 
 }  // namespace
 
@@ -20,10 +43,10 @@ UnitGauge::~UnitGauge() {
 }
 
 void UnitGauge::setVal(float value) {
-    const bool relit = shell::unitGaugeStrokes(value) != shell::unitGaugeStrokes(val_);
+    const QRect relit = relitBounds(val_, value, width(), height());
     val_ = value;
-    if (relit) {
-        update();
+    if (!relit.isEmpty()) {
+        update(relit);
     }
 }
 
@@ -43,12 +66,14 @@ void UnitGauge::setFigureOpacity(qreal opacity) {
     update();
 }
 
-void UnitGauge::paintEvent(QPaintEvent*) {
+void UnitGauge::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal scale = painter.deviceTransform().m11();
-    std::vector<shell::TickStroke> strokes = shell::unitGaugeStrokes(val_);
-    if (strokes != ticksStrokes_ || scale != ticksScale_ || ticks_.size() != size() * scale) {
-        ticksStrokes_ = std::move(strokes);
+    // The ticks lit are the first few: their number tells the picture.
+    const auto lit = static_cast<int>(std::ranges::count_if(
+        shell::unitGaugeTicks, [&](int tick) { return shell::unitGaugeTickReached(val_, tick); }));
+    if (lit != ticksLit_ || scale != ticksScale_ || ticks_.size() != size() * scale) {
+        ticksLit_ = lit;
         ticksScale_ = scale;
         ticks_ = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
         ticks_.setDevicePixelRatio(scale);
@@ -59,26 +84,44 @@ void UnitGauge::paintEvent(QPaintEvent*) {
         QPen pen;
         pen.setWidth(kTickPenWidth);
         pen.setCapStyle(Qt::FlatCap);
-        for (const shell::TickStroke& stroke : ticksStrokes_) {
+        for (const shell::TickStroke& stroke : shell::unitGaugeStrokes(val_)) {
             pen.setColor(stroke.color);
             tickPainter.setPen(pen);
             tickPainter.drawArc(dial, shell::unitGaugeTickAngle(stroke.position), kTickSpan);
         }
     }
-    painter.drawImage(QPointF(), ticks_);
-
-    painter.setRenderHint(QPainter::Antialiasing);
+    shell::blitByRects(painter, event->region(), QPointF(), ticks_);
 
     QFont font = this->font();
     font.setPixelSize(shell::unitGaugeFigurePixelSize);
-    painter.setFont(font);
-    painter.setOpacity(figureOpacity_);
-    painter.setPen(QColor(93, 93, 93));
-    const QFontMetricsF metrics(font);
-    for (const shell::ScaleFigure& figure : shell::unitGaugeFigures(width(), height())) {
-        const QString text = QString::fromLatin1(figure.text);
-        QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
-        box.moveCenter(figure.centre);
-        painter.drawText(box, Qt::AlignCenter, text);
+    if (size() != figuresSize_ || font != figuresFont_) {
+        figuresSize_ = size();
+        figuresFont_ = font;
+        figures_.clear();
+        const QFontMetricsF metrics(font);
+        for (const shell::ScaleFigure& figure : shell::unitGaugeFigures(width(), height())) {
+            const QString text = QString::fromLatin1(figure.text);
+            QRectF box(QPointF(), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+            box.moveCenter(figure.centre);
+            figures_.push_back({text, box});
+        }
+    }
+    // The dial's frames repaint small areas, mostly clear of the figures.
+    bool ready = false;
+    for (const Figure& figure : figures_) {
+        const QRect reach =
+            figure.box.adjusted(-kFigureBleed, -kFigureBleed, kFigureBleed, kFigureBleed)
+                .toAlignedRect();
+        if (!event->region().intersects(reach)) {
+            continue;
+        }
+        if (!ready) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setFont(font);
+            painter.setOpacity(figureOpacity_);
+            painter.setPen(QColor(93, 93, 93));
+            ready = true;
+        }
+        painter.drawText(figure.box, Qt::AlignCenter, figure.text);
     }
 }

@@ -3,6 +3,7 @@
 // top of the dial), and the scale's figures around it.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -39,9 +40,17 @@ private:
     QPropertyAnimation animation_;
     float val_ = 0;
     qreal figureOpacity_ = 1.0;
-    // The ticks as last painted, and for which strokes, size and scale: the
+    // The ticks as last painted, and for how many lit and which scale: the
     // widget repaints at every frame of the dial beneath it.
     QImage ticks_;
-    std::vector<shell::TickStroke> ticksStrokes_;
+    int ticksLit_ = -1;
     qreal ticksScale_ = 0;
+    // The figures and their boxes, for which size and font.
+    struct Figure {
+        QString text;
+        QRectF box;
+    };
+    std::vector<Figure> figures_;
+    QSize figuresSize_;
+    QFont figuresFont_;
 };

@@ -3,10 +3,14 @@
 #include <QConicalGradient>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
+#include <cmath>
 
 #include "shell/display_helpers.h"
+#include "shell/gauges/conical_pen.h"
 #include "shell/style/palette.h"
 
 namespace shell {
@@ -41,6 +45,11 @@ QBrush cometBrush(double width, double height) {
     return QBrush(comet);
 }
 
+bool wholePixels(const QTransform& transform) {
+    return transform.dx() == std::round(transform.dx()) &&
+           transform.dy() == std::round(transform.dy());
+}
+
 }  // namespace
 
 WaitingArcItem::WaitingArcItem(double width, double height, const QBrush& penBrush)
@@ -65,18 +74,57 @@ SolidArcItem::SolidArcItem(double width, double height)
     : WaitingArcItem(width, height, QBrush(shell::colorLime)) {}
 
 GrowthingSolidArcItem::GrowthingSolidArcItem(double width, double height)
-    : WaitingArcItem(width, height, QBrush(shell::colorLime)) {}
+    : WaitingArcItem(width, height, QBrush(shell::colorLime)),
+      picture_({{0, shell::colorLime}, {1, shell::colorLime}}) {}
 
 void GrowthingSolidArcItem::setPercent(double percent) {
     percent_ = percent;
+    QGraphicsScene* ringScene = scene();
+    if (ringScene == nullptr || ringScene->views().isEmpty()) {
+        return;
+    }
+    // Only where the ring's pixels changed: a frame of the growth moves the
+    // end by under a degree, and all the page under and over the ring
+    // repaints what is marked.
+    QGraphicsView* first = ringScene->views().first();
+    const QRegion changed = picture_.setArc(rect().size(), first->viewport()->devicePixelRatioF(),
+                                            arcRect(), arcStart(), arcSpan(), penWidth());
     // Straight to the views, so that the ring repaints with the dial under it
     // at the same animation frame: the scene passes an item's update on a
-    // turn of the event loop later, a second repaint of all the ring
-    // overlaps. The ring's outline stays the same, so the scene has nothing
-    // to learn.
-    if (QGraphicsScene* ringScene = scene()) {
-        for (QGraphicsView* view : ringScene->views()) {
-            view->viewport()->update(view->mapFromScene(sceneBoundingRect()).boundingRect());
+    // turn of the event loop later, a second repaint of the ring overlaps.
+    // The ring's outline stays the same, so the scene has nothing to learn.
+    for (QGraphicsView* view : ringScene->views()) {
+        const QTransform toViewport = sceneTransform() * view->viewportTransform();
+        if (toViewport.type() <= QTransform::TxTranslate && wholePixels(toViewport)) {
+            view->viewport()->update(changed.translated(static_cast<int>(toViewport.dx()),
+                                                        static_cast<int>(toViewport.dy())));
+        } else {
+            view->viewport()->update(toViewport.mapRect(QRectF(changed.boundingRect()))
+                                         .toAlignedRect()
+                                         .adjusted(-1, -1, 1, 1));
         }
     }
+}
+
+void GrowthingSolidArcItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                                  QWidget* widget) {
+    // The stored picture blits straight where it falls on whole device
+    // pixels; turned or shifted by a fraction the arc is stroked afresh.
+    const QTransform device = painter->deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() ||
+        !wholePixels(device)) {
+        WaitingArcItem::paint(painter, option, widget);
+        return;
+    }
+    // Blitted one rectangle of the repaint at a time (the system clip, on
+    // the device, where the scale is 1).
+    QRegion region(rect().toAlignedRect());
+    const QPaintEngine* engine = painter->paintEngine();
+    if (device.type() <= QTransform::TxTranslate && engine != nullptr &&
+        !engine->systemClip().isEmpty()) {
+        region &= engine->systemClip().translated(-static_cast<int>(device.dx()),
+                                                  -static_cast<int>(device.dy()));
+    }
+    picture_.strokeArc(*painter, region, rect().size(), arcRect(), arcStart(), arcSpan(),
+                       penWidth());
 }

@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QRectF>
 
+#include "shell/gauges/conical_pen.h"
+
 namespace shell {
 
 int waitingArcPenWidth(double width);
@@ -77,6 +79,11 @@ public:
     int arcStart() const override { return 90 * 16; }
     int arcSpan() const override { return shell::growingArcSpan(percent_); }
 
+    // From a picture kept of the ring, redrawn where it grew.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
 private:
     double percent_ = 0;
+    // A one-colour wheel: the solid pen's pixels.
+    shell::ConicalPen picture_;
 };

@@ -1,7 +1,8 @@
-// The dial and its tick scale paint from images they keep: the pictures must
-// stay those painting afresh gives, at any value, size and device scale, on
-// the page or on nothing. The scale repaints only when another tick lights;
-// the waiting ring, which bypasses its scene, at each new fraction.
+// The dial, its tick scale and the growing ring paint from images they keep:
+// the pictures must stay those painting afresh gives, at any value, size and
+// device scale, on the page or on nothing. The scale repaints only when
+// another tick lights; the waiting ring, which bypasses its scene, at each new
+// fraction.
 #include <gtest/gtest.h>
 
 #include <QConicalGradient>
@@ -16,6 +17,7 @@
 #include "shell/gauges/gauge_geometry.h"
 #include "shell/gauges/gradient_gauge.h"
 #include "shell/gauges/unit_gauge.h"
+#include "shell/gauges/waiting_arcs.h"
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/style/palette.h"
 
@@ -103,7 +105,8 @@ TEST(GaugePictures, TheDialShowsItsColourWheelAtEveryValueSizeAndScale) {
     for (const Case& c : cases) {
         gauge.resize(c.size);
         for (const QColor& background : backgrounds) {
-            for (const float drawn : {0.04f, 0.3f, 0.31f, 0.5f, 0.77f, 0.8f, 1.0f, 0.62f, 0.6f, 0.1f, 0.0f}) {
+            for (const float drawn :
+                 {0.04f, 0.3f, 0.31f, 0.5f, 0.77f, 0.8f, 1.0f, 0.62f, 0.6f, 0.1f, 0.0f}) {
                 SCOPED_TRACE(describe(c.size, c.scale, background, drawn));
                 gauge.setVal(drawn);
                 const QImage painted = picture(c.size, c.scale, background, [&](QPainter& painter) {
@@ -173,6 +176,36 @@ TEST(GaugePictures, TheTickScaleFollowsTheValueBothWaysAndTheFiguresOpacity) {
                 paintScaleDirectly(painter, c.size, c.value, gauge.font(), c.opacity);
             });
             expectAlike(painted, direct, background, 2);
+        }
+    }
+}
+
+TEST(GaugePictures, TheGrowingRingIsTheLimePensArcBothWays) {
+    // Kept as a picture and redrawn where it grew: the pixels of the arc
+    // stroked afresh, after growth and shrinking.
+    WaitingGauge gauge;
+    gauge.resize(188, 188);
+    gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+    QWidget* viewport = gauge.viewport();
+    for (const double percent : {0.5, 3.0, 26.0, 26.4, 60.0, 99.0, 100.0, 40.0, 12.0, 0.0}) {
+        gauge.setPercent(percent);
+        const GrowthingSolidArcItem& ring = *gauge.growingArc();
+        const QTransform toViewport = ring.sceneTransform() * gauge.viewportTransform();
+        for (const QColor& background : backgrounds) {
+            SCOPED_TRACE(describe(viewport->size(), 1, background, static_cast<float>(percent)));
+            const QImage painted = picture(viewport->size(), 1, background, [&](QPainter& painter) {
+                viewport->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            });
+            const QImage direct = picture(viewport->size(), 1, background, [&](QPainter& painter) {
+                painter.setTransform(toViewport);
+                painter.setRenderHint(QPainter::Antialiasing);
+                QPen pen(shell::colorLime, ring.penWidth());
+                pen.setCapStyle(Qt::FlatCap);
+                painter.setPen(pen);
+                painter.drawArc(ring.arcRect(), ring.arcStart(), ring.arcSpan());
+            });
+            expectAlike(painted, direct, background, 0);
         }
     }
 }
