@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
+#include <QPaintEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
 #include <QTransform>
 #include <algorithm>
+
+#include "shell/region_blit.h"
 
 namespace shell {
 
@@ -71,5 +75,63 @@ void SVG::load(const QString& name, const QStringList& finds, const QStringList&
     scene_->clear();
     scene_->addItem(item);
     item_ = item;
+    picture_ = QImage();
     show();
+}
+
+std::optional<SVG::Drawn> SVG::drawnNow() const {
+    if (item_ == nullptr || scene() != scene_ || scene_->items().size() != 1 ||
+        item_->graphicsEffect() != nullptr || item_->isSelected() ||
+        item_->effectiveOpacity() != 1.0 || item_->renderer()->animated() ||
+        backgroundBrush().style() != Qt::NoBrush || foregroundBrush().style() != Qt::NoBrush ||
+        scene_->backgroundBrush().style() != Qt::NoBrush ||
+        scene_->foregroundBrush().style() != Qt::NoBrush) {
+        return std::nullopt;
+    }
+    return Drawn{viewport()->size(),
+                 viewport()->devicePixelRatioF(),
+                 item_->deviceTransform(viewportTransform()),
+                 item_->boundingRect(),
+                 item_->renderer(),
+                 renderHints(),
+                 item_->isVisible()};
+}
+
+const QImage& SVG::picture(const Drawn& now) {
+    if (!picture_.isNull() && now == pictureDrawn_) {
+        return picture_;
+    }
+    if (now.renderer != watchedRenderer_) {
+        disconnect(rendererReloads_);
+        rendererReloads_ = connect(now.renderer, &QSvgRenderer::repaintNeeded, this,
+                                   [this] { picture_ = QImage(); });
+        watchedRenderer_ = now.renderer;
+    }
+    QImage image(now.size * now.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(now.ratio);
+    image.fill(Qt::transparent);
+    if (now.visible) {
+        // As the view paints the item: its whole transform from the picture's
+        // own coordinates to the viewport.
+        QPainter painter(&image);
+        painter.setRenderHints(now.hints);
+        painter.setWorldTransform(now.transform);
+        const QStyleOptionGraphicsItem option;
+        item_->paint(&painter, &option, viewport());
+    }
+    picture_ = std::move(image);
+    pictureDrawn_ = now;
+    return picture_;
+}
+
+void SVG::paintEvent(QPaintEvent* event) {
+    const std::optional<Drawn> now = drawnNow();
+    if (!now) {
+        picture_ = QImage();
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    const QImage& shown = picture(*now);
+    QPainter painter(viewport());
+    shell::blitByRects(painter, event->region(), QPointF(0, 0), shown);
 }

@@ -9,10 +9,12 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 class QGraphicsScene;
 class QGraphicsSvgItem;
+class QSvgRenderer;
 
 class SVG : public QGraphicsView {
     Q_OBJECT
@@ -32,9 +34,35 @@ public:
     // The picture now shown, none before the first `load`.
     QGraphicsSvgItem* item() const { return item_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // What the stored picture shows: the picture is rendered again when any
+    // of it differs.
+    struct Drawn {
+        QSize size;
+        double ratio = 0;
+        QTransform transform;  // the picture's, scene and view together
+        QRectF bounds;
+        const QSvgRenderer* renderer = nullptr;
+        QPainter::RenderHints hints;
+        bool visible = false;
+        bool operator==(const Drawn&) const = default;
+    };
+    // What a paint now would show, or none when the scene holds more than the
+    // one plain picture (other items, effects, an animated picture, a
+    // background): the view then paints as any view does.
+    std::optional<Drawn> drawnNow() const;
+    const QImage& picture(const Drawn& now);
+
     QGraphicsScene* scene_;
     QGraphicsSvgItem* item_ = nullptr;
+    QImage picture_;
+    Drawn pictureDrawn_;
+    // Reloading the renderer changes the picture behind the same pointer.
+    QMetaObject::Connection rendererReloads_;
+    const QSvgRenderer* watchedRenderer_ = nullptr;
 };
 
 namespace shell {
