@@ -60,12 +60,21 @@ private:
     QGraphicsSvgItem* item_ = nullptr;
     QImage picture_;
     Drawn pictureDrawn_;
+    // Where the stored picture is not wholly transparent: drawing its clear
+    // parts (the middle of a ring, the space round a line) changes no pixel
+    // but costs as much as the rest.
+    QRegion pictureArea_;
     // Reloading the renderer changes the picture behind the same pointer.
     QMetaObject::Connection rendererReloads_;
     const QSvgRenderer* watchedRenderer_ = nullptr;
 };
 
 namespace shell {
+
+// The part of `image` (in its logical coordinates) outside which every pixel
+// is transparent, as bands of `tile` device pixels' height holding runs of
+// tiles with a pixel that is not.
+QRegion visibleArea(const QImage& image, int tile);
 
 // `text` with each finds[i] replaced by replacements[i], pair by pair.
 QString replacePairs(QString text, const QStringList& finds, const QStringList& replacements);

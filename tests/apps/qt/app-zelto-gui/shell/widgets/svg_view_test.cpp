@@ -9,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSvgRenderer>
@@ -70,6 +71,43 @@ TEST(SvgView, PicturesFitOrStretch) {
         const auto [x, y] = shell::svgScale(c.view, c.picture, c.keep);
         EXPECT_DOUBLE_EQ(x, c.x);
         EXPECT_DOUBLE_EQ(y, c.y);
+    }
+}
+
+// Every pixel that shows lies inside the area, and a clear tile well inside
+// a ring stays out of it, at device scales 1 and 2.
+TEST(SvgView, TheVisibleAreaHoldsEveryPixelThatShows) {
+    struct Case {
+        double ratio;
+        QSize size;  // logical
+    };
+    const Case cases[] = {{1, {100, 70}}, {2, {50, 35}}, {1.5, {67, 47}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        QImage image(c.size * c.ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(QColor(0, 0, 255, 40), 3));
+            painter.drawEllipse(QRectF(QPointF(2, 2), QSizeF(c.size) - QSizeF(4, 4)));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::red);
+            painter.drawRect(QRectF(c.size.width() - 1.5, 0, 1, 1));  // a lone corner pixel
+        }
+        const QRegion area = shell::visibleArea(image, 8);
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QPoint logical(static_cast<int>(x / c.ratio), static_cast<int>(y / c.ratio));
+                outside += qAlpha(image.pixel(x, y)) != 0 && !area.contains(logical);
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        const QPoint middle(c.size.width() / 2, c.size.height() / 2);
+        EXPECT_FALSE(area.contains(middle)) << "the clear middle";
+        EXPECT_TRUE(shell::visibleArea(QImage(), 8).isEmpty());
     }
 }
 
