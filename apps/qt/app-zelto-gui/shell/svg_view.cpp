@@ -81,7 +81,12 @@ SVG::SVG(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(thi
     setStyleSheet(QStringLiteral("QGraphicsView { border-style: none; background: transparent;}"));
 }
 
-SVG::~SVG() = default;
+// The scene and the renderer go with the view's children, after the stored
+// picture: they must not reach it.
+SVG::~SVG() {
+    disconnect(rendererReloads_);
+    disconnect(rendererGoes_);
+}
 
 void SVG::load(const QString& name, const QStringList& finds, const QStringList& replacements,
                bool keepProportions) {
@@ -140,11 +145,16 @@ const QImage& SVG::picture(const Drawn& now) {
     if (!picture_.isNull() && now == pictureDrawn_) {
         return picture_;
     }
-    if (now.renderer != watchedRenderer_) {
+    if (now.renderer != watchedRenderer_.data()) {
+        // A renderer that goes may leave its address to the next one.
         disconnect(rendererReloads_);
-        rendererReloads_ = connect(now.renderer, &QSvgRenderer::repaintNeeded, this,
-                                   [this] { picture_ = QImage(); });
-        watchedRenderer_ = now.renderer;
+        disconnect(rendererGoes_);
+        auto* renderer = const_cast<QSvgRenderer*>(now.renderer);
+        rendererReloads_ =
+            connect(renderer, &QSvgRenderer::repaintNeeded, this, [this] { picture_ = QImage(); });
+        rendererGoes_ =
+            connect(renderer, &QObject::destroyed, this, [this] { picture_ = QImage(); });
+        watchedRenderer_ = renderer;
     }
     QImage image(now.size * now.ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(now.ratio);

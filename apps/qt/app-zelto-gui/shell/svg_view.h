@@ -3,12 +3,24 @@
 // text replacement in its source before rendering: callers pair a fill or
 // stroke attribute carrying a marker colour with the same attribute carrying
 // the colour they want.
+// Rendering the picture from its vectors is dear and the views repaint many
+// times a second under the widgets that change over them, so the view keeps
+// the picture it rendered and draws it again until anything it was rendered
+// for changes.
 #pragma once
 
 #include <QGraphicsView>
+#include <QImage>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPointer>
+#include <QRectF>
+#include <QRegion>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <optional>
 #include <utility>
 
@@ -66,7 +78,8 @@ private:
     QRegion pictureArea_;
     // Reloading the renderer changes the picture behind the same pointer.
     QMetaObject::Connection rendererReloads_;
-    const QSvgRenderer* watchedRenderer_ = nullptr;
+    QMetaObject::Connection rendererGoes_;
+    QPointer<QSvgRenderer> watchedRenderer_;
 };
 
 namespace shell {
