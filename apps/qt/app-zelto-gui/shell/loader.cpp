@@ -4,10 +4,13 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
+
+#include "shell/region_blit.h"
 
 namespace shell {
 
@@ -159,12 +162,12 @@ const QPixmap& Loader::frame(int degrees) {
     return *frames_.insert(degrees, QPixmap::fromImage(glowing));
 }
 
-void Loader::paintEvent(QPaintEvent*) {
+void Loader::paintEvent(QPaintEvent* event) {
     if (!item_->isVisible() || item_->scene() != scene_) {
         return;
     }
     const int degrees = (static_cast<int>(std::lround(item_->rotation())) % 360 + 360) % 360;
     const QPixmap& picture = frame(degrees);
     QPainter painter(viewport());
-    painter.drawPixmap(framesRect_.topLeft(), picture);
+    shell::blitByRects(painter, event->region(), framesRect_.topLeft(), picture);
 }

@@ -3,11 +3,54 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
+#include <QPaintEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
 #include <QTransform>
 #include <algorithm>
+#include <vector>
+
+#include "shell/region_blit.h"
 
 namespace shell {
+
+QRegion visibleArea(const QImage& image, int tile) {
+    const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double ratio = image.devicePixelRatio();
+    const int columns = (pixels.width() + tile - 1) / tile;
+    QRegion area;
+    std::vector<bool> shows(static_cast<std::size_t>(columns));
+    for (int top = 0; top < pixels.height(); top += tile) {
+        const int bottom = std::min(top + tile, pixels.height());
+        std::fill(shows.begin(), shows.end(), false);
+        for (int y = top; y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (qAlpha(row[x]) != 0) {
+                    shows[static_cast<std::size_t>(x / tile)] = true;
+                }
+            }
+        }
+        for (int first = 0; first < columns;) {
+            if (!shows[static_cast<std::size_t>(first)]) {
+                ++first;
+                continue;
+            }
+            int end = first;
+            while (end < columns && shows[static_cast<std::size_t>(end)]) {
+                ++end;
+            }
+            const QRectF device(first * tile, top,
+                                std::min(end * tile, pixels.width()) - first * tile, bottom - top);
+            const QRectF logical(device.topLeft() / ratio, device.size() / ratio);
+            area += logical.toAlignedRect();
+            first = end;
+        }
+    }
+    return area;
+}
 
 QString replacePairs(QString text, const QStringList& finds, const QStringList& replacements) {
     const qsizetype pairs = std::min(finds.size(), replacements.size());
@@ -38,7 +81,12 @@ SVG::SVG(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(thi
     setStyleSheet(QStringLiteral("QGraphicsView { border-style: none; background: transparent;}"));
 }
 
-SVG::~SVG() = default;
+// The scene and the renderer go with the view's children, after the stored
+// picture: they must not reach it.
+SVG::~SVG() {
+    disconnect(rendererReloads_);
+    disconnect(rendererGoes_);
+}
 
 void SVG::load(const QString& name, const QStringList& finds, const QStringList& replacements,
                bool keepProportions) {
@@ -71,5 +119,71 @@ void SVG::load(const QString& name, const QStringList& finds, const QStringList&
     scene_->clear();
     scene_->addItem(item);
     item_ = item;
+    picture_ = QImage();
     show();
+}
+
+std::optional<SVG::Drawn> SVG::drawnNow() const {
+    if (item_ == nullptr || scene() != scene_ || scene_->items().size() != 1 ||
+        item_->graphicsEffect() != nullptr || item_->isSelected() ||
+        item_->effectiveOpacity() != 1.0 || item_->renderer()->animated() ||
+        backgroundBrush().style() != Qt::NoBrush || foregroundBrush().style() != Qt::NoBrush ||
+        scene_->backgroundBrush().style() != Qt::NoBrush ||
+        scene_->foregroundBrush().style() != Qt::NoBrush) {
+        return std::nullopt;
+    }
+    return Drawn{viewport()->size(),
+                 viewport()->devicePixelRatioF(),
+                 item_->deviceTransform(viewportTransform()),
+                 item_->boundingRect(),
+                 item_->renderer(),
+                 renderHints(),
+                 item_->isVisible()};
+}
+
+const QImage& SVG::picture(const Drawn& now) {
+    if (!picture_.isNull() && now == pictureDrawn_) {
+        return picture_;
+    }
+    if (now.renderer != watchedRenderer_.data()) {
+        // A renderer that goes may leave its address to the next one.
+        disconnect(rendererReloads_);
+        disconnect(rendererGoes_);
+        auto* renderer = const_cast<QSvgRenderer*>(now.renderer);
+        rendererReloads_ =
+            connect(renderer, &QSvgRenderer::repaintNeeded, this, [this] { picture_ = QImage(); });
+        rendererGoes_ =
+            connect(renderer, &QObject::destroyed, this, [this] { picture_ = QImage(); });
+        watchedRenderer_ = renderer;
+    }
+    QImage image(now.size * now.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(now.ratio);
+    image.fill(Qt::transparent);
+    if (now.visible) {
+        // As the view paints the item: its whole transform from the picture's
+        // own coordinates to the viewport.
+        QPainter painter(&image);
+        painter.setRenderHints(now.hints);
+        painter.setWorldTransform(now.transform);
+        const QStyleOptionGraphicsItem option;
+        item_->paint(&painter, &option, viewport());
+    }
+    // Tiles of 32 pixels: a few rectangles to clip to, most of the clear
+    // middle of a ring left out.
+    pictureArea_ = shell::visibleArea(image, 32);
+    picture_ = std::move(image);
+    pictureDrawn_ = now;
+    return picture_;
+}
+
+void SVG::paintEvent(QPaintEvent* event) {
+    const std::optional<Drawn> now = drawnNow();
+    if (!now) {
+        picture_ = QImage();
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    const QImage& shown = picture(*now);
+    QPainter painter(viewport());
+    shell::blitByRects(painter, event->region() & pictureArea_, QPointF(0, 0), shown);
 }

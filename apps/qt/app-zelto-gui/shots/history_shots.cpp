@@ -22,6 +22,7 @@
 #include "history/history_map.h"
 #include "history/page_history.h"
 #include "history/page_history_form.h"
+#include "shell/front_of_all.h"
 #include "shell/root_menu_top.h"
 #include "shots/shot.h"
 
