@@ -17,6 +17,7 @@
 // --no-stall-meter leaves it off and prints "-" for the stall.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +61,25 @@ private:
     QElapsedTimer clock_;
     qint64 longestNs_ = 0;
 };
+
+// Runs the event loop, as the program's own does, until `done` holds or
+// `timeoutMs` passes; true when it holds. QTest::qWaitFor would sleep 10 ms
+// between its turns, which the stall meter would count and which would
+// bunch the frames.
+template <typename Predicate>
+bool runUntil(Predicate done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start(50);
+    loop.exec();
+    return done();
+}
 
 int intArgument(const QStringList& arguments, const QString& name, int fallback) {
     const qsizetype at = arguments.indexOf(name);
@@ -119,9 +139,8 @@ int main(int argc, char** argv) {
     }
     application.profile.on = paintProfile;
     QTest::mouseClick(page->form().BUTTON_launch, Qt::LeftButton);
-    const bool shown =
-        QTest::qWaitFor([&] { return window->currentPageCode() == app::PageCode::Results; },
-                        10 * durationMs + 60000);
+    const bool shown = runUntil([&] { return window->currentPageCode() == app::PageCode::Results; },
+                                10 * durationMs + 60000);
     stalls.stop();
     application.profile.on = false;
     const double cpu = processCpuSeconds() - cpuBefore;
