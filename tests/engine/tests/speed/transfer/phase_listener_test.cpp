@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/event_loop/event_loop_delegate.h"
+#include "support/forwarding_delegate.h"
 #include "support/test_loop.h"
 
 namespace {
@@ -14,25 +14,16 @@ namespace {
 using test_manager::common::Headers;
 
 // The test loop, counting what is posted to it.
-class CountingLoop final : public zelto::EventLoopDelegate {
+class CountingLoop final : public zelto_test::ForwardingDelegate {
 public:
-    explicit CountingLoop(zelto::EventLoopDelegate& inner) : inner_(inner) {}
+    using ForwardingDelegate::ForwardingDelegate;
 
-    std::unique_ptr<zelto::TaskHandle> createSocketWatcher(zelto::SocketWatcher* watcher) override {
-        return inner_.createSocketWatcher(watcher);
-    }
-    std::unique_ptr<zelto::TaskHandle> createTimer(zelto::Timer* timer) override {
-        return inner_.createTimer(timer);
-    }
     std::unique_ptr<zelto::TaskHandle> postTask(zelto::QueuedTask* task) override {
         ++posted;
         return inner_.postTask(task);
     }
 
     int posted = 0;
-
-private:
-    zelto::EventLoopDelegate& inner_;
 };
 
 struct Traits {
