@@ -1,10 +1,10 @@
 // zelto_plain_client: the least a client can do for an upload or download
 // phase, as the yardstick the engine's phases are held against on the same
-// server. N keep-alive connections, one blocking thread each: an upload sends
-// POSTs of BODY bytes from one static filled buffer in writes as large as the
-// socket takes and reads each answer; a download repeats a GET and reads
-// each body into one buffer. No event loop, no parsing beyond the status and
-// Content-Length.
+// server. N keep-alive connections, one blocking thread each: an upload
+// sends POSTs of BODY bytes from one static filled buffer, head and body in
+// gathering writes as large as the socket takes, and reads each answer; a
+// download repeats a GET and reads each body into one buffer. No event loop,
+// no parsing beyond the status and Content-Length.
 //
 //   zelto_plain_client --upload URL | --download URL [--connections N]
 //                      [--duration-ms MS] [--skip-ms MS] [--body-bytes B]
@@ -22,11 +22,12 @@
 // failed or an answer was not 200.
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -155,24 +156,39 @@ int connect_to(const Options& options) {
         }
     }
     ::freeaddrinfo(found);
-    if (fd >= 0) {
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    }
+    // No socket option beyond the defaults: the engine sets none either.
     return fd;
 }
 
-bool send_all(int fd, const char* data, std::size_t size, std::atomic<std::uint64_t>* counter) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+// Sends `head` then `body` (which may be empty) in writes as large as the
+// socket takes, one gathering write for both, as the engine does; body
+// bytes are added to `counter`.
+bool send_request(int fd, std::string_view head, std::string_view body,
+                  std::atomic<std::uint64_t>& counter) {
+    std::size_t head_left = head.size();
+    std::size_t body_left = body.size();
+    while (head_left + body_left > 0) {
+        iovec vectors[2];
+        int count = 0;
+        if (head_left > 0) {
+            vectors[count++] = {const_cast<char*>(head.end() - head_left), head_left};
+        }
+        if (body_left > 0) {
+            vectors[count++] = {const_cast<char*>(body.end() - body_left), body_left};
+        }
+        msghdr message{};
+        message.msg_iov = vectors;
+        message.msg_iovlen = static_cast<std::size_t>(count);
+        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
         if (n <= 0) {
             return false;
         }
-        if (counter != nullptr) {
-            counter->fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        auto sent = static_cast<std::size_t>(n);
+        const std::size_t from_head = std::min(sent, head_left);
+        head_left -= from_head;
+        sent -= from_head;
+        body_left -= sent;
+        counter.fetch_add(sent, std::memory_order_relaxed);
     }
     return true;
 }
@@ -239,10 +255,8 @@ void run_connection(const Options& options, const std::string& body, unsigned in
     std::vector<char> buffer(kReadBuffer);
     std::size_t held = 0;
     while (!stop.load(std::memory_order_relaxed)) {
-        if (!send_all(fd, head.data(), head.size(), nullptr)) {
-            break;
-        }
-        if (options.upload && !send_all(fd, body.data(), body.size(), &connection.bytes)) {
+        if (!send_request(fd, head, options.upload ? std::string_view(body) : std::string_view(),
+                          connection.bytes)) {
             break;
         }
         std::uint64_t length = 0;

@@ -19,7 +19,7 @@
 # Environment: DURATION seconds per phase (10; an upload phase adds its 1.5 s
 # slow start, which the rates leave out, and so does the do-nothing client),
 # THREADS ("1 4 8"), ROUNDS (1), DIRECTIONS ("upload download"), WORKERS nginx
-# worker processes (4), DOWNLOAD_MB the served file (256, sparse), CPUS a
+# worker processes (8), DOWNLOAD_MB the served file (256, sparse), CPUS a
 # taskset list for nginx and the clients, NGINX (/usr/sbin/nginx), KEEP=1
 # keeps the work folder. Builds the Release programs when missing.
 set -euo pipefail
@@ -58,7 +58,7 @@ user_line=
 cat > "$work/nginx.conf" << EOF
 daemon off;
 $user_line
-worker_processes ${WORKERS:-4};
+worker_processes ${WORKERS:-8};
 pid $work/nginx.pid;
 error_log $work/logs/error.log warn;
 events { worker_connections 1024; }
@@ -74,7 +74,8 @@ http {
   keepalive_requests 100000000;
   keepalive_timeout 60s;
   server {
-    listen 127.0.0.1:$port;
+    # One listening socket per worker: the connections spread over them.
+    listen 127.0.0.1:$port reuseport;
     root $work/www;
     location = /download { }
     location = /upload {
@@ -187,7 +188,7 @@ PY
   done
 done
 
-echo "stock nginx ($("$nginx" -v 2>&1 | sed 's/.*version: //'), ${WORKERS:-4} workers) on" \
+echo "stock nginx ($("$nginx" -v 2>&1 | sed 's/.*version: //'), ${WORKERS:-8} workers) on" \
   "loopback, ${duration} s per phase, cores ${CPUS:-any}, load: $(uptime | sed 's/.*average: //')"
 echo "rates exclude the upload's 1.5 s slow start; CPU of the client process per 10^9 bytes;" \
   "goals: rate at least 0.9x, CPU at most 1.2x the do-nothing client's"
