@@ -10,7 +10,8 @@
 # most 1.2x the do-nothing client's), and for uploads what nginx's access
 # log says it read: the POSTs it answered 200, their body bytes, and the head
 # (request length - content length) range, which would fall short if a body
-# were not read whole.
+# were not read whole; each pair with the load after it, and per build and
+# connection count the medians of both ratios over the rounds.
 #
 #   benchmarks/speed/speed-nginx.sh [BUILD_DIR...]     (default build-speed)
 #
@@ -124,7 +125,6 @@ PY
 # The do-nothing client's request sizes, taken from the engine's first upload.
 head_bytes=
 body_bytes=
-declare -A rows
 for round in $(seq "$rounds"); do
   for direction in $directions; do
     for threads in $threads_list; do
@@ -156,50 +156,64 @@ for round in $(seq "$rounds"); do
         plain_posts="- - - - - -"
         [ "$direction" = upload ] && plain_posts=$(read_posts)
 
-        rows[$direction]+=$(python3 - "${builds[$index]}" "$threads" "$round" \
-          "$(field "$line" mbps)" "$(field "$plain" mbps)" "$(field "$line" cpu_s)" \
-          "$(field "$line" bytes)" "$(field "$plain" cpu_s)" "$(field "$plain" bytes)" \
-          "$posts" "$plain_posts" << 'PY'
-import sys
-build, threads, round_, em, pm, ec, eb, pc, pb, posts, plain_posts = sys.argv[1:12]
-def num(text):
-    try:
-        return float(text)
-    except ValueError:
-        return float("nan")
-em, pm, ec, eb, pc, pb = map(num, (em, pm, ec, eb, pc, pb))
-e_gb = ec / (eb / 1e9) if eb else float("nan")
-p_gb = pc / (pb / 1e9) if pb else float("nan")
-rate = em / pm if pm else float("nan")
-cpu = e_gb / p_gb if p_gb else float("nan")
-met = lambda ok: "yes" if ok else "NO"
-def nginx(fields):
-    count, total, low, high = fields.split()[:4]
-    if count == "-":
-        return ""
-    return f"{count:>6} {float(total) / 1e9:7.2f} {low:>4}-{high:<4}"
-print(f"{build:>14} {threads:>5} {round_:>5} {em:11.2f} {pm:11.2f} {rate:6.2f} "
-      f"{met(rate >= 0.9):>3} {e_gb:11.3f} {p_gb:10.3f} {cpu:6.2f} {met(cpu <= 1.2):>3}  "
-      f"{nginx(posts)}  {nginx(plain_posts)}")
-PY
-)$'\n'
+        # One raw row per pair: the table is printed at the end.
+        echo "$direction ${builds[$index]} $threads $round $(field "$line" mbps)" \
+          "$(field "$line" cpu_s) $(field "$line" bytes) $(field "$plain" mbps)" \
+          "$(field "$plain" cpu_s) $(field "$plain" bytes) $(cut -d ' ' -f 1 /proc/loadavg)" \
+          "$posts $plain_posts" >> "$work/rows"
       done
     done
   done
 done
 
 echo "stock nginx ($("$nginx" -v 2>&1 | sed 's/.*version: //'), ${WORKERS:-8} workers) on" \
-  "loopback, ${duration} s per phase, cores ${CPUS:-any}, load: $(uptime | sed 's/.*average: //')"
+  "loopback, ${duration} s per phase, cores ${CPUS:-any}, load at the end: $(uptime | sed 's/.*average: //')"
 echo "rates exclude the upload's 1.5 s slow start; CPU of the client process per 10^9 bytes;" \
-  "goals: rate at least 0.9x, CPU at most 1.2x the do-nothing client's"
-for direction in $directions; do
-  echo
-  echo "$direction"
-  printf '%14s %5s %5s %11s %11s %6s %3s %11s %10s %6s %3s' build conns round "engine Mb/s" \
-    "plain Mb/s" ratio met "engine s/GB" "plain s/GB" ratio met
-  if [ "$direction" = upload ]; then
-    printf '  %6s %7s %9s  %6s %7s %9s' "e 200s" "e GB" "e head" "p 200s" "p GB" "p head"
-  fi
-  echo
-  printf '%s' "${rows[$direction]}"
-done
+  "goals: rate at least 0.9x, CPU at most 1.2x the do-nothing client's; load: 1-minute average" \
+  "after the pair"
+python3 - "$work/rows" "$directions" << 'PY'
+import statistics, sys
+rows = [line.split() for line in open(sys.argv[1])]
+def num(text):
+    try:
+        return float(text)
+    except ValueError:
+        return float("nan")
+def per_gb(cpu, count):
+    return cpu / (count / 1e9) if count > 0 else float("nan")
+def ratio(a, b):
+    return a / b if b else float("nan")
+met = lambda ok: "yes" if ok else "NO"
+def nginx(fields):
+    count, total, low, high = fields[:4]
+    return "" if count == "-" else f"{count:>6} {float(total) / 1e9:7.2f} {low:>4}-{high:<4}"
+for direction in sys.argv[2].split():
+    print(f"\n{direction}")
+    head = (f"{'build':>14} {'conns':>5} {'round':>5} {'engine Mb/s':>11} {'plain Mb/s':>11} "
+            f"{'ratio':>6} {'met':>3} {'engine s/GB':>11} {'plain s/GB':>10} {'ratio':>6} "
+            f"{'met':>3} {'load':>5}")
+    if direction == "upload":
+        head += f"  {'e 200s':>6} {'e GB':>7} {'e head':>9}  {'p 200s':>6} {'p GB':>7} {'p head':>9}"
+    print(head)
+    groups = {}
+    for row in rows:
+        if row[0] != direction:
+            continue
+        build, threads, round_ = row[1:4]
+        em, ec, eb, pm, pc, pb, load = map(num, row[4:11])
+        rate = ratio(em, pm)
+        cpu = ratio(per_gb(ec, eb), per_gb(pc, pb))
+        groups.setdefault((build, int(threads)), []).append((rate, cpu))
+        line = (f"{build:>14} {threads:>5} {round_:>5} {em:11.2f} {pm:11.2f} {rate:6.2f} "
+                f"{met(rate >= 0.9):>3} {per_gb(ec, eb):11.3f} {per_gb(pc, pb):10.3f} {cpu:6.2f} "
+                f"{met(cpu <= 1.2):>3} {load:5.1f}")
+        if direction == "upload":
+            line += f"  {nginx(row[11:17])}  {nginx(row[17:23])}"
+        print(line)
+    print("median over the rounds:")
+    for (build, threads), pairs in sorted(groups.items(), key=lambda item: (item[0][1], item[0][0])):
+        rate = statistics.median(pair[0] for pair in pairs)
+        cpu = statistics.median(pair[1] for pair in pairs)
+        print(f"{build:>14} {threads:>5} {len(pairs):>5} rounds: rate ratio {rate:5.2f} "
+              f"{met(rate >= 0.9):>3}, CPU ratio {cpu:5.2f} {met(cpu <= 1.2):>3}")
+PY
