@@ -2,27 +2,64 @@
 # Sourced by the speed scripts: the reference client (curl) and the helpers
 # both scripts share. Needs bash, curl, python3 and GNU time (/usr/bin/time).
 
-# Sets BENCH and PEER to the driver and the peer of BUILD_DIR; configures and
-# builds them (Release) when the driver is missing or REBUILD is set.
+# Sets BENCH, PEER and PLAIN to the driver, the peer and the do-nothing client
+# of BUILD_DIR; configures and builds them (Release) when one is missing or
+# REBUILD is set.
 #   ensure_built BUILD_DIR
 ensure_built() {
   local build_dir=$1 source_dir
   source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-  if [ ! -x "$build_dir/benchmarks/speed/zelto_speed_bench" ] || [ -n "${REBUILD:-}" ]; then
+  if [ ! -x "$build_dir/benchmarks/speed/zelto_speed_bench" ] ||
+    [ ! -x "$build_dir/benchmarks/speed/zelto_plain_client" ] || [ -n "${REBUILD:-}" ]; then
     if [ ! -f "$build_dir/build.ninja" ]; then
       cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DZELTO_BUILD_BENCHMARKS=ON -DZELTO_BUILD_TESTS=OFF > "$build_dir.configure.log" 2>&1 ||
         { echo "configuring $build_dir failed, see $build_dir.configure.log" >&2; return 1; }
     fi
     cmake --build "$build_dir" -j "${JOBS:-3}" --target zelto_speed_bench zelto_measurement_peer \
+      zelto_plain_client \
       > "$build_dir.build.log" 2>&1 ||
       { echo "building failed, see $build_dir.build.log" >&2; return 1; }
   fi
   # shellcheck disable=SC2034  # read by the scripts that source this file
   BENCH="$build_dir/benchmarks/speed/zelto_speed_bench"
+  # shellcheck disable=SC2034
+  PLAIN="$build_dir/benchmarks/speed/zelto_plain_client"
   # Built beside the benchmarks, or with the tests when they are on.
   PEER=$(find "$build_dir" -name zelto_measurement_peer -type f -perm -u+x | head -n 1)
   [ -n "$PEER" ] || { echo "no zelto_measurement_peer in $build_dir" >&2; return 1; }
+}
+
+# Exits unless every TOOL is there.
+#   need_tools TOOL...
+need_tools() {
+  local tool
+  for tool; do
+    command -v "$tool" > /dev/null || { echo "$tool is needed" >&2; exit 1; }
+  done
+}
+
+# Sets `pin` to the taskset prefix for CPUS (empty when unset), makes the work
+# folder `work` (/tmp/zelto-NAME.XXXXXX) and on exit ends the server whose
+# pid is in `server_pid`, calls `cleanup_more` when the script defines it and
+# removes the folder (kept, and named, with KEEP=1).
+#   prepare_run NAME
+prepare_run() {
+  # shellcheck disable=SC2034  # read by the scripts
+  pin=()
+  # shellcheck disable=SC2034
+  [ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
+  work=$(mktemp -d "/tmp/zelto-$1.XXXXXX")
+  server_pid=
+  trap finish_run EXIT INT TERM
+}
+
+finish_run() {
+  set +e
+  trap - EXIT INT TERM
+  [ -n "$server_pid" ] && kill "$server_pid" 2> /dev/null && wait "$server_pid" 2> /dev/null
+  declare -F cleanup_more > /dev/null && cleanup_more
+  if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "raw lines in $work" >&2; fi
 }
 
 # One "key=value" field of a driver line.

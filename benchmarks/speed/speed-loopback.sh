@@ -25,22 +25,9 @@ build_dir=${1:-build-speed}
 duration=${DURATION:-10}
 threads_list=${THREADS:-1 4 8}
 
-for tool in curl python3 /usr/bin/time; do
-  command -v "$tool" > /dev/null || { echo "$tool is needed" >&2; exit 1; }
-done
+need_tools curl python3 /usr/bin/time
 ensure_built "$build_dir"
-pin=()
-[ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
-
-work=$(mktemp -d /tmp/zelto-speed-loopback.XXXXXX)
-peer_pid=
-cleanup() {
-  set +e
-  trap - EXIT INT TERM
-  [ -n "$peer_pid" ] && kill "$peer_pid" 2> /dev/null && wait "$peer_pid" 2> /dev/null
-  if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "raw lines in $work" >&2; fi
-}
-trap cleanup EXIT INT TERM
+prepare_run speed-loopback
 
 # One download body longer than any phase, so neither client reconnects
 # during a phase (it needs a length: the engine does not read a body that
@@ -49,7 +36,7 @@ trap cleanup EXIT INT TERM
 # shellcheck disable=SC2086
 "${pin[@]}" "$PEER" --env-file "$work/peer.env" --no-ipv6 --quiet --download-size 1000000000000 \
   --lenient-upload ${PEER_ARGS:-} > "$work/peer.log" 2>&1 &
-peer_pid=$!
+server_pid=$!
 for _ in $(seq 100); do [ -f "$work/peer.env" ] && break; sleep 0.1; done
 # shellcheck disable=SC1091
 source "$work/peer.env"

@@ -34,28 +34,15 @@ fi
 threads_list=${THREADS:-1 4}
 duration=${DURATION:-10}
 samples=${SAMPLES:-20}
-pin=()
-[ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
 
 [ "$(id -u)" = 0 ] || { echo "needs root (network namespaces)" >&2; exit 1; }
-for tool in ip tc curl python3 /usr/bin/time; do
-  command -v "$tool" > /dev/null || { echo "$tool is needed" >&2; exit 1; }
-done
+need_tools ip tc curl python3 /usr/bin/time
 ensure_built "$build_dir"
 BENCH=$(realpath "$BENCH")
 PEER=$(realpath "$PEER")
 
-work=$(mktemp -d /tmp/zelto-speed-shaped.XXXXXX)
-peer_pid=
-
-cleanup() {
-  set +e
-  trap - EXIT INT TERM
-  [ -n "$peer_pid" ] && kill "$peer_pid" 2> /dev/null && wait "$peer_pid" 2> /dev/null
-  link_remove
-  if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "raw lines in $work" >&2; fi
-}
-trap cleanup EXIT INT TERM
+cleanup_more() { link_remove; }
+prepare_run speed-shaped
 
 # Pinned to CPUS when given.
 run_client() { ip netns exec "$client_ns" "${pin[@]}" "$@"; }
@@ -66,7 +53,7 @@ link_create zelto-speed
 # and taskset exec it).
 ip netns exec "$server_ns" "${pin[@]}" "$PEER" --env-file "$work/peer.env" --no-ipv6 --quiet --download-size 1000000000000 \
   --lenient-upload > "$work/peer.log" 2>&1 &
-peer_pid=$!
+server_pid=$!
 for _ in $(seq 100); do [ -f "$work/peer.env" ] && break; sleep 0.1; done
 # shellcheck disable=SC1091
 source "$work/peer.env"

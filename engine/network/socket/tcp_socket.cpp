@@ -86,8 +86,13 @@ BaseSocket::State TCPSocket::state(bool probe) {
         char byte = 0;
         const ssize_t peeked = ::recv(handle_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
         const int peek_errno = errno;
-        if (check_error() != OperationResult::Done || peeked == 0 ||
-            (peeked < 0 && !would_block(socket_error_code(peek_errno)))) {
+        if (peeked < 0 && would_block(socket_error_code(peek_errno))) {
+            // A receive reports a pending error before it would block, so
+            // there is none to ask for: the usual case costs one call.
+            last_error_ = 0;
+            return state_;
+        }
+        if (check_error() != OperationResult::Done || peeked <= 0) {
             state_ = State::Closed;
         }
     } else if (probe) {

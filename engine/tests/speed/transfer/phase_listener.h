@@ -78,7 +78,10 @@ public:
           expected_id_(&expected_id) {}
 
     void on_headers_complete(const Headers& reply) override {
-        if (reply.server) {
+        // Posted when it changes, not per reply: a post wakes the engine loop,
+        // which at a part per millisecond costs more than the part's own work.
+        if (reply.server && reply.server != posted_tag_) {
+            posted_tag_ = reply.server;
             pool_.post([stats = server_stats_, tag = *reply.server] { stats->tag = tag; });
         }
         id_matched_ = reply.connection_id && *reply.connection_id == *expected_id_;
@@ -112,6 +115,7 @@ private:
     const ConnectionId* expected_id_;
     bool id_matched_ = true;
     std::optional<std::string> server_identifier_;
+    std::optional<std::string> posted_tag_;  // the last server tag posted
 };
 
 // Logs on the default logger; the file-size listeners then end the phase.

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "loopback_listener.h"
 
@@ -104,27 +106,48 @@ TEST(TcpSocket, RefusedConnectEndsFailedAndClosed) {
     EXPECT_EQ(socket.state(false), State::Closed);
 }
 
-TEST(TcpSocket, ProbeNoticesAnIdlePeerThatClosedButKeepsUnreadBytes) {
-    zelto_test::LoopbackListener listener;
-    TCPSocket unread(listener.options());
-    TCPSocket closed(listener.options());
-    ASSERT_EQ(connect_blocking(unread), Result::Done);
-    const int unread_peer = listener.accept();
-    ASSERT_EQ(connect_blocking(closed), Result::Done);
-    const int closed_peer = listener.accept();
-    ASSERT_GE(unread_peer, 0);
-    ASSERT_GE(closed_peer, 0);
-
-    ASSERT_EQ(::send(unread_peer, "x", 1, 0), 1);
-    ::close(closed_peer);
-    // Give the loopback a moment to deliver the byte and the end of stream.
-    for (int i = 0; i < 100 && closed.state(true) != State::Closed; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+TEST(TcpSocket, ProbeNoticesAnIdlePeerThatClosedOrResetButKeepsQuietAndUnreadOnes) {
+    enum class Peer { Quiet, SentAByte, Closed, Reset };
+    struct Case {
+        const char* name;
+        Peer peer;
+        State expected;
+    };
+    const Case cases[] = {
+        {"quiet", Peer::Quiet, State::Open},
+        {"sent a byte", Peer::SentAByte, State::Open},
+        {"closed", Peer::Closed, State::Closed},
+        {"reset", Peer::Reset, State::Closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zelto_test::LoopbackListener listener;
+        TCPSocket socket(listener.options());
+        ASSERT_EQ(connect_blocking(socket), Result::Done);
+        int peer = listener.accept();
+        ASSERT_GE(peer, 0);
+        if (c.peer == Peer::SentAByte) {
+            ASSERT_EQ(::send(peer, "x", 1, 0), 1);
+        } else if (c.peer == Peer::Reset) {
+            const linger abort{.l_onoff = 1, .l_linger = 0};
+            ASSERT_EQ(::setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort), 0);
+        }
+        if (c.peer == Peer::Closed || c.peer == Peer::Reset) {
+            ::close(std::exchange(peer, -1));
+        }
+        // Give the loopback a moment to deliver the byte, the end or the reset.
+        for (int i = 0; i < 20 && socket.state(true) != c.expected; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(socket.state(true), c.expected);
+        EXPECT_EQ(socket.state(false), c.expected) << "the probe's finding stays";
+        if (c.expected == State::Open) {
+            EXPECT_EQ(socket.last_error(), 0);
+        }
+        if (peer >= 0) {
+            ::close(peer);
+        }
     }
-    EXPECT_EQ(closed.state(true), State::Closed);
-    EXPECT_EQ(unread.state(true), State::Open);
-    EXPECT_EQ(closed.state(false), State::Closed) << "the probe's finding stays";
-    ::close(unread_peer);
 }
 
 TEST(TcpSocket, MissingAddressOrPortThrows) {

@@ -11,6 +11,7 @@
 
 #include "engine/runtime/event_loop/queued_task.h"
 #include "loop_test_support.h"
+#include "support/forwarding_delegate.h"
 
 namespace {
 
@@ -27,16 +28,10 @@ void drain(zelto::EventLoopDelegate& delegate) {
 // Forwards to another delegate but returns from postTask only once the task
 // has run (or a deadline passed), as a host may: the run then always comes
 // before post() can store the delegate's handle.
-class LateReturningDelegate : public zelto::EventLoopDelegate {
+class LateReturningDelegate : public zelto_test::ForwardingDelegate {
 public:
-    explicit LateReturningDelegate(zelto::EventLoopDelegate& inner) : inner_(inner) {}
+    using ForwardingDelegate::ForwardingDelegate;
 
-    std::unique_ptr<zelto::TaskHandle> createSocketWatcher(zelto::SocketWatcher* w) override {
-        return inner_.createSocketWatcher(w);
-    }
-    std::unique_ptr<zelto::TaskHandle> createTimer(zelto::Timer* t) override {
-        return inner_.createTimer(t);
-    }
     std::unique_ptr<zelto::TaskHandle> postTask(QueuedTask* task) override {
         std::unique_ptr<zelto::TaskHandle> handle = inner_.postTask(task);
         const auto deadline = std::chrono::steady_clock::now() + kDeadline;
@@ -45,9 +40,6 @@ public:
         }
         return handle;
     }
-
-private:
-    zelto::EventLoopDelegate& inner_;
 };
 
 class ManyPosters : public ::testing::TestWithParam<bool> {};
