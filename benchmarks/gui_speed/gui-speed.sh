@@ -16,8 +16,8 @@
 #
 # Environment: DURATION milliseconds per phase (10000), THREADS (4), RUNS (3),
 # LINK (unset), STALL_METER (on; below), KEEP=1 keeps the work folder, PAINT_PROFILE=1 prints where
-# the program's painting went (per widget: time, paint events, area). Builds the Release programs when
-# missing.
+# the program's painting went (per widget: time, paint events, area), PERF=FILE records a perf profile
+# of the program with DWARF stacks to FILE-RUN-METER. Builds the Release programs when missing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -113,7 +113,8 @@ for run in $(seq "$runs"); do
   for meter in "${meters[@]}"; do
     mkdir -p "$work/gui-$run-$meter"
     XDG_DATA_HOME="$work/gui-$run-$meter" QT_QPA_PLATFORM=offscreen \
-      "${on_client[@]}" "$bench" --threads "$threads" --duration "$duration" \
+      "${on_client[@]}" ${PERF:+perf record -F 1000 --call-graph dwarf,16384 -o "$PERF-$run-$meter"} \
+      "$bench" --threads "$threads" --duration "$duration" \
       ${PAINT_PROFILE:+--paint-profile} $([ "$meter" = off ] && echo --no-stall-meter) \
       > "$work/gui-$run-$meter.log" 2>&1
     read -r _ _ gui_down _ gui_up _ stall _ cpu _ _ < <(grep '^gui ' "$work/gui-$run-$meter.log")

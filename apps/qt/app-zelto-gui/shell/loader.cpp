@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "shell/region_blit.h"
+#include "shell/transparent_view.h"
 
 namespace shell {
 
@@ -37,6 +38,7 @@ Loader::Loader(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(QStringLiteral("QGraphicsView { border-style: none; background: transparent;}"));
+    shell::skipTransparentBackground(*this);
     // The scene repaints only the picture's bounds; the glow reaches past them.
     connect(&rotation_, &QVariantAnimation::valueChanged, this,
             [this] { viewport()->update(frameRect()); });
@@ -59,7 +61,6 @@ void Loader::start(const QColor& color) {
         item_->setTransformOriginPoint(bounds.width() / 2, bounds.height() / 2);
 
         color_ = color;
-        frames_.clear();
 
         rotation_.stop();
         rotation_.setTargetObject(item_.get());
@@ -83,7 +84,6 @@ void Loader::stop(bool hideView) {
         item_->setVisible(false);
     }
     started_ = false;
-    frames_.clear();
 }
 
 QRect Loader::frameRect() const {
@@ -101,12 +101,13 @@ QRect Loader::frameRect() const {
 void Loader::checkFrames() {
     const QRect rect = frameRect();
     if (viewportTransform() != framesTransform_ || rect != framesRect_ || color_ != framesColor_ ||
-        item_->scale() != framesScale_) {
+        item_->scale() != framesScale_ || devicePixelRatioF() != framesRatio_) {
         frames_.clear();
         framesTransform_ = viewportTransform();
         framesRect_ = rect;
         framesColor_ = color_;
         framesScale_ = item_->scale();
+        framesRatio_ = devicePixelRatioF();
     }
 }
 

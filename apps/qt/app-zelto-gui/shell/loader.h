@@ -69,12 +69,15 @@ private:
     QPropertyAnimation rotation_;
     bool started_ = false;
     QColor color_;
+    // Kept from one start to the next: a phase of a test sees nearly every
+    // whole degree once, and the next phase spins the same picture.
     QHash<int, QPixmap> frames_;
     // What the stored frames were drawn for.
     QTransform framesTransform_;
     QRect framesRect_;
     QColor framesColor_;
     double framesScale_ = 0;
+    double framesRatio_ = 0;
 };
 
 namespace shell {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/region_blit.h"
+#include "shell/transparent_view.h"
 
 namespace shell {
 
@@ -79,6 +80,7 @@ SVG::SVG(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(thi
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(QStringLiteral("QGraphicsView { border-style: none; background: transparent;}"));
+    shell::skipTransparentBackground(*this);
 }
 
 // The scene and the renderer go with the view's children, after the stored

@@ -25,6 +25,61 @@ QRgb byteMul(QRgb x, uint a) {
     return qRgba(channel(qRed(x)), channel(qGreen(x)), channel(qBlue(x)), channel(qAlpha(x)));
 }
 
+constexpr int cornerStep = 16;  // the outline's corners: every whole degree
+
+// The point `side` off the arc of `rect` at `sixteenths`, along its normal
+// (the pen's sides lie along the normal of the path, not the radius).
+QPointF sidePoint(const QRectF& rect, double sixteenths, qreal side) {
+    const double radians = sixteenths / 16 * M_PI / 180;
+    const qreal a = rect.width() / 2;
+    const qreal b = rect.height() / 2;
+    const qreal nx = b * std::cos(radians);
+    const qreal ny = -a * std::sin(radians);
+    const qreal length = std::max(std::hypot(nx, ny), 1e-9);
+    return {rect.center().x() + a * std::cos(radians) + side * nx / length,
+            rect.center().y() - b * std::sin(radians) + side * ny / length};
+}
+
+int floorToStep(int angle, int step) {
+    return static_cast<int>(std::floor(angle / double(step))) * step;
+}
+int ceilToStep(int angle, int step) {
+    return static_cast<int>(std::ceil(angle / double(step))) * step;
+}
+
+// `from`, the multiples of `step` strictly between, and `to`, in that order.
+std::vector<int> stepsBetween(int from, int to, int step) {
+    std::vector<int> angles{from};
+    if (to > from) {
+        for (int angle = floorToStep(from, step) + step; angle < to; angle += step) {
+            angles.push_back(angle);
+        }
+    } else {
+        for (int angle = ceilToStep(from, step) - step; angle > to; angle -= step) {
+            angles.push_back(angle);
+        }
+    }
+    angles.push_back(to);
+    return angles;
+}
+
+// The part of the arc's outline that reaches `area`, from a whole ten degrees
+// on to the end: within `area` it covers each pixel as the whole outline does
+// (the corners are the same, and the part left out lies clear of `area`), at
+// a fraction of the fill's cost for the few pixels a frame changes.
+QPainterPath outlineReaching(const QRectF& rect, int start, int span, qreal penWidth,
+                             const QRectF& area) {
+    constexpr int pieceStep = 10 * 16;
+    span = std::clamp(span, -360 * 16, 360 * 16);
+    const std::vector<int> pieces = stepsBetween(start, start + span, pieceStep);
+    for (size_t piece = 0; piece + 1 < pieces.size(); ++piece) {
+        if (arcSectorBounds(rect, penWidth, pieces[piece], pieces[piece + 1]).intersects(area)) {
+            return arcOutline(rect, pieces[piece], start + span - pieces[piece], penWidth);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 QRectF arcSectorBounds(const QRectF& rect, qreal penWidth, int from, int to) {
@@ -41,20 +96,12 @@ QRectF arcSectorBounds(const QRectF& rect, qreal penWidth, int from, int to) {
     qreal bottom = centre.y();
     bool first = true;
     const auto add = [&](double sixteenths) {
-        const double radians = sixteenths / 16 * M_PI / 180;
-        const qreal a = rect.width() / 2;
-        const qreal b = rect.height() / 2;
-        // The pen's sides lie along the normal of the path, not the radius.
-        const qreal nx = b * std::cos(radians);
-        const qreal ny = -a * std::sin(radians);
-        const qreal length = std::max(std::hypot(nx, ny), 1e-9);
         for (const qreal side : {-half, half}) {
-            const qreal x = centre.x() + a * std::cos(radians) + side * nx / length;
-            const qreal y = centre.y() - b * std::sin(radians) + side * ny / length;
-            left = first ? x : std::min(left, x);
-            right = first ? x : std::max(right, x);
-            top = first ? y : std::min(top, y);
-            bottom = first ? y : std::max(bottom, y);
+            const QPointF point = sidePoint(rect, sixteenths, side);
+            left = first ? point.x() : std::min(left, point.x());
+            right = first ? point.x() : std::max(right, point.x());
+            top = first ? point.y() : std::min(top, point.y());
+            bottom = first ? point.y() : std::max(bottom, point.y());
             first = false;
         }
     };
@@ -69,24 +116,38 @@ QRectF arcSectorBounds(const QRectF& rect, qreal penWidth, int from, int to) {
 
 QRectF arcRedrawBounds(const QRectF& rect, qreal penWidth, int start, int spanBefore,
                        int spanAfter) {
-    // The painter builds an arc of curves split at every quarter of the
-    // circle (three, twelve, nine and six o'clock): the curves both arcs hold
-    // whole are the same; from the one where the shorter arc ends, pixels can
-    // move a little.
-    constexpr int quarter = 90 * 16;
+    // Both outlines share their corners up to the last whole degree before
+    // the shorter arc's end; from there on, the edges differ.
     int from = start;
     if (spanBefore < 0 && spanAfter < 0) {
         const int shorterEnd = start + std::max(spanBefore, spanAfter);
-        const int boundary = static_cast<int>(std::ceil(shorterEnd / double(quarter))) * quarter;
-        from = boundary < start ? boundary : start;
+        from = std::min(ceilToStep(shorterEnd, cornerStep), start);
     } else if (spanBefore > 0 && spanAfter > 0) {
         const int shorterEnd = start + std::min(spanBefore, spanAfter);
-        const int boundary = static_cast<int>(std::floor(shorterEnd / double(quarter))) * quarter;
-        from = boundary > start ? boundary : start;
+        from = std::max(floorToStep(shorterEnd, cornerStep), start);
     }
     const QRectF after = arcSectorBounds(rect, penWidth, from, start + spanAfter);
     // Where the sign flips the arc swings over its start.
     return after.united(arcSectorBounds(rect, penWidth, from, start + spanBefore));
+}
+
+QPainterPath arcOutline(const QRectF& rect, int start, int span, qreal penWidth) {
+    QPainterPath outline;
+    span = std::clamp(span, -360 * 16, 360 * 16);
+    if (span == 0 || rect.isEmpty()) {
+        return outline;
+    }
+    const std::vector<int> corners = stepsBetween(start, start + span, cornerStep);
+    const qreal half = penWidth / 2;
+    outline.moveTo(sidePoint(rect, corners.front(), half));
+    for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner) {
+        outline.lineTo(sidePoint(rect, *corner, half));
+    }
+    for (auto corner = corners.rbegin(); corner != corners.rend(); ++corner) {
+        outline.lineTo(sidePoint(rect, *corner, -half));
+    }
+    outline.closeSubpath();
+    return outline;
 }
 
 ConicalPen::ConicalPen(QGradientStops stops) : stops_(std::move(stops)) {}
@@ -137,35 +198,34 @@ QRegion ConicalPen::setArc(QSizeF size, qreal scale, const QRectF& rect, int sta
     if (dirty.isEmpty()) {
         return {};
     }
-    // The coverage, an opaque solid pen's alpha, on a patch of the dirty
-    // pixels: moved by whole pixels, each pixel gets the coverage it gets on
-    // the whole picture.
+    // The coverage, the outline's alpha, on a patch of the dirty pixels:
+    // moved by whole pixels, each pixel gets the coverage it gets on the
+    // whole picture.
     QImage patch(dirty.size(), QImage::Format_ARGB32_Premultiplied);
     patch.fill(Qt::transparent);
-    {
+    const QRectF patchArea(QPointF(dirty.topLeft()) / scale, QSizeF(dirty.size()) / scale);
+    const QPainterPath outline = outlineReaching(rect, start, span, penWidth, patchArea);
+    if (!outline.isEmpty()) {
         QPainter coverage(&patch);
         coverage.translate(-dirty.x(), -dirty.y());
         coverage.scale(scale, scale);
         coverage.setRenderHint(QPainter::Antialiasing);
-        QPen pen(Qt::black, penWidth);
-        pen.setCapStyle(Qt::FlatCap);
-        coverage.setPen(pen);
-        coverage.drawArc(rect, start, span);
+        coverage.fillPath(outline, Qt::black);
     }
-    // Where the end moved, most of the patch keeps its pixels, but the curve
-    // from the last quarter of the circle on flattens anew and its edge
-    // pixels shift a step here and there: the tiles that changed, not the
-    // patch, are what the widget repaints.
-    const int tilesAcross = (patch.width() + changeTile - 1) / changeTile;
+    // A large step's patch is the bounding box of a band of the ring: the
+    // tiles that changed, not the patch, are what the widget repaints.
+    const int width = patch.width();
+    const int height = patch.height();
+    const int tilesAcross = (width + changeTile - 1) / changeTile;
     std::vector<bool> changedTiles(
-        static_cast<size_t>(tilesAcross * ((patch.height() + changeTile - 1) / changeTile)));
-    for (int y = 0; y < patch.height(); ++y) {
+        static_cast<size_t>(tilesAcross * ((height + changeTile - 1) / changeTile)));
+    for (int y = 0; y < height; ++y) {
         const auto* alpha = reinterpret_cast<const QRgb*>(patch.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(arc_.scanLine(dirty.y() + y)) + dirty.x();
         const auto* colour =
             reinterpret_cast<const QRgb*>(colours_.constScanLine(dirty.y() + y)) + dirty.x();
         const size_t row = static_cast<size_t>(y / changeTile * tilesAcross);
-        for (int x = 0; x < patch.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint a = qAlpha(alpha[x]);
             const QRgb pixel = a != 0 ? byteMul(colour[x], a) : 0;
             if (resized || out[x] != pixel) {

@@ -2,13 +2,13 @@
 // rectangle (0, 0, size), angle 0. The raster engine fills a gradient pen with
 // an atan2 per pixel at every frame and hands its spans to worker threads;
 // here the gradient is painted into an image once per size and device scale,
-// and a new arc strokes only its coverage with a solid pen (a plain fill),
-// where it changed, takes the image's colours under it and blits the result:
-// the colours and edges the gradient pen gives.
+// and a new arc fills only its coverage (a plain fill) where it changed,
+// takes the image's colours under it and blits the result.
 #pragma once
 
 #include <QConicalGradient>
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QRegion>
 #include <QSizeF>
@@ -17,12 +17,21 @@ class QPainter;
 
 namespace shell {
 
+// The outline of the arc of `rect` from `start` over `span` (sixteenths of a
+// degree, counter-clockwise from three o'clock) as a flat-capped pen
+// `penWidth` wide strokes it: both sides as polygons through the arc's ends
+// and every whole degree between them. The painter's own arc flattens its
+// last curve anew wherever the end stands, which moves edge pixels along a
+// quarter of the circle; through fixed corners, only the pixels near the end
+// change when it moves. Within a quarter of a pixel of the true stroke.
+QPainterPath arcOutline(const QRectF& rect, int start, int span, qreal penWidth);
+
 // Where an arc of `rect` stroked `penWidth` wide can change when its end moves
 // from angle `from` to `to` (sixteenths of a degree, counter-clockwise from
 // three o'clock): the ring between them, with a margin.
 QRectF arcSectorBounds(const QRectF& rect, qreal penWidth, int from, int to);
-// Where an arc starting at `start` can look different after its span
-// changed from `spanBefore` to `spanAfter`.
+// Where the outline of an arc starting at `start` can look different after
+// its span changed from `spanBefore` to `spanAfter`.
 QRectF arcRedrawBounds(const QRectF& rect, qreal penWidth, int start, int spanBefore,
                        int spanAfter);
 
@@ -34,16 +43,15 @@ public:
     QConicalGradient gradient(QSizeF size) const;
 
     // Brings the stored picture to the arc `rect`, `start`, `span`
-    // (sixteenths of a degree) stroked with a flat-capped, antialiased pen
-    // `penWidth` wide, at `size` and device `scale`; returns where its pixels
-    // changed (logical coordinates, in tiles).
+    // (sixteenths of a degree), its `arcOutline` filled antialiased, at
+    // `size` and device `scale`; returns where its pixels changed (logical
+    // coordinates, in tiles).
     QRegion setArc(QSizeF size, qreal scale, const QRectF& rect, int start, int span,
                    qreal penWidth);
 
-    // Strokes the arc `rect`, `start`, `span` (sixteenths of a degree) with a
-    // flat-capped, antialiased pen `penWidth` wide, on a `painter` whose
-    // device is not turned (the widget's own), within `region` (the paint
-    // event's).
+    // Paints the arc `rect`, `start`, `span` (sixteenths of a degree) as
+    // `setArc` does, on a `painter` whose device is not turned (the widget's
+    // own), within `region` (the paint event's).
     void strokeArc(QPainter& painter, const QRegion& region, QSizeF size, const QRectF& rect,
                    int start, int span, qreal penWidth);
 

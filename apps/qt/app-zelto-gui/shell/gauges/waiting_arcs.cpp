@@ -106,14 +106,14 @@ void GrowthingSolidArcItem::setPercent(double percent) {
     }
 }
 
-void GrowthingSolidArcItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-                                  QWidget* widget) {
+void GrowthingSolidArcItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     // The stored picture blits straight where it falls on whole device
-    // pixels; turned or shifted by a fraction the arc is stroked afresh.
+    // pixels; turned or shifted by a fraction its outline is filled afresh.
     const QTransform device = painter->deviceTransform();
     if (device.type() > QTransform::TxScale || device.m11() != device.m22() ||
         !wholePixels(device)) {
-        WaitingArcItem::paint(painter, option, widget);
+        painter->fillPath(shell::arcOutline(arcRect(), arcStart(), arcSpan(), penWidth()),
+                          penBrush());
         return;
     }
     // Blitted one rectangle of the repaint at a time (the system clip, on

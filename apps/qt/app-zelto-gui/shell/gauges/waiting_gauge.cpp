@@ -5,6 +5,7 @@
 
 #include "app/window/main_window.h"
 #include "shell/gauges/waiting_arcs.h"
+#include "shell/transparent_view.h"
 
 WaitingGauge::WaitingGauge(QWidget* parent)
     : QGraphicsView(parent),
@@ -19,6 +20,7 @@ WaitingGauge::WaitingGauge(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(QStringLiteral("background: transparent"));
+    shell::skipTransparentBackground(*this);
     if (app::MainWindow* window = app::MainWindow::instance()) {
         connect(window, &app::MainWindow::unminized, this, &WaitingGauge::unminized);
     }

@@ -11,9 +11,11 @@
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
+#include "shell/gauges/conical_pen.h"
 #include "shell/gauges/gauge_geometry.h"
 #include "shell/gauges/gradient_gauge.h"
 #include "shell/gauges/unit_gauge.h"
@@ -56,7 +58,7 @@ QImage picture(QSize size, qreal scale, const QColor& background,
     return image;
 }
 
-// The dial stroked with its colour wheel itself.
+// The dial's outline filled with its colour wheel itself.
 void paintDialDirectly(QPainter& painter, QSize size, float drawn) {
     QConicalGradient wheel(size.width() * 0.5, size.height() * 0.5, 0);
     wheel.setStops({{0, QColor(233, 84, 25)},
@@ -68,11 +70,11 @@ void paintDialDirectly(QPainter& painter, QSize size, float drawn) {
                     {0.8, QColor(227, 12, 43)},
                     {1, QColor(233, 84, 25)}});
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QBrush(wheel), shell::gradientGaugePenWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    painter.drawArc(shell::gradientGaugeArcRect(size.width(), size.height()),
-                    shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn));
+    painter.fillPath(
+        shell::arcOutline(shell::gradientGaugeArcRect(size.width(), size.height()),
+                          shell::gradientGaugeStartAngle, shell::gradientGaugeSpan(drawn),
+                          shell::gradientGaugePenWidth),
+        wheel);
 }
 
 // On nothing the pixels are those painted afresh; on the page the blit
@@ -91,6 +93,51 @@ void expectAlike(const QImage& painted, const QImage& direct, const QColor& back
     const int tolerance = background.alpha() == 0 ? 0 : pageTolerance;
     const Difference difference = compare(painted, direct);
     EXPECT_LE(difference.largest, tolerance) << difference.pixels << " pixels differ";
+}
+
+TEST(GaugePictures, AnArcsOutlineCoversWhatItsPenStrokes) {
+    // Against the pen's own stroke, whose curves lie up to a third of a pixel
+    // off the circle: the same pixels but for edges that far apart; and
+    // against the ring's true area, within a thousandth.
+    struct Case {
+        QRectF rect;
+        int start;
+        int span;
+        qreal penWidth;
+    };
+    const Case cases[] = {
+        {shell::gradientGaugeArcRect(342, 342), shell::gradientGaugeStartAngle, -4800, 66},
+        {shell::gradientGaugeArcRect(342, 342), shell::gradientGaugeStartAngle, -7, 66},
+        {QRectF(10, 10, 168, 168), 90 * 16, -200 * 16, 20},
+        {QRectF(10, 10, 168, 168), 90 * 16, 360 * 16, 20},
+        {QRectF(10, 10, 168, 168), 33, 1237, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << ", span " << c.span);
+        const QSize size(c.rect.right() + c.penWidth, c.rect.bottom() + c.penWidth);
+        const QImage stroked = picture(size, 1, Qt::transparent, [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPen pen(Qt::black, c.penWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawArc(c.rect, c.start, c.span);
+        });
+        const QImage filled = picture(size, 1, Qt::transparent, [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(shell::arcOutline(c.rect, c.start, c.span, c.penWidth), Qt::black);
+        });
+        EXPECT_LE(compare(stroked, filled).largest, 90);
+        double area = 0;
+        for (int y = 0; y < filled.height(); ++y) {
+            for (int x = 0; x < filled.width(); ++x) {
+                area += qAlpha(filled.pixel(x, y)) / 255.0;
+            }
+        }
+        const double radius = c.rect.width() / 2;
+        const double ring =
+            M_PI * (std::pow(radius + c.penWidth / 2, 2) - std::pow(radius - c.penWidth / 2, 2));
+        EXPECT_NEAR(area, ring * std::abs(c.span) / (360.0 * 16), ring * 1e-3 + 1);
+    }
 }
 
 TEST(GaugePictures, TheDialShowsItsColourWheelAtEveryValueSizeAndScale) {
@@ -200,10 +247,9 @@ TEST(GaugePictures, TheGrowingRingIsTheLimePensArcBothWays) {
             const QImage direct = picture(viewport->size(), 1, background, [&](QPainter& painter) {
                 painter.setTransform(toViewport);
                 painter.setRenderHint(QPainter::Antialiasing);
-                QPen pen(shell::colorLime, ring.penWidth());
-                pen.setCapStyle(Qt::FlatCap);
-                painter.setPen(pen);
-                painter.drawArc(ring.arcRect(), ring.arcStart(), ring.arcSpan());
+                painter.fillPath(shell::arcOutline(ring.arcRect(), ring.arcStart(), ring.arcSpan(),
+                                                   ring.penWidth()),
+                                 shell::colorLime);
             });
             expectAlike(painted, direct, background, 0);
         }

@@ -9,6 +9,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QTest>
 #include <cmath>
 
 #include "shell/style/palette.h"
@@ -212,6 +213,32 @@ TEST(Loader, StoredFramesMatchThePictureDrawnLive) {
         std::printf("%dx%d at %.1f: largest %d, %d of %d drawn pixels differ\n", c.geometry.width(),
                     c.geometry.height(), c.degrees, d.largest, d.pixels, d.drawn);
     }
+}
+
+// A frame is drawn once for all the starts that spin the same picture; a
+// start in another colour draws it again, in that colour.
+TEST(Loader, StoredFramesOutlastAStopButNotAnotherColour) {
+    QWidget zone;
+    zone.resize(60, 120);
+    Loader loader(&zone);
+    loader.setGeometry(0, 55, 50, 50);
+    zone.show();
+    loader.start(shell::colorDark);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
+    ASSERT_FALSE(loader.frame(90).isNull());
+    const qint64 first = loader.frame(90).cacheKey();
+    loader.stop();
+    loader.start(shell::colorDark);
+    EXPECT_EQ(loader.frame(90).cacheKey(), first);
+
+    loader.stop(false);
+    loader.start(shell::colorRed);
+    const QPixmap red = loader.frame(90);
+    EXPECT_NE(red.cacheKey(), first);
+    Loader fresh(&zone);
+    fresh.setGeometry(0, 55, 50, 50);
+    fresh.start(shell::colorRed);
+    EXPECT_EQ(red.toImage(), fresh.frame(90).toImage());
 }
 
 }  // namespace
