@@ -127,7 +127,7 @@ void FrontOfAll::setActionText(const QString& text) {
 
 // Panels ---------------------------------------------------------------------
 
-void FrontOfAll::showPanel(OverlayMode mode, const QString& text, bool returnFlag, bool plain) {
+void FrontOfAll::showPanel(OverlayMode mode, const QString& text, bool returnFlag, bool) {
     toastTimer_.stop();
     form_.percentage->hide();
     if (mainWindow_) {
