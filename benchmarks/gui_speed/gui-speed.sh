@@ -123,6 +123,7 @@ for run in $(seq "$runs"); do
       "$(ratio "$gui_down" "$console_down")" "$gui_up" "$console_up" \
       "$(ratio "$gui_up" "$console_up")" "$stall" "$cpu" "$console_cpu" \
       "$(ratio "$cpu" "$console_cpu")"
+    grep '^stalls ' "$work/gui-$run-$meter.log" || true
     [ -n "${PAINT_PROFILE:-}" ] && sed -n '/^paint /,$p' "$work/gui-$run-$meter.log"
   done
 done

@@ -14,15 +14,21 @@
 // threads included) over the same span. With --paint-profile it then prints
 // each widget's share of the painting over that span (paint_profile.h). The
 // meter's timer costs CPU of its own (about 35 ms a second):
-// --no-stall-meter leaves it off and prints "-" for the stall.
+// --no-stall-meter leaves it off and prints "-" for the stall. With the
+// meter a second line gives the five longest stalls and when each ended:
+//
+//   stalls <ms>ms@<seconds from the press>s ... (wall <seconds>s)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
@@ -38,28 +44,48 @@
 
 namespace {
 
-// The longest gap between two turns of a 1 ms timer, while it runs.
+// The longest gaps between two turns of a 1 ms timer, while it runs, and
+// when each ended (seconds from the start): where in the test they fall.
 class StallMeter {
 public:
+    struct Stall {
+        double ms = 0;
+        double atSeconds = 0;
+    };
+    static constexpr size_t kept = 5;
+
     StallMeter() {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longestNs_ = std::max(longestNs_, clock_.nsecsElapsed());
+            const Stall stall{static_cast<double>(clock_.nsecsElapsed()) / 1e6,
+                              static_cast<double>(sinceStart_.nsecsElapsed()) / 1e9};
             clock_.restart();
+            if (longest_.size() < kept || stall.ms > longest_.back().ms) {
+                longest_.insert(
+                    std::ranges::upper_bound(longest_, stall.ms, std::greater<>(), &Stall::ms),
+                    stall);
+                if (longest_.size() > kept) {
+                    longest_.pop_back();
+                }
+            }
         });
     }
     void start() {
         clock_.start();
+        sinceStart_.start();
         timer_.start();
     }
     void stop() { timer_.stop(); }
-    double longestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+    double longestMs() const { return longest_.empty() ? 0 : longest_.front().ms; }
+    // Longest first.
+    const std::vector<Stall>& longest() const { return longest_; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
-    qint64 longestNs_ = 0;
+    QElapsedTimer sinceStart_;
+    std::vector<Stall> longest_;
 };
 
 // Runs the event loop, as the program's own does, until `done` holds or
@@ -159,6 +185,13 @@ int main(int argc, char** argv) {
                 speed->download()->averageExcludingSlowStart() / 1e6,
                 speed->upload()->averageExcludingSlowStart() / 1e6, stall.constData(), cpu,
                 wallSeconds);
+    if (stallMeter) {
+        std::printf("stalls");
+        for (const StallMeter::Stall& stall : stalls.longest()) {
+            std::printf(" %.1fms@%.2fs", stall.ms, stall.atSeconds);
+        }
+        std::printf(" (wall %.2fs)\n", wallSeconds);
+    }
     if (paintProfile) {
         application.profile.print(stdout, 30);
     }
