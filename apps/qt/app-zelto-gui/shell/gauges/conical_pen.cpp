@@ -63,22 +63,7 @@ std::vector<int> stepsBetween(int from, int to, int step) {
     return angles;
 }
 
-// The part of the arc's outline that reaches `area`, from a whole ten degrees
-// on to the end: within `area` it covers each pixel as the whole outline does
-// (the corners are the same, and the part left out lies clear of `area`), at
-// a fraction of the fill's cost for the few pixels a frame changes.
-QPainterPath outlineReaching(const QRectF& rect, int start, int span, qreal penWidth,
-                             const QRectF& area) {
-    constexpr int pieceStep = 10 * 16;
-    span = std::clamp(span, -360 * 16, 360 * 16);
-    const std::vector<int> pieces = stepsBetween(start, start + span, pieceStep);
-    for (size_t piece = 0; piece + 1 < pieces.size(); ++piece) {
-        if (arcSectorBounds(rect, penWidth, pieces[piece], pieces[piece + 1]).intersects(area)) {
-            return arcOutline(rect, pieces[piece], start + span - pieces[piece], penWidth);
-        }
-    }
-    return {};
-}
+constexpr int pieceStep = 10 * 16;  // what outlineReaching leaves out
 
 }  // namespace
 
@@ -176,7 +161,44 @@ bool ConicalPen::prepare(QSizeF size, qreal scale) {
     fill.end();
     arc_ = QImage(colours_.size(), QImage::Format_ARGB32_Premultiplied);
     arc_.setDevicePixelRatio(scale);
+    coverage_ = QImage(colours_.size(), QImage::Format_ARGB32_Premultiplied);
     return true;
+}
+
+QRectF ConicalPen::pieceBounds(const QRectF& rect, qreal penWidth, int from, int to) {
+    // Whole pieces come round at every turn: their bounds are kept per arc
+    // rectangle and pen.
+    if (from % pieceStep != 0 || std::abs(to - from) != pieceStep) {
+        return arcSectorBounds(rect, penWidth, from, to);
+    }
+    if (rect != piecesRect_ || penWidth != piecesPenWidth_) {
+        piecesRect_ = rect;
+        piecesPenWidth_ = penWidth;
+        pieces_.fill(QRectF());
+    }
+    const int low = std::min(from, to);
+    const int turn = 360 * 16;
+    QRectF& bounds = pieces_[static_cast<size_t>(((low % turn) + turn) % turn / pieceStep)];
+    if (bounds.isNull()) {
+        bounds = arcSectorBounds(rect, penWidth, low, low + pieceStep);
+    }
+    return bounds;
+}
+
+QPainterPath ConicalPen::outlineReaching(const QRectF& rect, int start, int span, qreal penWidth,
+                                         const QRectF& area) {
+    // From the first whole ten degrees whose piece reaches `area` on to the
+    // end: within `area` it covers each pixel as the whole outline does (the
+    // corners are the same, and the part left out lies clear of `area`), at a
+    // fraction of the fill's cost for the few pixels a frame changes.
+    span = std::clamp(span, -360 * 16, 360 * 16);
+    const std::vector<int> pieces = stepsBetween(start, start + span, pieceStep);
+    for (size_t piece = 0; piece + 1 < pieces.size(); ++piece) {
+        if (pieceBounds(rect, penWidth, pieces[piece], pieces[piece + 1]).intersects(area)) {
+            return arcOutline(rect, pieces[piece], start + span - pieces[piece], penWidth);
+        }
+    }
+    return {};
 }
 
 QRegion ConicalPen::setArc(QSizeF size, qreal scale, const QRectF& rect, int start, int span,
@@ -201,12 +223,17 @@ QRegion ConicalPen::setArc(QSizeF size, qreal scale, const QRectF& rect, int sta
     // The coverage, the outline's alpha, on a patch of the dirty pixels:
     // moved by whole pixels, each pixel gets the coverage it gets on the
     // whole picture.
-    QImage patch(dirty.size(), QImage::Format_ARGB32_Premultiplied);
-    patch.fill(Qt::transparent);
+    // The patch is the top left corner of an image kept for it.
+    const int width = dirty.width();
+    const int height = dirty.height();
+    for (int y = 0; y < height; ++y) {
+        std::fill_n(reinterpret_cast<QRgb*>(coverage_.scanLine(y)), width, QRgb(0));
+    }
     const QRectF patchArea(QPointF(dirty.topLeft()) / scale, QSizeF(dirty.size()) / scale);
     const QPainterPath outline = outlineReaching(rect, start, span, penWidth, patchArea);
     if (!outline.isEmpty()) {
-        QPainter coverage(&patch);
+        QPainter coverage(&coverage_);
+        coverage.setClipRect(QRect(0, 0, width, height));
         coverage.translate(-dirty.x(), -dirty.y());
         coverage.scale(scale, scale);
         coverage.setRenderHint(QPainter::Antialiasing);
@@ -214,13 +241,11 @@ QRegion ConicalPen::setArc(QSizeF size, qreal scale, const QRectF& rect, int sta
     }
     // A large step's patch is the bounding box of a band of the ring: the
     // tiles that changed, not the patch, are what the widget repaints.
-    const int width = patch.width();
-    const int height = patch.height();
     const int tilesAcross = (width + changeTile - 1) / changeTile;
     std::vector<bool> changedTiles(
         static_cast<size_t>(tilesAcross * ((height + changeTile - 1) / changeTile)));
     for (int y = 0; y < height; ++y) {
-        const auto* alpha = reinterpret_cast<const QRgb*>(patch.constScanLine(y));
+        const auto* alpha = reinterpret_cast<const QRgb*>(coverage_.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(arc_.scanLine(dirty.y() + y)) + dirty.x();
         const auto* colour =
             reinterpret_cast<const QRgb*>(colours_.constScanLine(dirty.y() + y)) + dirty.x();

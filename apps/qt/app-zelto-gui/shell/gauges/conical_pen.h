@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QRegion>
 #include <QSizeF>
+#include <array>
 
 class QPainter;
 
@@ -72,12 +73,25 @@ private:
         bool operator==(const Arc&) const = default;
     };
 
+    // The bounds of the arc's piece from `from` to `to`.
+    QRectF pieceBounds(const QRectF& rect, qreal penWidth, int from, int to);
+    // The part of the arc's outline that covers `area` (device-independent
+    // pixels) as the whole outline does.
+    QPainterPath outlineReaching(const QRectF& rect, int start, int span, qreal penWidth,
+                                 const QRectF& area);
+
     QGradientStops stops_;
     QSizeF size_;
     qreal scale_ = 0;
     QImage colours_;
-    QImage arc_;  // the arc last painted
+    QImage arc_;       // the arc last painted
+    QImage coverage_;  // the outline's coverage of the patch being redrawn
     Arc arcShown_;
+    // The bounds of every whole ten degrees of the circle, for this arc
+    // rectangle and pen; null until needed.
+    std::array<QRectF, 36> pieces_{};
+    QRectF piecesRect_;
+    qreal piecesPenWidth_ = -1;
 };
 
 }  // namespace shell
