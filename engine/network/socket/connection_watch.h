@@ -16,12 +16,20 @@
 
 namespace network {
 
+class BaseSocket;
 class SocketAwaiter;
 
 class ConnectionWatch final : public zelto::SocketWatcher {
 public:
-    using zelto::SocketWatcher::SocketWatcher;
+    // Watches `socket`'s handle; `socket` only tells whether the watch is
+    // still the one of the connection's socket (watches()).
+    ConnectionWatch(const BaseSocket* socket, int handle)
+        : zelto::SocketWatcher(handle), socket_(socket) {}
     ~ConnectionWatch() override;
+
+    bool watches(const BaseSocket* socket, int handle) const {
+        return socket == socket_ && handle == nativeHandle();
+    }
 
     // Reports go to `waiter`, watched for `events`, until it detaches.
     void attach(SocketAwaiter& waiter, int events);
@@ -31,6 +39,7 @@ public:
     void onEvents(int events) override;
 
 private:
+    const BaseSocket* socket_;
     SocketAwaiter* waiter_ = nullptr;
 };
 

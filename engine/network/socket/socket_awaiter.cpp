@@ -30,16 +30,16 @@ void SocketAwaiter::watch_for(int wanted) {
         bits = mask_;
     }
     bits |= mask_ & zelto::SocketWatcher::Error;
-    const int handle =
-        connection != nullptr && connection->socket ? connection->socket->handle() : -1;
+    BaseSocket* socket = connection != nullptr ? connection->socket.get() : nullptr;
+    const int handle = socket != nullptr ? socket->handle() : -1;
     if (handle < 0) {
         return;
     }
     std::unique_ptr<ConnectionWatch>& watch = connection->watch;
-    if (!watch || watch->nativeHandle() != handle) {
-        // A socket put in place of the one watched: its watch goes first.
+    if (!watch || !watch->watches(socket, handle)) {
+        // Not the watch of this socket (one put in place of the watched one).
         watch.reset();
-        watch = std::make_unique<ConnectionWatch>(handle);
+        watch = std::make_unique<ConnectionWatch>(socket, handle);
     }
     watch_ = watch.get();
     watch_->attach(*this, bits);
