@@ -11,8 +11,12 @@ ConnectionWatch::~ConnectionWatch() {
 }
 
 void ConnectionWatch::attach(SocketAwaiter& waiter, int events) {
+    // A watch kept from an earlier wait serves only when it is still armed on
+    // the current loop (a pooled connection may outlive the loop of its last
+    // exchange).
+    const bool kept = waiter_ == &waiter || changesInPlace();
     waiter_ = &waiter;
-    if (!isWatching() || events != this->events()) {
+    if (!kept || !isWatching() || events != this->events()) {
         startWatching(events);
     }
 }

@@ -50,7 +50,8 @@ bool SocketWatcher::isWatching() const {
 }
 
 bool SocketWatcher::changesInPlace() const {
-    return pimpl::in_place(*d_) != nullptr;
+    const pimpl::UvPollHandle* poll = pimpl::in_place(*d_);
+    return poll != nullptr && poll->usable() && d_->loop == utils::event_loop::find_event_loop();
 }
 
 void SocketWatcher::startWatching(int events) {

@@ -36,8 +36,9 @@ public:
     // place; otherwise the loop's delegate makes a new one.
     void startWatching(int events);
     void stopWatching();
-    // Whether the watch is one that changes its bits in place, which costs the
-    // loop nothing while it stays armed.
+    // Whether the watch is one of the engine's own loop, made on the current
+    // loop and still open: it changes its bits in place and costs the loop
+    // nothing while it stays armed.
     bool changesInPlace() const;
 
     // Called on the loop thread with the ready bits; may stop or restart the watch.

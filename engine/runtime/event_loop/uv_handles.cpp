@@ -101,7 +101,7 @@ UvPollHandle::~UvPollHandle() {
 }
 
 bool UvPollHandle::rearm(int events) {
-    if (!poll_ || !initialised_ || !*open_) {
+    if (!usable()) {
         return false;
     }
     const int rc = uv_poll_start(poll_.get(), events, onPoll);

@@ -50,6 +50,7 @@ public:
     // flag set once more). False when the poll cannot be used any more
     // (cancelled, never initialised, its loop gone): then make a new one.
     bool rearm(int events);
+    bool usable() const { return poll_ && initialised_ && *open_; }
 
 private:
     static void onPoll(uv_poll_t* poll, int status, int events);

@@ -76,6 +76,20 @@ protected:
         entry->socket = socket;
     }
 
+    // One wait on the entry for its socket to become readable, on `on`.
+    std::optional<ResumeReason> wait_readable(zelto_test::TestLoop& on) {
+        socket->script = {Result::WouldBlock};
+        SocketAwaiter awaiter(&root, *entry, 5);
+        std::optional<ResumeReason> reason;
+        auto keeper = zelto_test::keep_result(
+            network::perform_socket_operation(awaiter, &BaseSocket::connect), reason);
+        socket->poke();
+        EXPECT_TRUE(on.run_until([&] { return reason.has_value(); }, std::chrono::seconds(2)));
+        char byte = 0;
+        EXPECT_EQ(::read(socket->handle(), &byte, 1), 1);
+        return reason;
+    }
+
     zelto_test::TestLoop loop;
     network::SocketFactory factory;
     Connection* entry = nullptr;
@@ -300,24 +314,24 @@ TEST_F(SocketOperationsTest, OneWatchServesEveryWaitOfAConnection) {
 // An armed watch that nobody waits on reports once (here: the peer has sent
 // something to the idle connection) and stops; the next wait arms it again.
 TEST_F(SocketOperationsTest, AReportWhileNobodyWaitsStopsTheWatch) {
-    const auto wait_once = [&] {
-        socket->script = {Result::WouldBlock};
-        SocketAwaiter awaiter(&root, *entry, 5);
-        std::optional<ResumeReason> reason;
-        auto keeper = zelto_test::keep_result(
-            network::perform_socket_operation(awaiter, &BaseSocket::connect), reason);
-        socket->poke();
-        EXPECT_TRUE(loop.run_until([&] { return reason.has_value(); }));
-        char byte = 0;
-        EXPECT_EQ(::read(socket->handle(), &byte, 1), 1);
-        return reason;
-    };
-    EXPECT_EQ(wait_once(), ResumeReason::Ok);
+    EXPECT_EQ(wait_readable(loop), ResumeReason::Ok);
     ASSERT_TRUE(entry->watch);
     EXPECT_TRUE(entry->watch->isWatching());
     socket->poke();
     EXPECT_TRUE(loop.run_until([&] { return !entry->watch->isWatching(); }));
-    EXPECT_EQ(wait_once(), ResumeReason::Ok);
+    EXPECT_EQ(wait_readable(loop), ResumeReason::Ok);
+}
+
+// A pooled connection outlives the loop of its last exchange (a thread's
+// pool, successive loops on the thread): the watch kept armed there is made
+// again on the loop of the next wait.
+TEST_F(SocketOperationsTest, AWatchKeptFromAnEndedLoopIsMadeAgainOnTheNext) {
+    {
+        zelto_test::TestLoop ended;
+        EXPECT_EQ(wait_readable(ended), ResumeReason::Ok);
+        EXPECT_TRUE(entry->watch->isWatching());
+    }
+    EXPECT_EQ(wait_readable(loop), ResumeReason::Ok);
 }
 
 TEST(ConnectSocket, ReportsConnectingAndConnectedThenDrains) {
