@@ -15,6 +15,9 @@ void ConnectionWatch::attach(SocketAwaiter& waiter, int events) {
     // the current loop (a pooled connection may outlive the loop of its last
     // exchange).
     const bool kept = waiter_ == &waiter || changesInPlace();
+    if (waiter_ != nullptr && waiter_ != &waiter) {
+        waiter_->watch_gone();  // one waiter at a time: the earlier one hears no more
+    }
     waiter_ = &waiter;
     if (!kept || !isWatching() || events != this->events()) {
         startWatching(events);

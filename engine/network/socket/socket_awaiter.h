@@ -44,7 +44,7 @@ public:
     bool isWatching() const;
     // Ends the watch, before a failed connection and its socket go.
     void stopWatching();
-    // The connection's watch is being destroyed.
+    // The connection's watch is being destroyed, or serves another awaiter.
     void watch_gone() { watch_ = nullptr; }
 
     // The connection whose socket the operations use; cleared when a failed
