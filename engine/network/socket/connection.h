@@ -19,6 +19,7 @@
 
 #include "engine/network/socket/address_family.h"
 #include "engine/network/socket/base_socket.h"
+#include "engine/network/socket/connection_watch.h"
 
 namespace network {
 
@@ -59,6 +60,9 @@ public:
     // The owning factory; null for a temporary connection.
     SocketFactory* pool = nullptr;
     SocketPtr socket;
+    // The socket's watch from its first wait on; declared after the socket,
+    // so that it is closed before the socket may close its handle.
+    std::unique_ptr<ConnectionWatch> watch;
     // The family of the address the socket was opened for (IPv4 or IPv6); Any
     // until then. Lets a request restricted to a family tell whether a connection
     // opened without restriction fits it.

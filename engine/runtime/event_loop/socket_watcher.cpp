@@ -4,6 +4,7 @@
 #include "engine/runtime/event_loop/event_loop_delegate.h"
 #include "engine/runtime/event_loop/loop_stack.h"
 #include "engine/runtime/event_loop/task_handle.h"
+#include "engine/runtime/event_loop/uv_handles.h"
 
 namespace zelto {
 
@@ -13,7 +14,14 @@ struct SocketWatcher {
     int nativeHandle = -1;
     int events = 0;
     std::unique_ptr<TaskHandle> handle;  // empty while not watching
+    EventLoopDelegate* loop = nullptr;   // the delegate that made the handle
 };
+
+// The engine's own loop changes a poll's bits in place; a host's delegate is
+// asked for a new watch instead.
+static UvPollHandle* in_place(const SocketWatcher& watcher) {
+    return dynamic_cast<UvPollHandle*>(watcher.handle.get());
+}
 
 }  // namespace pimpl
 
@@ -41,13 +49,27 @@ bool SocketWatcher::isWatching() const {
     return d_->handle != nullptr;
 }
 
+bool SocketWatcher::changesInPlace() const {
+    const pimpl::UvPollHandle* poll = pimpl::in_place(*d_);
+    return poll != nullptr && poll->usable() && d_->loop == utils::event_loop::find_event_loop();
+}
+
 void SocketWatcher::startWatching(int events) {
-    stopWatching();
     EventLoopDelegate* loop = utils::event_loop::find_event_loop();
+    if (loop != nullptr && loop == d_->loop) {
+        if (pimpl::UvPollHandle* poll = pimpl::in_place(*d_)) {
+            if (poll->rearm(events)) {
+                d_->events = events;
+                return;
+            }
+        }
+    }
+    stopWatching();
     if (loop == nullptr) {
         return;
     }
     d_->events = events;
+    d_->loop = loop;
     d_->handle = loop->createSocketWatcher(this);
 }
 

@@ -31,9 +31,15 @@ public:
     bool isWatching() const;
 
     // (Re)starts watching for the given bits on the current loop; on a thread
-    // without a loop nothing changes, events() included.
+    // without a loop the watch stops and events() stays as it was. A watch of
+    // the engine's own loop that is still watching on it changes its bits in
+    // place; otherwise the loop's delegate makes a new one.
     void startWatching(int events);
     void stopWatching();
+    // Whether the watch is one of the engine's own loop, made on the current
+    // loop and still open: it changes its bits in place and costs the loop
+    // nothing while it stays armed.
+    bool changesInPlace() const;
 
     // Called on the loop thread with the ready bits; may stop or restart the watch.
     virtual void onEvents(int events) = 0;

@@ -100,6 +100,17 @@ UvPollHandle::~UvPollHandle() {
     cancel();
 }
 
+bool UvPollHandle::rearm(int events) {
+    if (!usable()) {
+        return false;
+    }
+    const int rc = uv_poll_start(poll_.get(), events, onPoll);
+    if (rc != 0) {
+        write_uv_error("uv_poll_start", rc);
+    }
+    return true;
+}
+
 void UvPollHandle::cancel() {
     if (!poll_) {
         return;

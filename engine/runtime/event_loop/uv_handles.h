@@ -45,6 +45,12 @@ public:
     UvPollHandle(uv_loop_t* loop, LoopOpen open, zelto::SocketWatcher* watcher);
     ~UvPollHandle() override;
     void cancel() override;
+    // Watches for other bits with the same poll: libuv's uv_poll_start only,
+    // not a poll made and closed again (epoll registrations, a non-blocking
+    // flag set once more). False when the poll cannot be used any more
+    // (cancelled, never initialised, its loop gone): then make a new one.
+    bool rearm(int events);
+    bool usable() const { return poll_ && initialised_ && *open_; }
 
 private:
     static void onPoll(uv_poll_t* poll, int status, int events);

@@ -10,9 +10,11 @@
 
 #include "engine/network/socket/socket_factory.h"
 #include "engine/network/socket/tcp_socket.h"
+#include "engine/runtime/event_loop/loop_stack.h"
 #include "engine/runtime/event_loop/queued_task.h"
 #include "loopback_listener.h"
 #include "run_task.h"
+#include "support/forwarding_delegate.h"
 #include "support/test_loop.h"
 
 namespace {
@@ -72,6 +74,20 @@ protected:
         entry = &factory.emplace_connection("http://h", utils::network::AddressFamily::Any);
         socket = std::make_shared<ScriptedSocket>();
         entry->socket = socket;
+    }
+
+    // One wait on the entry for its socket to become readable, on `on`.
+    std::optional<ResumeReason> wait_readable(zelto_test::TestLoop& on) {
+        socket->script = {Result::WouldBlock};
+        SocketAwaiter awaiter(&root, *entry, 5);
+        std::optional<ResumeReason> reason;
+        auto keeper = zelto_test::keep_result(
+            network::perform_socket_operation(awaiter, &BaseSocket::connect), reason);
+        socket->poke();
+        EXPECT_TRUE(on.run_until([&] { return reason.has_value(); }, std::chrono::seconds(2)));
+        char byte = 0;
+        EXPECT_EQ(::read(socket->handle(), &byte, 1), 1);
+        return reason;
     }
 
     zelto_test::TestLoop loop;
@@ -210,6 +226,112 @@ TEST_F(SocketOperationsTest, AnInterruptOfTheChainEndsOperationsThatNeverWait) {
         EXPECT_EQ(socket->calls, 2) << "no operation after the interrupt";
         EXPECT_EQ(factory.pool().size(), 1u);
     }
+}
+
+// Counts the watches asked of the loop and those alive. With `host` set it
+// hands out handles of its own, as a host's delegate does, which the
+// engine's loop cannot change in place.
+class CountingDelegate : public zelto_test::ForwardingDelegate {
+public:
+    CountingDelegate(zelto::EventLoopDelegate& inner, bool host)
+        : ForwardingDelegate(inner), host_(host) {}
+
+    std::unique_ptr<zelto::TaskHandle> createSocketWatcher(zelto::SocketWatcher* watcher) override {
+        ++made;
+        std::unique_ptr<zelto::TaskHandle> handle = inner_.createSocketWatcher(watcher);
+        return host_ ? std::make_unique<HostHandle>(std::move(handle), live) : std::move(handle);
+    }
+
+    int made = 0;
+    int live = 0;  // counted with `host` only
+
+private:
+    class HostHandle final : public zelto::TaskHandle {
+    public:
+        HostHandle(std::unique_ptr<zelto::TaskHandle> inner, int& live)
+            : inner_(std::move(inner)), live_(live) {
+            ++live_;
+        }
+        ~HostHandle() override { --live_; }
+        void cancel() override { inner_->cancel(); }
+
+    private:
+        std::unique_ptr<zelto::TaskHandle> inner_;
+        int& live_;
+    };
+
+    bool host_;
+};
+
+// The waits of a connection's exchanges, turn about writing and reading, as
+// an upload's parts go: one watch serves them all on the engine's loop and
+// stays armed between them; a host's watch is made for each wait and gone
+// once it is over, as before.
+TEST_F(SocketOperationsTest, OneWatchServesEveryWaitOfAConnection) {
+    constexpr int kWaits = 8;
+    for (const bool host : {false, true}) {
+        SCOPED_TRACE(host ? "host delegate" : "engine loop");
+        entry->watch.reset();
+        CountingDelegate counting(loop.delegate(), host);
+        utils::event_loop::ScopedEventLoop scope(counting);
+        std::vector<ResumeReason> reasons;
+        std::vector<int> live_after;
+        bool finished = false;
+        auto run = [&]() -> utils::async::Task<void> {
+            for (int i = 0; i < kWaits; ++i) {
+                const bool reading = i % 2 == 1;
+                socket->script = {Result::WouldBlock};
+                {
+                    SocketAwaiter awaiter(&root, *entry, reading ? 5 : 6);
+                    if (reading) {
+                        socket->poke();
+                    }
+                    reasons.push_back(
+                        co_await network::perform_socket_operation(awaiter, &BaseSocket::connect));
+                }
+                live_after.push_back(counting.live);
+                if (reading) {
+                    char byte = 0;
+                    EXPECT_EQ(::read(socket->handle(), &byte, 1), 1);
+                }
+            }
+            finished = true;
+        };
+        auto task = run();
+        ASSERT_TRUE(loop.run_until([&] { return finished; }));
+        EXPECT_EQ(reasons, std::vector<ResumeReason>(kWaits, ResumeReason::Ok));
+        EXPECT_EQ(counting.made, host ? kWaits : 1);
+        if (host) {
+            EXPECT_EQ(live_after, std::vector<int>(kWaits, 0));
+        } else {
+            ASSERT_TRUE(entry->watch);
+            EXPECT_TRUE(entry->watch->isWatching()) << "armed for the next wait";
+        }
+        entry->watch.reset();
+    }
+}
+
+// An armed watch that nobody waits on reports once (here: the peer has sent
+// something to the idle connection) and stops; the next wait arms it again.
+TEST_F(SocketOperationsTest, AReportWhileNobodyWaitsStopsTheWatch) {
+    EXPECT_EQ(wait_readable(loop), ResumeReason::Ok);
+    ASSERT_TRUE(entry->watch);
+    EXPECT_TRUE(entry->watch->isWatching());
+    socket->poke();
+    EXPECT_TRUE(loop.run_until([&] { return !entry->watch->isWatching(); }));
+    EXPECT_EQ(wait_readable(loop), ResumeReason::Ok);
+}
+
+// A pooled connection outlives the loop of its last exchange (a thread's
+// pool, successive loops on the thread): the watch kept armed there is made
+// again on the loop of the next wait.
+TEST_F(SocketOperationsTest, AWatchKeptFromAnEndedLoopIsMadeAgainOnTheNext) {
+    {
+        zelto_test::TestLoop ended;
+        EXPECT_EQ(wait_readable(ended), ResumeReason::Ok);
+        EXPECT_TRUE(entry->watch->isWatching());
+    }
+    EXPECT_EQ(wait_readable(loop), ResumeReason::Ok);
 }
 
 TEST(ConnectSocket, ReportsConnectingAndConnectedThenDrains) {

@@ -12,6 +12,7 @@
 
 #include "host_delegate.h"
 #include "loop_test_support.h"
+#include "support/forwarding_delegate.h"
 
 namespace {
 
@@ -137,6 +138,48 @@ TEST_P(SocketWatcherTest, ExceptionFromOnEventsIsReportedAndTheLoopGoesOn) {
         GetParam() == Backend::Default ? "SocketWatcher::onEvents" : "QueuedTask::run";
     EXPECT_EQ(err, where + ": handler failed\n");
     EXPECT_EQ(calls, 1);
+}
+
+// A watch that turns from writing to reading and back, as a connection's
+// waits do. The engine's loop changes its poll in place, so a connection
+// costs its loop one watch however often it waits; a host's delegate is
+// asked for a watch at every change. Either way each report has the bits
+// of the watch at the time.
+TEST_P(SocketWatcherTest, ChangedEventsKeepTheWatchOnTheEngineLoop) {
+    class CountingDelegate : public zelto_test::ForwardingDelegate {
+    public:
+        using ForwardingDelegate::ForwardingDelegate;
+        std::unique_ptr<zelto::TaskHandle> createSocketWatcher(SocketWatcher* watcher) override {
+            ++watches;
+            return inner_.createSocketWatcher(watcher);
+        }
+        int watches = 0;
+    };
+    CountingDelegate counting(*utils::event_loop::find_event_loop());
+    utils::event_loop::ScopedEventLoop scope(counting);
+    constexpr int kTurns = 6;
+    std::vector<int> seen;
+    CallbackWatcher watcher(sockets.fd[0], [&](CallbackWatcher& self, int events) {
+        seen.push_back(events);
+        if (seen.size() == kTurns) {
+            self.stopWatching();
+        } else if (events == SocketWatcher::Writable) {
+            self.startWatching(SocketWatcher::Readable);
+            send_byte();
+        } else {
+            char byte = 0;
+            EXPECT_EQ(::read(self.nativeHandle(), &byte, 1), 1);
+            self.startWatching(SocketWatcher::Writable);
+        }
+    });
+    watcher.startWatching(SocketWatcher::Writable);
+    ASSERT_TRUE(run_until(loop, [&] { return !watcher.isWatching(); }));
+    std::vector<int> expected;
+    for (int i = 0; i < kTurns; ++i) {
+        expected.push_back(i % 2 == 0 ? SocketWatcher::Writable : SocketWatcher::Readable);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(counting.watches, GetParam() == Backend::Default ? 1 : kTurns);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SocketWatcherTest,
