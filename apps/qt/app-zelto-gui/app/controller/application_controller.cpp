@@ -137,6 +137,9 @@ void ApplicationController::showTestRunning(bool running) {
     if (RootMenuBottom* bar = windowObjects().bottomBar) {
         bar->setTestRunning(running);
     }
+    if (MainWindow* window = windowObjects().mainWindow) {
+        window->frameClock().setPaced(running);
+    }
 }
 
 bool ApplicationController::engineRunning() const {

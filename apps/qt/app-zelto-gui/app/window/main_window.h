@@ -26,6 +26,7 @@
 #include "app/window/page_code.h"
 #include "engine/api/test_result/test_result.h"
 #include "engine/api/test_type.h"
+#include "shell/frame_clock.h"
 
 class Loader;
 class MotionController;
@@ -80,6 +81,8 @@ public:
     ApplicationController* controller() const { return controller_; }
     Delegate* engineDelegate() const { return delegate_.get(); }
     MotionController* motionController() const { return motion_; }
+    // Paced while a test runs.
+    shell::FrameClock& frameClock() { return *frameClock_; }
     const Form& form() const { return form_; }
     PageCode currentPageCode() const { return currentPage_; }
     PageCode previousPageCode() const { return previousPage_; }
@@ -191,6 +194,7 @@ private:
     // when its widget is destroyed, after this window has stopped being one;
     // destroying the receiver first drops those ends.
     std::unique_ptr<QObject> slideEnds_ = std::make_unique<QObject>();
+    std::unique_ptr<shell::FrameClock> frameClock_ = std::make_unique<shell::FrameClock>(*this);
 };
 
 }  // namespace app

@@ -156,7 +156,9 @@ TEST_F(EventDispatch, AFinishedSpeedTestIsStoredShownAndCounted) {
         R"({"resultId":4242,"globalStatus":1001,"dateStart":1706702400,"config":{"type":4}})");
     controller().receiveFromEngine(zelto::ZeltoEventTestConfigAnalysis);
     EXPECT_TRUE(controller().testRunning);
+    EXPECT_TRUE(window->frameClock().isPaced()) << "the window leaves the processor to the test";
     controller().receiveFromEngine(zelto::ZeltoEventTestResultsPrepare);
+    EXPECT_FALSE(window->frameClock().isPaced());
     controller().receiveFromEngine(zelto::ZeltoEventTestLastResultReady);
 
     const std::vector<zelto::TestResult> rows = window->historyDatabase()->load(4);
