@@ -39,7 +39,10 @@ Loader::Loader(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(QStringLiteral("QGraphicsView { border-style: none; background: transparent;}"));
     shell::skipTransparentBackground(*this);
-    // The scene repaints only the picture's bounds; the glow reaches past them.
+    // The view paints stored frames, not the scene: it repaints what the
+    // turn, a start and a stop change, the glow included, and the scene's
+    // own tracking of the turning item would only add work to every frame.
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     connect(&rotation_, &QVariantAnimation::valueChanged, this,
             [this] { viewport()->update(frameRect()); });
 }
@@ -74,6 +77,7 @@ void Loader::start(const QColor& color) {
     }
     show();
     item_->setVisible(true);
+    viewport()->update();
 }
 
 void Loader::stop(bool hideView) {
@@ -82,6 +86,7 @@ void Loader::stop(bool hideView) {
         hide();
     } else {
         item_->setVisible(false);
+        viewport()->update();
     }
     started_ = false;
 }

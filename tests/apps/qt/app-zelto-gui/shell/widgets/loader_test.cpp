@@ -1,10 +1,12 @@
 // The loader: its scale inside the view, what start and stop leave running,
-// shown and tinted, and its stored frames against the picture drawn live
-// through graphics effects.
+// shown and tinted, what the window shows of them, and its stored frames
+// against the picture drawn live through graphics effects.
 #include "shell/loader.h"
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QGraphicsColorizeEffect>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
@@ -91,6 +93,46 @@ TEST(Loader, StopChoosesWhatHidesAndTheNextStartSetsUpAgain) {
     loader.stop();
     EXPECT_TRUE(loader.isHidden());
     EXPECT_EQ(loader.rotationAnimation().state(), QAbstractAnimation::Stopped);
+}
+
+// What the window shows, read from the offscreen platform's backing store: the
+// view repaints what the turn, a start and a stop change.
+TEST(Loader, TheWindowShowsTheTurnTheStopAndTheNextStart) {
+    QWidget zone;
+    zone.resize(60, 120);
+    Loader loader(&zone);
+    loader.setGeometry(0, 55, 50, 50);
+    loader.start(shell::colorDark);
+    zone.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
+    const auto* screen = dynamic_cast<const QImage*>(zone.backingStore()->paintDevice());
+    ASSERT_NE(screen, nullptr);
+    const qreal ratio = screen->devicePixelRatio();
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return screen->copy(QRect(loader.pos() * ratio, loader.size() * ratio))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // The zone's background, above the view.
+    const QRgb background = screen->pixel(5, 5);
+    const auto blank = [&](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != background) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const QImage first = shown();
+    EXPECT_FALSE(blank(first));
+    QTest::qWait(Loader::turnDurationMs / 4);
+    EXPECT_NE(shown(), first) << "turned";
+    loader.stop(false);
+    EXPECT_TRUE(blank(shown())) << "the picture goes at once";
+    loader.start(shell::colorRed);
+    EXPECT_FALSE(blank(shown())) << "and comes back at once";
 }
 
 // The picture drawn live: the tint on the turning picture and the white glow
