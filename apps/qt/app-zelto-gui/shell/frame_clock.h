@@ -1,10 +1,10 @@
 // FrameClock: while a test measures, the window leaves the processor to the
-// measurement by drawing at most an interval apart (`frameIntervalMs`). Paced, it drives
-// every animation of the program (it is their clock: they advance at its
-// ticks, by the time that has passed) and holds the window's repaints to the
-// same ticks, so that the values a tick computes and the texts that changed
-// since the last one go out in one pass. Unpaced, animations and repaints
-// run as Qt runs them.
+// measurement by drawing at most one interval apart (`frameIntervalMs`).
+// Paced, it drives every animation of the program (it is their clock: they
+// advance at its ticks, by the time that has passed) and holds the window's
+// repaints, `QWidget::repaint` included, to the same ticks, so that the
+// values a tick computes and the texts that changed since the last one go out
+// in one pass. Unpaced, animations and repaints run as Qt runs them.
 //
 // A repaint asked for when none went out within the last interval is not
 // held: pacing adds no delay to a lone change such as a click's answer.
