@@ -27,6 +27,7 @@
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/loader.h"
 #include "shell/open_address.h"
+#include "shell/label_overlay.h"
 #include "shell/picture.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/palette.h"
@@ -422,8 +423,8 @@ void PageSpeedTest::addBitrateSamples(std::vector<zelto::TestBitrateSample> samp
     f.GRAPH_gradient->animateTo(fraction);
     f.GRAPH_gaugeUnit->animateTo(fraction);
     const double progress = last.timeProgressExcludingSlowStart();
-    f.TXT_gaugeProgress->setText(
-        speed_page::fixed(pages::shownProgress(progress), 3, false, "right") + "%");
+    shell::replaceText(f.TXT_gaugeProgress,
+                       speed_page::fixed(pages::shownProgress(progress), 3, false, "right") + "%");
     showWaitingProgress(progress);
 }
 

@@ -15,6 +15,7 @@
 #include "shell/gauges/gradient_gauge.h"
 #include "shell/gauges/unit_gauge.h"
 #include "shell/gauges/waiting_gauge.h"
+#include "shell/label_overlay.h"
 #include "shell/loader.h"
 #include "shell/picture.h"
 #include "shell/svg_view.h"
@@ -45,9 +46,11 @@ struct LabelLook {
     bool mouseTracking = false;
 };
 
+// The page's labels lie over its animated gauge, charts and bars.
 QLabel* label(QWidget* parent, const char* name, QRect geometry, const QFont& font,
               const LabelLook& look = {}) {
     auto* widget = child<QLabel>(parent, name, geometry, font);
+    shell::overlay(widget);
     widget->setMouseTracking(look.mouseTracking);
     widget->setTextFormat(look.format);
     widget->setText(look.text);

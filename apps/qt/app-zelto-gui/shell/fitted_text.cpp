@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QVariant>
 
+#include "shell/label_overlay.h"
+
 namespace shell {
 namespace {
 
@@ -46,7 +48,7 @@ void setFittedText(QLabel* label, const QString& text) {
         font.setPixelSize(--pixels);
     }
     label->setFont(font);
-    label->setText(text);
+    replaceText(label, text);
 }
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 
 #include "shell/region_blit.h"
 #include "shell/transparent_view.h"
+#include "shell/view_scene.h"
 
 namespace shell {
 
@@ -31,9 +32,7 @@ loaderToRotate::loaderToRotate(const QString& fileName) : QGraphicsSvgItem(fileN
 Loader::Loader(QWidget* parent)
     : QGraphicsView(parent),
       item_(std::make_unique<loaderToRotate>(QStringLiteral(":/src/loader.svg"))),
-      scene_(new QGraphicsScene(this)) {
-    scene_->setObjectName(QStringLiteral("Loader_") + (parent ? parent->objectName() : QString()));
-    setScene(scene_);
+      scene_(shell::ownScene(*this, QStringLiteral("Loader_"))) {
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -172,7 +171,8 @@ void Loader::paintEvent(QPaintEvent* event) {
     if (!item_->isVisible() || item_->scene() != scene_) {
         return;
     }
-    const int degrees = (static_cast<int>(std::lround(item_->rotation())) % 360 + 360) % 360;
+    const long step = std::lround(item_->rotation() / frameStepDegrees);
+    const int degrees = static_cast<int>((step * frameStepDegrees % 360 + 360) % 360);
     const QPixmap& picture = frame(degrees);
     QPainter painter(viewport());
     shell::blitByRects(painter, event->region(), framesRect_.topLeft(), picture);

@@ -1,8 +1,9 @@
 // Loader: the picture ":/src/loader.svg" spinning endlessly, tinted with a
 // colour, in a transparent view with a white glow, shown while something
 // loads. Stopping hides either the whole view or only the picture.
-// Blurring the glow is dear, so each degree of the turn is drawn once, glow
-// and tint included, and the view paints the stored frame of the angle.
+// Blurring the glow is dear, so each step of two degrees of the turn is drawn
+// once, glow and tint included, and the view paints the stored frame nearest
+// the angle: at 60 frames a second the picture turns four degrees a frame.
 #pragma once
 
 #include <QColor>
@@ -33,6 +34,8 @@ public:
     static constexpr int turnDurationMs = 1500;
     // The white glow round the picture.
     static constexpr double glowBlurRadius = 3;
+    // The angles drawn: the multiples of this many degrees.
+    static constexpr int frameStepDegrees = 2;
 
     explicit Loader(QWidget* parent = nullptr);
     ~Loader() override;
@@ -52,8 +55,8 @@ public:
     loaderToRotate* item() const { return item_.get(); }
     const QPropertyAnimation& rotationAnimation() const { return rotation_; }
 
-    // The picture at `degrees` (a whole number of degrees, 0..359) with its
-    // tint and glow, and where it goes in the viewport.
+    // The picture at `degrees` (a multiple of `frameStepDegrees`, 0..359)
+    // with its tint and glow, and where it goes in the viewport.
     const QPixmap& frame(int degrees);
     QRect frameRect() const;
 
@@ -70,7 +73,7 @@ private:
     bool started_ = false;
     QColor color_;
     // Kept from one start to the next: a phase of a test sees nearly every
-    // whole degree once, and the next phase spins the same picture.
+    // step once, and the next phase spins the same picture.
     QHash<int, QPixmap> frames_;
     // What the stored frames were drawn for.
     QTransform framesTransform_;

@@ -6,6 +6,7 @@
 
 #include "shell/display_helpers.h"
 #include "shell/style/palette.h"
+#include "shell/view_scene.h"
 
 namespace shell {
 
@@ -32,10 +33,7 @@ QString backgroundStyle(const QColor& color) {
 }  // namespace
 
 ProgressBar::ProgressBar(QWidget* parent)
-    : QGraphicsView(parent), scene_(new QGraphicsScene(this)) {
-    scene_->setObjectName(QStringLiteral("ProgressBar_") +
-                          (parent ? parent->objectName() : QString()));
-    setScene(scene_);
+    : QGraphicsView(parent), scene_(shell::ownScene(*this, QStringLiteral("ProgressBar_"))) {
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -12,6 +12,7 @@
 
 #include "shell/region_blit.h"
 #include "shell/transparent_view.h"
+#include "shell/view_scene.h"
 
 namespace shell {
 
@@ -73,9 +74,8 @@ std::pair<double, double> svgScale(QSizeF view, QSizeF item, bool keepProportion
 
 }  // namespace shell
 
-SVG::SVG(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(this)) {
-    scene_->setObjectName(QStringLiteral("SVG_") + (parent ? parent->objectName() : QString()));
-    setScene(scene_);
+SVG::SVG(QWidget* parent)
+    : QGraphicsView(parent), scene_(shell::ownScene(*this, QStringLiteral("SVG_"))) {
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,7 +2,6 @@
 // and stop, the device, location and network records, the test lifecycle and
 // the results. The events of running tests are progress_events.cpp.
 #include <QCoreApplication>
-#include <QTime>
 #include <QTimer>
 #include <utility>
 
@@ -86,8 +85,6 @@ bool interruptedByTheNetwork(zelto::EventType event) {
 }  // namespace
 
 void ApplicationController::receiveFromEngine(unsigned code) {
-    mainWindow->log("[" + QTime::currentTime().toString("hh:mm:ss.zzz") +
-                    "] Received event: " + QString::number(code));
     EngineAccess& engine = engineAccess();
 
     switch (code) {

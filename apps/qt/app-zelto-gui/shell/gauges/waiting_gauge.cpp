@@ -6,16 +6,14 @@
 #include "app/window/main_window.h"
 #include "shell/gauges/waiting_arcs.h"
 #include "shell/transparent_view.h"
+#include "shell/view_scene.h"
 
 WaitingGauge::WaitingGauge(QWidget* parent)
     : QGraphicsView(parent),
       gradientRotation_(new QPropertyAnimation(this)),
       solidRotation_(new QPropertyAnimation(this)),
       percentAnimation_(new QPropertyAnimation(this)),
-      scene_(new QGraphicsScene(this)) {
-    scene_->setObjectName(QStringLiteral("WaitingGauge_") +
-                          (parent ? parent->objectName() : QString()));
-    setScene(scene_);
+      scene_(shell::ownScene(*this, QStringLiteral("WaitingGauge_"))) {
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -211,7 +211,7 @@ Difference compare(const QImage& live, const QImage& stored) {
 }
 
 // The stored frames show what the effects drew: the same tint and glow at
-// each size the program uses, at whole degrees and between them.
+// each size the program uses, at the stored angles and between them.
 TEST(Loader, StoredFramesMatchThePictureDrawnLive) {
     struct Case {
         QRect geometry;
@@ -221,12 +221,13 @@ TEST(Loader, StoredFramesMatchThePictureDrawnLive) {
     };
     const Case cases[] = {
         {{0, 55, 50, 50}, shell::colorDark, 0, 1},  // the speed page's results zone
-        {{0, 55, 50, 50}, shell::colorDark, 137, 1},
-        {{0, 55, 50, 50}, shell::colorDark, 359, 1},
-        {{10, 10, 80, 80}, shell::colorRed, 45, 1},
-        {{10, 10, 90, 90}, shell::colorDark, 271, 1},    // the history page's
+        {{0, 55, 50, 50}, shell::colorDark, 136, 1},
+        {{0, 55, 50, 50}, shell::colorDark, 358, 1},
+        {{10, 10, 80, 80}, shell::colorRed, 44, 1},
+        {{10, 10, 90, 90}, shell::colorDark, 270, 1},    // the history page's
         {{0, 5, 300, 80}, shell::colorDark, 200, 1},     // wide, as over the whole window
-        {{0, 55, 50, 50}, shell::colorDark, 137.4, 20},  // between two stored degrees
+        {{0, 55, 50, 50}, shell::colorDark, 137, 30},    // between two stored angles
+        {{0, 55, 50, 50}, shell::colorDark, 359.2, 30},  // nearest to the turn's start
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -1,0 +1,157 @@
+#include "shell/label_overlay.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMovie>
+#include <QPaintEvent>
+#include <QPicture>
+#include <QStyle>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+// Rounding the glyphs' places may move their ink by a pixel.
+constexpr int kEdgePixels = 1;
+
+bool showsPicture(const QLabel& label) {
+    return !label.pixmap().isNull() || !label.picture().isNull() || label.movie() != nullptr;
+}
+
+}  // namespace
+
+LabelOverlay::LabelOverlay(QLabel* label) : QObject(label), label_(label) {
+    label->installEventFilter(this);
+}
+
+std::optional<QRect> LabelOverlay::textReach(const QLabel& label) {
+    const QString& text = label.text();
+    const Qt::TextFormat format = label.textFormat();
+    const bool rich = format == Qt::RichText || format == Qt::MarkdownText ||
+                      (format == Qt::AutoText && Qt::mightBeRichText(text));
+    const bool selectable =
+        label.textInteractionFlags() &
+        (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable);
+    if (rich || showsPicture(label) || selectable || label.buddy() != nullptr ||
+        label.frameShape() != QFrame::NoFrame) {
+        return std::nullopt;
+    }
+    if (text.isEmpty()) {
+        return QRect();
+    }
+
+    // The box the label lays its text out in, as QLabel computes it.
+    const int margin = label.margin();
+    QRect box = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    const Qt::Alignment align = QStyle::visualAlignment(
+        text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label.alignment());
+    if (const int indent = label.indent(); indent > 0) {
+        if (align & Qt::AlignLeft) {
+            box.setLeft(box.left() + indent);
+        } else if (align & Qt::AlignRight) {
+            box.setRight(box.right() - indent);
+        }
+        if (align & Qt::AlignTop) {
+            box.setTop(box.top() + indent);
+        } else if (align & Qt::AlignBottom) {
+            box.setBottom(box.bottom() - indent);
+        }
+    }
+    const QFontMetrics metrics(label.font());
+    const int flags = static_cast<int>(align) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect laidOut = metrics.boundingRect(box, flags, text);
+
+    // The ink of the text on one line, from where its line starts: the box
+    // holds the text's advances and the font's line height, not the ink's
+    // own bounds, which lie inside them or reach past them.
+    const QRect ink = metrics.tightBoundingRect(text);
+    const bool oneLine = laidOut.height() <= metrics.height() && !text.contains(QChar::LineFeed) &&
+                         !text.contains(QChar::LineSeparator) && !text.contains(QChar::Tabulation);
+    if (oneLine) {
+        return ink.translated(laidOut.left(), laidOut.top() + metrics.ascent())
+            .adjusted(-kEdgePixels, -kEdgePixels, kEdgePixels, kEdgePixels);
+    }
+    // Wrapped, each line's ink lies within that of the whole text above and
+    // below its line box; sideways, the font's bearings bound what a glyph
+    // at a line's ends reaches past it.
+    const int sideways = std::max({0, -metrics.minLeftBearing(), -metrics.minRightBearing(),
+                                   -ink.left(), ink.right() + 1 - metrics.horizontalAdvance(text)});
+    const int above = std::max(0, -ink.top() - metrics.ascent());
+    const int below = std::max(0, ink.bottom() + 1 - metrics.descent());
+    return laidOut.adjusted(-sideways - kEdgePixels, -above - kEdgePixels, sideways + kEdgePixels,
+                            below + kEdgePixels);
+}
+
+LabelOverlay::Measured LabelOverlay::measuredNow() const {
+    const QLabel& l = *label_;
+    return {.text = l.text(),
+            .font = l.font(),
+            .size = l.size(),
+            .contents = l.contentsMargins(),
+            .alignment = l.alignment(),
+            .format = l.textFormat(),
+            .wordWrap = l.wordWrap(),
+            .margin = l.margin(),
+            .indent = l.indent(),
+            .interaction = l.textInteractionFlags(),
+            .pictured = showsPicture(l),
+            .buddy = l.buddy(),
+            .frame = l.frameShape()};
+}
+
+const std::optional<QRect>& LabelOverlay::currentReach() {
+    Measured now = measuredNow();
+    if (measured_ != now) {
+        measured_ = std::move(now);
+        reach_ = textReach(*label_);
+    }
+    return reach_;
+}
+
+void LabelOverlay::replaceText(const QString& text) {
+    if (text == label_->text()) {
+        return;
+    }
+    const std::optional<QRect> before = currentReach();
+    if (!before) {
+        label_->setText(text);
+        return;
+    }
+    // QLabel repaints the whole label for a new text; what lies beneath it
+    // would repaint with it.
+    label_->setAttribute(Qt::WA_UpdatesDisabled, true);
+    label_->setText(text);
+    label_->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (const std::optional<QRect>& after = currentReach()) {
+        label_->update(QRegion(*before) + *after);
+    } else {
+        label_->update();
+    }
+}
+
+bool LabelOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != label_ || event->type() != QEvent::Paint) {
+        return false;
+    }
+    const std::optional<QRect>& reach = currentReach();
+    // Nothing of the text would show in the region: the paint is done.
+    return reach && !static_cast<QPaintEvent*>(event)->region().intersects(*reach);
+}
+
+void overlay(QLabel* label) {
+    if (label->findChild<LabelOverlay*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        new LabelOverlay(label);
+    }
+}
+
+void replaceText(QLabel* label, const QString& text) {
+    if (auto* overlay = label->findChild<LabelOverlay*>(QString(), Qt::FindDirectChildrenOnly)) {
+        overlay->replaceText(text);
+    } else {
+        label->setText(text);
+    }
+}
+
+}  // namespace shell
