@@ -23,4 +23,9 @@ namespace shell {
 void blitByRects(QPainter& painter, const QRegion& region, QPointF at, const QImage& image);
 void blitByRects(QPainter& painter, const QRegion& region, QPointF at, const QPixmap& pixmap);
 
+// The part of `image` (in its logical coordinates) outside which every pixel
+// is transparent, as bands of `tile` device pixels' height holding runs of
+// tiles with a pixel that is not.
+QRegion visibleArea(const QImage& image, int tile);
+
 }  // namespace shell

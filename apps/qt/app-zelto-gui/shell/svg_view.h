@@ -84,11 +84,6 @@ private:
 
 namespace shell {
 
-// The part of `image` (in its logical coordinates) outside which every pixel
-// is transparent, as bands of `tile` device pixels' height holding runs of
-// tiles with a pixel that is not.
-QRegion visibleArea(const QImage& image, int tile);
-
 // `text` with each finds[i] replaced by replacements[i], pair by pair.
 QString replacePairs(QString text, const QStringList& finds, const QStringList& replacements);
 

@@ -16,6 +16,11 @@ constexpr int kTickSpan = 4;  // a quarter of a degree
 constexpr int kFigureBleed = 4;
 // A tick's shadow lies within half a degree of it.
 constexpr int kShadowReach = 8;
+// The ticks are thin strokes on a mostly clear picture: the dial's frames
+// repaint areas that hold few of them or none.
+constexpr int kTicksTile = 16;
+// How far past its sector's bounds a stroke's edge may reach.
+constexpr int kStrokeBleed = 2;
 
 // Where the ticks lit at one value and not at the other lie, with their
 // shadows: nothing else of the picture changes between the two.
@@ -72,25 +77,55 @@ void UnitGauge::paintEvent(QPaintEvent* event) {
     // The ticks lit are the first few: their number tells the picture.
     const auto lit = static_cast<int>(std::ranges::count_if(
         shell::unitGaugeTicks, [&](int tick) { return shell::unitGaugeTickReached(val_, tick); }));
-    if (lit != ticksLit_ || scale != ticksScale_ || ticks_.size() != size() * scale) {
+    const bool fresh = scale != ticksScale_ || ticks_.size() != size() * scale;
+    if (fresh || lit != ticksLit_) {
+        // A tick that lights or goes out changes its own sector only: the
+        // picture is drawn again there, every stroke reaching it in turn.
+        QRectF redraw = rect();
+        if (fresh) {
+            ticks_ = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
+            ticks_.setDevicePixelRatio(scale);
+            ticks_.fill(Qt::transparent);
+        } else {
+            // Whole device pixels: the clip and the clearing cover the same.
+            const QRect relit = relitBounds(ticksVal_, val_, width(), height());
+            const QRect device =
+                QRectF(QPointF(relit.topLeft()) * scale, QSizeF(relit.size()) * scale)
+                    .toAlignedRect() &
+                ticks_.rect();
+            redraw = QRectF(QPointF(device.topLeft()) / scale, QSizeF(device.size()) / scale);
+        }
         ticksLit_ = lit;
         ticksScale_ = scale;
-        ticks_ = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
-        ticks_.setDevicePixelRatio(scale);
-        ticks_.fill(Qt::transparent);
+        ticksVal_ = val_;
         QPainter tickPainter(&ticks_);
         tickPainter.setRenderHint(QPainter::Antialiasing);
+        if (!fresh) {
+            tickPainter.setClipRect(redraw);
+            tickPainter.setCompositionMode(QPainter::CompositionMode_Source);
+            tickPainter.fillRect(redraw, Qt::transparent);
+            tickPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         const QRectF dial = shell::unitGaugeDialRect(width(), height());
         QPen pen;
         pen.setWidth(kTickPenWidth);
         pen.setCapStyle(Qt::FlatCap);
         for (const shell::TickStroke& stroke : shell::unitGaugeStrokes(val_)) {
+            const int angle = shell::unitGaugeTickAngle(stroke.position);
+            if (!fresh && !shell::arcSectorBounds(dial, kTickPenWidth, angle, angle + kTickSpan)
+                               .adjusted(-kStrokeBleed, -kStrokeBleed, kStrokeBleed, kStrokeBleed)
+                               .intersects(redraw)) {
+                continue;
+            }
             pen.setColor(stroke.color);
             tickPainter.setPen(pen);
-            tickPainter.drawArc(dial, shell::unitGaugeTickAngle(stroke.position), kTickSpan);
+            tickPainter.drawArc(dial, angle, kTickSpan);
         }
+        tickPainter.end();
+        ticksArea_ =
+            fresh ? shell::visibleArea(ticks_, kTicksTile) : ticksArea_ + redraw.toAlignedRect();
     }
-    shell::blitByRects(painter, event->region(), QPointF(), ticks_);
+    shell::blitByRects(painter, event->region() & ticksArea_, QPointF(), ticks_);
 
     QFont font = this->font();
     font.setPixelSize(shell::unitGaugeFigurePixelSize);

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPropertyAnimation>
+#include <QRegion>
 #include <QWidget>
 #include <vector>
 
@@ -40,9 +41,11 @@ private:
     QPropertyAnimation animation_;
     float val_ = 0;
     qreal figureOpacity_ = 1.0;
-    // The ticks as last painted, and for how many lit and which scale: the
-    // widget repaints at every frame of the dial beneath it.
+    // The ticks as last painted, and for which value (how many lit) and
+    // scale: the widget repaints at every frame of the dial beneath it.
     QImage ticks_;
+    QRegion ticksArea_;  // where the ticks picture is not clear
+    float ticksVal_ = 0;
     int ticksLit_ = -1;
     qreal ticksScale_ = 0;
     // The figures and their boxes, for which size and font.

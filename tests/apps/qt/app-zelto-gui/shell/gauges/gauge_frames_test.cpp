@@ -90,6 +90,36 @@ TEST_F(GaugeFrames, TheTicks) {
                                 [&](const float& value) { unit.setVal(value); });
 }
 
+// The tick picture is drawn again only where ticks light or go out: after
+// any run of values it is the picture drawn at once for the last one, at
+// either device scale.
+TEST(TickPicture, AfterARunOfValuesIsThePictureOfTheLastOne) {
+    const std::vector<float> values{0.19f, 0.2f, 0.42f, 0.55f, 0.56f,
+                                    1.0f,  0.6f, 0.0f,  0.95f, 0.5f};
+    const auto render = [](UnitGauge& gauge, double scale) {
+        QImage image(gauge.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        gauge.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        UnitGauge stepped;
+        stepped.resize(440, 440);
+        render(stepped, scale);
+        for (const float value : values) {
+            SCOPED_TRACE(testing::Message() << "value " << value);
+            stepped.setVal(value);
+            const QImage after = render(stepped, scale);
+            UnitGauge fresh;
+            fresh.resize(440, 440);
+            fresh.setVal(value);
+            EXPECT_EQ(after, render(fresh, scale));
+        }
+    }
+}
+
 TEST_F(GaugeFrames, TheRingsGrowthAndShrinking) {
     // Fractions of a degree as a frame of the growth, across twelve, three,
     // six and nine o'clock, a whole turn, then back.

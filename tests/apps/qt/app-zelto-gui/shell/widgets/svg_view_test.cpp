@@ -18,6 +18,7 @@
 
 #include "apps/support/qt_printers.h"
 #include "shell/display_helpers.h"
+#include "shell/region_blit.h"
 #include "shell/style/palette.h"
 
 namespace {
