@@ -1,5 +1,5 @@
-// Views drawn over the page with a transparent background and no border
-// (their own style sheet says so): what lies under them shows through.
+// Views drawn over the page with a transparent background (their own style
+// sheet says so) and no frame to show: what lies under them shows through.
 // Qt still runs two passes for them at every repaint that reaches them, and
 // both draw nothing there but cost as much as the view's own painting: the
 // style sheet's background pass, for the view and for its viewport, and the
