@@ -28,8 +28,8 @@ struct Look {
     int indent = -1;
 };
 
-QFont italic(int pixels) {
-    QFont font = shell::designFont(pixels);
+QFont italic(int size) {
+    QFont font = shell::designFont(size);
     font.setItalic(true);
     return font;
 }
