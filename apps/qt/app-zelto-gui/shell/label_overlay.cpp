@@ -115,7 +115,9 @@ void LabelOverlay::replaceText(const QString& text) {
         return;
     }
     const std::optional<QRect> before = currentReach();
-    if (!before) {
+    // A label whose updates are off (its own or its parent's) repaints
+    // nothing now and all of itself when they are on again.
+    if (!before || !label_->updatesEnabled()) {
         label_->setText(text);
         return;
     }

@@ -141,7 +141,7 @@ TEST(LabelOverlay, TheReachHoldsEveryPixelTheTextDraws) {
     }
 }
 
-TEST(LabelOverlay, OnlyPlainTextItCanMeasureIsSkipped) {
+TEST(LabelOverlay, OnlyPlainTextItCanMeasureIsSkippedAndUpdatesStayAsTheyWere) {
     QLabel label;
     const auto reach = [&] { return shell::LabelOverlay::textReach(label); };
     label.setText(QString());
@@ -156,6 +156,14 @@ TEST(LabelOverlay, OnlyPlainTextItCanMeasureIsSkipped) {
     label.setFrameShape(QFrame::NoFrame);
     label.setTextInteractionFlags(Qt::TextSelectableByMouse);
     EXPECT_FALSE(reach()) << "a selection can show anywhere";
+
+    // A new text keeps a label's updates as they were.
+    label.setTextInteractionFlags(Qt::NoTextInteraction);
+    shell::overlay(&label);
+    label.setUpdatesEnabled(false);
+    shell::replaceText(&label, QStringLiteral("42.0"));
+    EXPECT_EQ(label.text(), QStringLiteral("42.0"));
+    EXPECT_FALSE(label.updatesEnabled());
 }
 
 // A backdrop that repaints in pieces, in a new colour each time, as the
