@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/design_font.h"
+#include "shell/style/style_sheets.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct Look {
     bool wordWrap = false;
     int margin = 0;
     int indent = -1;
+    QString styleSheet;
 };
 
 QFont italic(int size) {
@@ -89,6 +91,15 @@ std::vector<Look> looks() {
          shell::designFont(16),
          {0, 0, 150, 30},
          Qt::AlignLeft | Qt::AlignVCenter},
+        {"styled figure",
+         QStringLiteral("941.2"),
+         shell::designFont(45),
+         {0, 0, 181, 120},
+         centre,
+         false,
+         0,
+         -1,
+         shell::styleTextDark},
     };
 }
 
@@ -104,6 +115,7 @@ QLabel* make(QWidget* parent, const Look& look, With with) {
     label->setMargin(look.margin);
     label->setIndent(look.indent);
     label->setText(look.text);
+    label->setStyleSheet(look.styleSheet);
     if (with == With::Overlay) {
         shell::overlay(label);
     }
