@@ -27,6 +27,15 @@ double loaderScale(QSizeF view, QSizeF item) {
 
 }  // namespace shell
 
+// The scenes that draw the stored frames, kept while the frames are: a frame
+// then only turns the picture and draws again.
+struct Loader::FrameScenes {
+    QGraphicsScene tint;
+    QGraphicsSvgItem* tinted = nullptr;  // owned by `tint`
+    QGraphicsScene glow;
+    QGraphicsPixmapItem* glowing = nullptr;  // owned by `glow`
+};
+
 loaderToRotate::loaderToRotate(const QString& fileName) : QGraphicsSvgItem(fileName) {}
 
 Loader::Loader(QWidget* parent)
@@ -107,6 +116,7 @@ void Loader::checkFrames() {
     if (viewportTransform() != framesTransform_ || rect != framesRect_ || color_ != framesColor_ ||
         item_->scale() != framesScale_ || devicePixelRatioF() != framesRatio_) {
         frames_.clear();
+        scenes_.reset();
         framesTransform_ = viewportTransform();
         framesRect_ = rect;
         framesColor_ = color_;
@@ -130,39 +140,41 @@ const QPixmap& Loader::frame(int degrees) {
         image.fill(Qt::transparent);
         return image;
     };
-
-    // The tinted picture as the view draws it at that angle...
-    QImage tinted = blank();
-    {
-        QGraphicsScene scene;
-        auto* copy = new QGraphicsSvgItem;
-        copy->setSharedRenderer(item_->renderer());
-        copy->setPos(item_->pos());
-        copy->setScale(item_->scale());
-        copy->setTransformOriginPoint(item_->transformOriginPoint());
-        copy->setRotation(degrees);
+    if (!scenes_) {
+        scenes_ = std::make_unique<FrameScenes>();
+        // The tinted picture as the view draws it...
+        scenes_->tinted = new QGraphicsSvgItem;
+        scenes_->tinted->setSharedRenderer(item_->renderer());
+        scenes_->tinted->setPos(item_->pos());
+        scenes_->tinted->setScale(item_->scale());
+        scenes_->tinted->setTransformOriginPoint(item_->transformOriginPoint());
         auto* tint = new QGraphicsColorizeEffect;
         tint->setColor(color_);
-        copy->setGraphicsEffect(tint);
-        scene.addItem(copy);
-        QPainter painter(&tinted);
-        painter.setRenderHints(renderHints());
-        scene.render(&painter, target, viewportTransform().inverted().mapRect(QRectF(rect)),
-                     Qt::IgnoreAspectRatio);
-    }
-    // ...then glowing, as the whole view did.
-    QImage glowing = blank();
-    {
-        QGraphicsScene scene;
-        auto* picture = new QGraphicsPixmapItem(QPixmap::fromImage(tinted));
+        scenes_->tinted->setGraphicsEffect(tint);
+        scenes_->tint.addItem(scenes_->tinted);
+        // ...then glowing, as the whole view did.
+        scenes_->glowing = new QGraphicsPixmapItem;
         auto* glow = new QGraphicsDropShadowEffect;
         glow->setBlurRadius(glowBlurRadius);
         glow->setColor(QColor(255, 255, 255, 255));
         glow->setOffset(0, 0);
-        picture->setGraphicsEffect(glow);
-        scene.addItem(picture);
+        scenes_->glowing->setGraphicsEffect(glow);
+        scenes_->glow.addItem(scenes_->glowing);
+    }
+
+    QImage tinted = blank();
+    scenes_->tinted->setRotation(degrees);
+    {
+        QPainter painter(&tinted);
+        painter.setRenderHints(renderHints());
+        scenes_->tint.render(&painter, target, viewportTransform().inverted().mapRect(QRectF(rect)),
+                             Qt::IgnoreAspectRatio);
+    }
+    QImage glowing = blank();
+    scenes_->glowing->setPixmap(QPixmap::fromImage(tinted));
+    {
         QPainter painter(&glowing);
-        scene.render(&painter, target, target, Qt::IgnoreAspectRatio);
+        scenes_->glow.render(&painter, target, target, Qt::IgnoreAspectRatio);
     }
     return *frames_.insert(degrees, QPixmap::fromImage(glowing));
 }

@@ -1,9 +1,10 @@
 // Loader: the picture ":/src/loader.svg" spinning endlessly, tinted with a
 // colour, in a transparent view with a white glow, shown while something
 // loads. Stopping hides either the whole view or only the picture.
-// Blurring the glow is dear, so each step of two degrees of the turn is drawn
+// Blurring the glow is dear, so each step of four degrees of the turn is drawn
 // once, glow and tint included, and the view paints the stored frame nearest
-// the angle: at 60 frames a second the picture turns four degrees a frame.
+// the angle: at 60 frames a second the picture turns four degrees a frame, at
+// the 30 of a running test eight.
 #pragma once
 
 #include <QColor>
@@ -35,7 +36,7 @@ public:
     // The white glow round the picture.
     static constexpr double glowBlurRadius = 3;
     // The angles drawn: the multiples of this many degrees.
-    static constexpr int frameStepDegrees = 2;
+    static constexpr int frameStepDegrees = 4;
 
     explicit Loader(QWidget* parent = nullptr);
     ~Loader() override;
@@ -67,6 +68,8 @@ private:
     // Drops the stored frames once what they were drawn for has changed.
     void checkFrames();
 
+    struct FrameScenes;
+
     std::unique_ptr<loaderToRotate> item_;
     QGraphicsScene* scene_;
     QPropertyAnimation rotation_;
@@ -75,6 +78,7 @@ private:
     // Kept from one start to the next: a phase of a test sees nearly every
     // step once, and the next phase spins the same picture.
     QHash<int, QPixmap> frames_;
+    std::unique_ptr<FrameScenes> scenes_;
     // What the stored frames were drawn for.
     QTransform framesTransform_;
     QRect framesRect_;

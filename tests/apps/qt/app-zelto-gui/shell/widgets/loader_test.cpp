@@ -222,9 +222,9 @@ TEST(Loader, StoredFramesMatchThePictureDrawnLive) {
     const Case cases[] = {
         {{0, 55, 50, 50}, shell::colorDark, 0, 1},  // the speed page's results zone
         {{0, 55, 50, 50}, shell::colorDark, 136, 1},
-        {{0, 55, 50, 50}, shell::colorDark, 358, 1},
+        {{0, 55, 50, 50}, shell::colorDark, 356, 1},
         {{10, 10, 80, 80}, shell::colorRed, 44, 1},
-        {{10, 10, 90, 90}, shell::colorDark, 270, 1},    // the history page's
+        {{10, 10, 90, 90}, shell::colorDark, 268, 1},    // the history page's
         {{0, 5, 300, 80}, shell::colorDark, 200, 1},     // wide, as over the whole window
         {{0, 55, 50, 50}, shell::colorDark, 137, 30},    // between two stored angles
         {{0, 55, 50, 50}, shell::colorDark, 359.2, 30},  // nearest to the turn's start
@@ -259,7 +259,8 @@ TEST(Loader, StoredFramesMatchThePictureDrawnLive) {
 }
 
 // A frame is drawn once for all the starts that spin the same picture; a
-// start in another colour draws it again, in that colour.
+// start in another colour draws it again, in that colour, and each frame is
+// the same whatever was drawn before it.
 TEST(Loader, StoredFramesOutlastAStopButNotAnotherColour) {
     QWidget zone;
     zone.resize(60, 120);
@@ -268,20 +269,28 @@ TEST(Loader, StoredFramesOutlastAStopButNotAnotherColour) {
     zone.show();
     loader.start(shell::colorDark);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
-    ASSERT_FALSE(loader.frame(90).isNull());
-    const qint64 first = loader.frame(90).cacheKey();
+    ASSERT_FALSE(loader.frame(92).isNull());
+    const qint64 first = loader.frame(92).cacheKey();
     loader.stop();
     loader.start(shell::colorDark);
-    EXPECT_EQ(loader.frame(90).cacheKey(), first);
+    EXPECT_EQ(loader.frame(92).cacheKey(), first);
 
     loader.stop(false);
     loader.start(shell::colorRed);
-    const QPixmap red = loader.frame(90);
+    const QPixmap red = loader.frame(92);
     EXPECT_NE(red.cacheKey(), first);
     Loader fresh(&zone);
     fresh.setGeometry(0, 55, 50, 50);
     fresh.start(shell::colorRed);
-    EXPECT_EQ(red.toImage(), fresh.frame(90).toImage());
+    EXPECT_EQ(red.toImage(), fresh.frame(92).toImage());
+
+    // Each frame drawn after others is the one a loader draws first.
+    for (const int degrees : {0, 4, 180, 356, 92}) {
+        Loader first(&zone);
+        first.setGeometry(0, 55, 50, 50);
+        first.start(shell::colorRed);
+        EXPECT_EQ(loader.frame(degrees).toImage(), first.frame(degrees).toImage()) << degrees;
+    }
 }
 
 }  // namespace
