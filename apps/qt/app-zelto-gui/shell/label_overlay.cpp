@@ -67,8 +67,12 @@ std::optional<QRect> LabelOverlay::textReach(const QLabel& label) {
     // holds the text's advances and the font's line height, not the ink's
     // own bounds, which lie inside them or reach past them.
     const QRect ink = metrics.tightBoundingRect(text);
-    const bool oneLine = laidOut.height() <= metrics.height() && !text.contains(QChar::LineFeed) &&
-                         !text.contains(QChar::LineSeparator) && !text.contains(QChar::Tabulation);
+    // The laid-out height is the line's own, rounded up: it can pass the
+    // font's rounded height by a pixel, and a second line adds a whole
+    // line spacing.
+    const bool oneLine = laidOut.height() - metrics.height() < metrics.lineSpacing() / 2 &&
+                         !text.contains(QChar::LineFeed) && !text.contains(QChar::LineSeparator) &&
+                         !text.contains(QChar::Tabulation);
     if (oneLine) {
         return ink.translated(laidOut.left(), laidOut.top() + metrics.ascent())
             .adjusted(-kEdgePixels, -kEdgePixels, kEdgePixels, kEdgePixels);

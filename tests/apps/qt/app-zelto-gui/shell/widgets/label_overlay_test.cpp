@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/design_font.h"
+#include "shell/style/app_fonts.h"
 #include "shell/style/style_sheets.h"
 
 namespace {
@@ -28,11 +29,22 @@ struct Look {
     int margin = 0;
     int indent = -1;
     QString styleSheet;
+    // The reach is the ink's own box (one line of text that fits, no
+    // spaces at its ends).
+    bool tight = false;
 };
 
 QFont italic(int size) {
     QFont font = shell::designFont(size);
     font.setItalic(true);
+    return font;
+}
+
+// The live figure's own face, whose line lays out a pixel taller than the
+// font's rounded height.
+QFont condensed(int pixels) {
+    QFont font = shell::AppFonts::instance()->condensed();
+    font.setPixelSize(pixels);
     return font;
 }
 
@@ -54,6 +66,13 @@ std::vector<Look> looks() {
          centre,
          false,
          28},
+        {.name = "figure in its face",
+         .text = QStringLiteral("92.10"),
+         .font = condensed(45),
+         .geometry = {0, 0, 181, 120},
+         .alignment = centre,
+         .margin = 28,
+         .tight = true},
         {"unit", QStringLiteral("Mbit/s"), shell::designFont(20), {0, 0, 181, 51}, centre},
         {"progress",
          QStringLiteral(" 42%"),
@@ -150,6 +169,14 @@ TEST(LabelOverlay, TheReachHoldsEveryPixelTheTextDraws) {
             << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
             << ", reach " << reach->x() << "," << reach->y() << " " << reach->width() << "x"
             << reach->height();
+        // A wider reach would repaint the text, and what lies near it, for
+        // nothing.
+        if (look.tight) {
+            EXPECT_TRUE(ink.adjusted(-3, -3, 3, 3).contains(*reach))
+                << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+                << ", reach " << reach->x() << "," << reach->y() << " " << reach->width() << "x"
+                << reach->height();
+        }
     }
 }
 
