@@ -4,7 +4,8 @@
 # in the same run, against one local measurement server and one local web
 # service. Prints, per run, both hosts' download and upload averages and their
 # ratio, the program's longest GUI-thread stall, and both hosts' CPU time per
-# test and their ratio (the console's is its whole process's).
+# test and their ratio (the console's is its whole process's); then the
+# program's GUI thread's own CPU time.
 #
 #   benchmarks/gui_speed/gui-speed.sh [BUILD_DIR]   (default build-gui-speed)
 #
@@ -123,7 +124,7 @@ for run in $(seq "$runs"); do
       "$(ratio "$gui_down" "$console_down")" "$gui_up" "$console_up" \
       "$(ratio "$gui_up" "$console_up")" "$stall" "$cpu" "$console_cpu" \
       "$(ratio "$cpu" "$console_cpu")"
-    grep '^stalls ' "$work/gui-$run-$meter.log" || true
+    grep -E '^(gui thread|stalls) ' "$work/gui-$run-$meter.log" || true
     [ -n "${PAINT_PROFILE:-}" ] && sed -n '/^paint /,$p' "$work/gui-$run-$meter.log"
   done
 done

@@ -11,11 +11,16 @@
 // host prints them. The stall is the longest time between two turns of a
 // 1 ms timer on the GUI thread from the press to the result page, while the
 // gauge and the charts move; the CPU time is the whole process's (engine
-// threads included) over the same span. With --paint-profile it then prints
+// threads included) over the same span, and a second line gives the GUI
+// thread's own share:
+//
+//   gui thread cpu_s <seconds>
+//
+// With --paint-profile it then prints
 // each widget's share of the painting over that span (paint_profile.h). The
 // meter's timer costs CPU of its own (about 35 ms a second):
 // --no-stall-meter leaves it off and prints "-" for the stall. With the
-// meter a second line gives the five longest stalls and when each ended:
+// meter a further line gives the five longest stalls and when each ended:
 //
 //   stalls <ms>ms@<seconds from the press>s ... (wall <seconds>s)
 #include <QApplication>
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
     StallMeter stalls;
     QElapsedTimer wall;
     const double cpuBefore = processCpuSeconds();
+    const double guiThreadBefore = threadCpuSeconds();
     wall.start();
     if (stallMeter) {
         stalls.start();
@@ -170,6 +176,7 @@ int main(int argc, char** argv) {
     stalls.stop();
     application.profile.on = false;
     const double cpu = processCpuSeconds() - cpuBefore;
+    const double guiThread = threadCpuSeconds() - guiThreadBefore;
     const double wallSeconds = static_cast<double>(wall.elapsed()) / 1000;
     if (!shown) {
         return fail("the test did not end with the result page");
@@ -185,6 +192,7 @@ int main(int argc, char** argv) {
                 speed->download()->averageExcludingSlowStart() / 1e6,
                 speed->upload()->averageExcludingSlowStart() / 1e6, stall.constData(), cpu,
                 wallSeconds);
+    std::printf("gui thread cpu_s %.2f\n", guiThread);
     if (stallMeter) {
         std::printf("stalls");
         for (const StallMeter::Stall& stall : stalls.longest()) {
