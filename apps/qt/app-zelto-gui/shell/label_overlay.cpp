@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMovie>
 #include <QPaintEvent>
 #include <QPicture>
@@ -20,6 +21,48 @@ bool showsPicture(const QLabel& label) {
     return !label.pixmap().isNull() || !label.picture().isNull() || label.movie() != nullptr;
 }
 
+// Where rich text draws: the ink of a copy of the label, laid out as the
+// label lays it out, drawn on a transparent image. Its layout is the text
+// document's own, which font metrics alone do not tell; a rich label's text
+// changes seldom, so drawing it once per change is cheap.
+QRect paintedReach(const QLabel& label) {
+    QLabel copy;
+    copy.setTextFormat(label.textFormat());
+    copy.setFont(label.font());
+    copy.setLayoutDirection(label.layoutDirection());
+    copy.setAlignment(label.alignment());
+    copy.setWordWrap(label.wordWrap());
+    copy.setMargin(label.margin());
+    copy.setIndent(label.indent());
+    copy.setContentsMargins(label.contentsMargins());
+    copy.setTextInteractionFlags(Qt::NoTextInteraction);
+    copy.resize(label.size());
+    copy.setText(label.text());
+    QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    copy.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return {};
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom))
+        .adjusted(-kEdgePixels, -kEdgePixels, kEdgePixels, kEdgePixels);
+}
+
 }  // namespace
 
 LabelOverlay::LabelOverlay(QLabel* label) : QObject(label), label_(label) {
@@ -34,12 +77,15 @@ std::optional<QRect> LabelOverlay::textReach(const QLabel& label) {
     const bool selectable =
         label.textInteractionFlags() &
         (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable);
-    if (rich || showsPicture(label) || selectable || label.buddy() != nullptr ||
+    if (showsPicture(label) || selectable || label.buddy() != nullptr ||
         label.frameShape() != QFrame::NoFrame) {
         return std::nullopt;
     }
     if (text.isEmpty()) {
         return QRect();
+    }
+    if (rich) {
+        return paintedReach(label);
     }
 
     // The box the label lays its text out in, as QLabel computes it.
@@ -95,6 +141,7 @@ LabelOverlay::Measured LabelOverlay::measuredNow() const {
             .size = l.size(),
             .contents = l.contentsMargins(),
             .alignment = l.alignment(),
+            .direction = l.layoutDirection(),
             .format = l.textFormat(),
             .wordWrap = l.wordWrap(),
             .margin = l.margin(),

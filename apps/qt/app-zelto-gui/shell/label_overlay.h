@@ -1,4 +1,4 @@
-// LabelOverlay: what a plain-text label laid over animated pictures needs.
+// LabelOverlay: what a text label laid over animated pictures needs.
 // Each frame of such a picture repaints the label where the frame changed,
 // and a label lays its whole text out again for every such repaint, however
 // small; a new text repaints the whole label and everything beneath it.
@@ -27,9 +27,10 @@ public:
 
     // Where `label`'s text can draw: the box the label lays it out in, or
     // on one line the ink's own box in it, widened by what the ink reaches
-    // past them. Empty for no text; none where it cannot tell (rich text, a
-    // picture, selectable text, a mnemonic, a frame), and an overlaid label
-    // then paints all it is asked to.
+    // past them; for rich text, the ink of the text drawn once. Empty for no
+    // text; none where it cannot tell (a picture, selectable text, a
+    // mnemonic, a frame), and an overlaid label then paints all it is asked
+    // to.
     static std::optional<QRect> textReach(const QLabel& label);
 
     // Sets the label's text and repaints where the old text and the new one
@@ -47,6 +48,7 @@ private:
         QSize size;
         QMargins contents;
         Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
         Qt::TextFormat format = Qt::AutoText;
         bool wordWrap = false;
         int margin = 0;

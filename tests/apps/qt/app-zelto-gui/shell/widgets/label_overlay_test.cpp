@@ -32,11 +32,18 @@ struct Look {
     // The reach is the ink's own box (one line of text that fits, no
     // spaces at its ends).
     bool tight = false;
+    Qt::TextFormat format = Qt::PlainText;
 };
 
 QFont italic(int size) {
     QFont font = shell::designFont(size);
     font.setItalic(true);
+    return font;
+}
+
+QFont icons(int pixels) {
+    QFont font = shell::AppFonts::instance()->icons();
+    font.setPixelSize(pixels);
     return font;
 }
 
@@ -73,6 +80,20 @@ std::vector<Look> looks() {
          .alignment = centre,
          .margin = 28,
          .tight = true},
+        {.name = "phase icon",
+         .text = QStringLiteral("&#xe008;"),
+         .font = icons(45),
+         .geometry = {0, 0, 181, 51},
+         .alignment = centre,
+         .tight = true,
+         .format = Qt::RichText},
+        {.name = "rich text, wrapped",
+         .text = QStringLiteral("<b>95.6</b> <i>Mbit/s</i> over the <u>whole</u> test"),
+         .font = shell::designFont(16),
+         .geometry = {0, 0, 90, 90},
+         .alignment = centre,
+         .wordWrap = true,
+         .format = Qt::AutoText},
         {"unit", QStringLiteral("Mbit/s"), shell::designFont(20), {0, 0, 181, 51}, centre},
         {"progress",
          QStringLiteral(" 42%"),
@@ -126,7 +147,7 @@ enum class With { Nothing, Overlay };
 
 QLabel* make(QWidget* parent, const Look& look, With with) {
     auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    label->setTextFormat(look.format);
     label->setFont(look.font);
     label->setGeometry(look.geometry);
     label->setAlignment(look.alignment);
@@ -180,15 +201,12 @@ TEST(LabelOverlay, TheReachHoldsEveryPixelTheTextDraws) {
     }
 }
 
-TEST(LabelOverlay, OnlyPlainTextItCanMeasureIsSkippedAndUpdatesStayAsTheyWere) {
+TEST(LabelOverlay, OnlyTextItCanMeasureIsSkippedAndUpdatesStayAsTheyWere) {
     QLabel label;
     const auto reach = [&] { return shell::LabelOverlay::textReach(label); };
     label.setText(QString());
     EXPECT_EQ(reach(), QRect()) << "no text, nothing to draw";
-    label.setText(QStringLiteral("<b>95.6</b>"));
-    label.setTextFormat(Qt::AutoText);
-    EXPECT_FALSE(reach()) << "rich text";
-    label.setTextFormat(Qt::PlainText);
+    label.setText(QStringLiteral("95.6"));
     EXPECT_TRUE(reach());
     label.setFrameShape(QFrame::Box);
     EXPECT_FALSE(reach()) << "a frame";
