@@ -27,6 +27,7 @@ void ChartRateFlow::setSamples(const std::vector<zelto::TestBitrateSample>& samp
     }
     if (startIndex_ == 0) {
         startIndex_ = static_cast<int>(samples.size()) - 1;
+        update();  // points kept from before the start leave the picture
         return;
     }
     const std::vector<shell::BitrateTick> ticks = shell::bitrateTicks(samples);

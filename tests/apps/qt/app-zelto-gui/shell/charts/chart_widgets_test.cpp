@@ -33,16 +33,19 @@ zelto::TestBitrateSample chartSample(double bitrate, int duration, bool slowStar
     return sample;
 }
 
-// Counts the paints a widget receives.
+// Counts the paints a widget receives, with the region of the last one.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int paints = 0;
+    QRegion region;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            region = static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
@@ -205,6 +208,36 @@ TEST(ChartRateFlow, EveryPixelANewPointChangesLiesInTheRegionItRepaints) {
             before = after;
         }
     }
+}
+
+TEST(ChartRateFlow, OnScreenAPointRepaintsItsChangeAndANewPhaseTheWholeChart) {
+    RateFlowFeed feed;
+    feed.chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&feed.chart));
+    feed.add(100000, 0.7);
+    feed.add(70000, 1.4);
+    QCoreApplication::processEvents();
+    PaintCounter counter(&feed.chart);
+    const QRegion whole(feed.chart.rect());
+
+    const shell::RateFlowShape before = feed.shape();
+    feed.add(71000, 2.1);
+    const QRegion change = shell::rateFlowChange(before, feed.shape(), 490, 201);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.region, change);
+    EXPECT_LT(areaOf(change), areaOf(whole) / 10);
+
+    // New colours and a new start without a reset: the points kept change
+    // colour, then leave the picture.
+    counter.region = QRegion();
+    feed.chart.configure(shell::colorLime, shell::colorBlue, 10000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.region, whole) << "new colours";
+    counter.region = QRegion();
+    feed.chart.setSamples({chartSample(1, 1, false), chartSample(1, 1, false)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.region, whole) << "a new start";
+    EXPECT_EQ(counter.paints, 3);
 }
 
 TEST(ChartLatency, LostSamplesAreRedCrossesAndTheHighlightIsDarker) {
