@@ -2,7 +2,8 @@
 // [--paint-profile]: the speed page's live
 // rate chart (490x201) over its panel picture (664x283), as the page lays
 // them out, in a shown window offscreen, fed phase after phase of samples
-// (50 ms apart, noisy around a plateau, the first five in slow start), each
+// (50 ms apart, noisy around a plateau, the first 20 in slow start, so that
+// the drawing starts at point 20, a tenth of the way), each
 // painted before the next. Odd phases mark the whole chart dirty at each
 // sample as well, as it was before a point repainted only what it changes.
 // Prints one line:
@@ -59,13 +60,15 @@ int main(int argc, char** argv) {
             only = argv[i + 1];
         }
     }
+    constexpr int kSlowStart = 20;
     std::mt19937 random(7);
     std::normal_distribution<double> noise(1, 0.15);
     std::vector<zelto::TestBitrateSample> samples;
     for (int k = 0; k < count; ++k) {
-        const bool slowStart = k < 5;
-        samples.push_back(sample(5e6 * noise(random) * (slowStart ? (k + 1) / 5.0 : 1), slowStart,
-                                 slowStart ? 0 : 100.0 * (k - 4) / (count - 5)));
+        const bool slowStart = k < kSlowStart;
+        samples.push_back(
+            sample(5e6 * noise(random) * (slowStart ? (k + 1.0) / kSlowStart : 1), slowStart,
+                   slowStart ? 0 : 100.0 * (k - kSlowStart + 1) / (count - kSlowStart)));
     }
 
     QWidget window;
