@@ -5,7 +5,7 @@
 // (50 ms apart, noisy around a plateau, the first 20 in slow start, so that
 // the drawing starts at point 20, a tenth of the way), each
 // painted before the next. Odd phases mark the whole chart dirty at each
-// sample as well, as it was before a point repainted only what it changes.
+// new point as well, as it was before a point repainted only what it changes.
 // Prints one line:
 //
 //   rate flow samples <N> whole_us <per sample> partial_us <per sample> ratio <partial/whole>
@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
         const double start = processCpuSeconds();
         for (const zelto::TestBitrateSample& next : samples) {
             sofar.push_back(next);
+            const std::size_t points = chart->points().size();
             chart->setSamples(sofar);
-            if (whole) {
+            if (whole && chart->points().size() != points) {
                 chart->update();
             }
             QApplication::processEvents();
