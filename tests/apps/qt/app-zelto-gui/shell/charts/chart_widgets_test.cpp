@@ -106,8 +106,8 @@ TEST(ChartRateFlow, TheAreaAboveTheLatestLevelKeepsTheAreaColour) {
 }
 
 // A live area of the speed page's size fed one value a call: the first call
-// past slow start carries two samples, so the start index is 1 and the
-// unseen point 0 is the one that call's successor adds.
+// past slow start carries two samples, so the start index is 1 and point 0,
+// which the constructor adds, is never drawn.
 class RateFlowFeed {
 public:
     RateFlowFeed() {
@@ -138,7 +138,7 @@ public:
     ChartRateFlow chart;
 };
 
-std::int64_t areaOf(const QRegion& region) {
+std::int64_t regionArea(const QRegion& region) {
     std::int64_t area = 0;
     for (const QRect& rect : region)
         area += static_cast<std::int64_t>(rect.width()) * rect.height();
@@ -155,7 +155,7 @@ struct RateFlowRun {
 };
 
 // A repeatable noise in [-1, 1].
-double noise(int k) {
+double rateFlowNoise(int k) {
     return std::sin(k * 12.9898) * 0.5 + std::sin(k * 4.1414 + 1) * 0.5;
 }
 
@@ -163,18 +163,19 @@ const RateFlowRun rateFlowRuns[] = {
     {"a rising ramp, a new maximum each time", 40, [](int k) { return 2000.0 * (k + 1); },
      [](int k) { return 0.7 * (k + 1); }, false},
     {"a plateau with noise under its first peak", 90,
-     [](int k) { return k == 0 ? 100000 : 70000 + 1500 * noise(k); },
+     [](int k) { return k == 0 ? 100000 : 70000 + 1500 * rateFlowNoise(k); },
      [](int k) { return 0.7 * (k + 1); }, true},
     {"a plateau with wider noise", 90,
-     [](int k) { return k == 0 ? 100000 : 70000 + 9000 * noise(k); },
+     [](int k) { return k == 0 ? 100000 : 70000 + 9000 * rateFlowNoise(k); },
      [](int k) { return 0.7 * (k + 1); }, false},
-    {"a drop that stays low", 40, [](int k) { return k < 10 ? 100000 : 20000 + 500 * noise(k); },
+    {"a drop that stays low", 40,
+     [](int k) { return k < 10 ? 100000 : 20000 + 500 * rateFlowNoise(k); },
      [](int k) { return 8 + 0.9 * k; }, false},
     {"a curve crossing the level up and down", 60,
      [](int k) { return k == 0 ? 100000 : 65000 + 25000 * std::sin(k * 0.9); },
      [](int k) { return 0.7 * (k + 1); }, false},
     {"points closer than a pixel", 60,
-     [](int k) { return k == 0 ? 100000 : 60000 + 1500 * noise(k); },
+     [](int k) { return k == 0 ? 100000 : 60000 + 1500 * rateFlowNoise(k); },
      [](int k) { return k == 0 ? 1 : 20 + 0.05 * k; }, true},
 };
 
@@ -203,7 +204,7 @@ TEST(ChartRateFlow, EveryPixelANewPointChangesLiesInTheRegionItRepaints) {
                                   << first.y();
             // Past the step down from the peak, a tenth of the widget at most.
             if (run.plateau && k > 1) {
-                EXPECT_LT(areaOf(region), 490 * 201 / 10) << "point " << k;
+                EXPECT_LT(regionArea(region), 490 * 201 / 10) << "point " << k;
             }
             before = after;
         }
@@ -225,7 +226,7 @@ TEST(ChartRateFlow, OnScreenAPointRepaintsItsChangeAndANewPhaseTheWholeChart) {
     const QRegion change = shell::rateFlowChange(before, feed.shape(), 490, 201);
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.region, change);
-    EXPECT_LT(areaOf(change), areaOf(whole) / 10);
+    EXPECT_LT(regionArea(change), regionArea(whole) / 10);
 
     // New colours and a new start without a reset: the points kept change
     // colour, then leave the picture.
