@@ -187,4 +187,54 @@ RateFlowShape rateFlowShape(std::span<const RateFlowPoint> points, int startInde
     return shape;
 }
 
+QRegion rateFlowChange(const RateFlowShape& before, const RateFlowShape& after, int width,
+                       int height) {
+    const QRect widget(0, 0, width, height);
+    // All of `before` but its closing vertex, the bottom right corner of its
+    // last point, starts `after`.
+    const qsizetype kept = before.area.size() - 1;
+    if (kept < 1 || after.area.size() <= kept ||
+        !std::equal(before.area.begin(), before.area.begin() + kept, after.area.begin())) {
+        return widget;
+    }
+    // The 0.1 px outline and the antialiased edges reach a pixel beyond a
+    // vertex; a crossing rounded down moves an edge by up to one more.
+    constexpr int kMargin = 2;
+    // Every rectangle of the region costs each widget beneath a pass of its
+    // own: a segment that ends a few pixels under the band deepens the band.
+    constexpr int kDeepen = 8;
+    const int upper = std::min(before.levelY, after.levelY);
+    const int lower = std::max(before.levelY, after.levelY);
+    const int top = upper - kMargin;
+    int bandBottom = lower + kMargin;
+    QRegion change;
+
+    // The part under the level follows a segment that reaches the band only
+    // from its crossing down, and the crossing moves with the level; above
+    // the band neither picture draws it.
+    for (qsizetype i = 1; i < kept; ++i) {
+        const QPoint a = before.area[i - 1];
+        const QPoint b = before.area[i];
+        const int high = std::min(a.y(), b.y());
+        const int low = std::max(a.y(), b.y());
+        if (high > lower || low < upper) {
+            continue;
+        }
+        if (low <= lower + kDeepen) {
+            bandBottom = std::max(bandBottom, low + kMargin);
+        } else {
+            change +=
+                QRect(QPoint(std::min(a.x(), b.x()) - kMargin, std::max(high, upper) - kMargin),
+                      QPoint(std::max(a.x(), b.x()) + kMargin, low + kMargin));
+        }
+    }
+    change += QRect(QPoint(0, top), QPoint(width - 1, bandBottom));
+
+    const int lastBefore = before.area.back().x();
+    const int lastAfter = after.area.back().x();
+    change += QRect(std::min(lastBefore, lastAfter) - kMargin, 0,
+                    std::abs(lastAfter - lastBefore) + 1 + 2 * kMargin, height);
+    return change & widget;
+}
+
 }  // namespace shell

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPolygon>
+#include <QRegion>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -87,5 +88,15 @@ struct RateFlowShape {
 
 RateFlowShape rateFlowShape(std::span<const RateFlowPoint> points, int startIndex, int width,
                             int height);
+
+// The part of a `width` by `height` widget whose pixels can differ between
+// the live area drawn as `before` and as `after`, the same points with more
+// added. A new scale, start or size moves the points drawn before (and so
+// does an empty `before`): the whole widget. Otherwise the band between the
+// two levels, the columns from the last point before to the last point after,
+// and the segments that reach the band, whose crossings with the level move
+// with it; each with a margin for antialiasing and the rounding of crossings.
+QRegion rateFlowChange(const RateFlowShape& before, const RateFlowShape& after, int width,
+                       int height);
 
 }  // namespace shell

@@ -11,6 +11,7 @@ void ChartRateFlow::configure(const QColor& curveColor, const QColor& areaColor,
     areaColor_ = areaColor;
     duration_ = duration;
     startIndex_ = 0;
+    update();  // the colours of the whole picture; a point's repaint covers only its part
 }
 
 void ChartRateFlow::reset() {
@@ -26,6 +27,7 @@ void ChartRateFlow::setSamples(const std::vector<zelto::TestBitrateSample>& samp
     }
     if (startIndex_ == 0) {
         startIndex_ = static_cast<int>(samples.size()) - 1;
+        update();  // points kept from before the start leave the picture
         return;
     }
     const std::vector<shell::BitrateTick> ticks = shell::bitrateTicks(samples);
@@ -33,8 +35,13 @@ void ChartRateFlow::setSamples(const std::vector<zelto::TestBitrateSample>& samp
     if (!value) {
         return;  // durations summing to 0 or a bitrate not finite: no value to show
     }
+    const shell::RateFlowShape before =
+        shell::rateFlowShape(points_, startIndex_, width(), height());
     points_.push_back({*value, ticks.back().progress});
-    update();
+    // A sample comes 10 to 20 times a second: only what the new point changes
+    // is painted again, and so is what lies beneath it.
+    update(shell::rateFlowChange(
+        before, shell::rateFlowShape(points_, startIndex_, width(), height()), width(), height()));
 }
 
 void ChartRateFlow::paintEvent(QPaintEvent*) {

@@ -5,11 +5,15 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTest>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "apps/support/qt_printers.h"
+#include "shell/charts/bitrate_curves.h"
 #include "shell/charts/chart_interact_flow.h"
 #include "shell/charts/chart_latency.h"
 #include "shell/charts/chart_rate_flow.h"
@@ -29,16 +33,19 @@ zelto::TestBitrateSample chartSample(double bitrate, int duration, bool slowStar
     return sample;
 }
 
-// Counts the paints a widget receives.
+// Counts the paints a widget receives, with the region of the last one.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int paints = 0;
+    QRegion region;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            region = static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
@@ -96,6 +103,142 @@ TEST(ChartRateFlow, TheAreaAboveTheLatestLevelKeepsTheAreaColour) {
     EXPECT_EQ(QColor(image.pixel(50, 10)), shell::colorLime) << "the peak above the level";
     EXPECT_EQ(QColor(image.pixel(50, 60)), shell::colorBlue) << "below the level";
     EXPECT_EQ(QColor(image.pixel(95, 60)), shell::colorBlue);
+}
+
+// A live area of the speed page's size fed one value a call: the first call
+// past slow start carries two samples, so the start index is 1 and point 0,
+// which the constructor adds, is never drawn.
+class RateFlowFeed {
+public:
+    RateFlowFeed() {
+        chart.resize(490, 201);
+        chart.configure(shell::colorBlue, shell::colorLime, 10000);
+        chart.setSamples({chartSample(1, 1, false), chartSample(1, 1, false)});
+        add(1000, 0);
+    }
+
+    // One sample of its own gives the value as it is.
+    void add(double value, double progress) {
+        chart.setSamples({chartSample(value / 1000, 1, false, progress)});
+    }
+
+    shell::RateFlowShape shape() const {
+        return shell::rateFlowShape(chart.points(), chart.startIndex(), chart.width(),
+                                    chart.height());
+    }
+
+    // The whole picture as paintEvent draws it, over a white panel.
+    QImage picture() {
+        QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        chart.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
+    ChartRateFlow chart;
+};
+
+std::int64_t regionArea(const QRegion& region) {
+    std::int64_t area = 0;
+    for (const QRect& rect : region)
+        area += static_cast<std::int64_t>(rect.width()) * rect.height();
+    return area;
+}
+
+struct RateFlowRun {
+    const char* name;
+    int count;
+    // Value and progress of point k.
+    std::function<double(int)> value;
+    std::function<double(int)> progress;
+    bool plateau;  // past its first point, no new maximum
+};
+
+// A repeatable noise in [-1, 1].
+double rateFlowNoise(int k) {
+    return std::sin(k * 12.9898) * 0.5 + std::sin(k * 4.1414 + 1) * 0.5;
+}
+
+const RateFlowRun rateFlowRuns[] = {
+    {"a rising ramp, a new maximum each time", 40, [](int k) { return 2000.0 * (k + 1); },
+     [](int k) { return 0.7 * (k + 1); }, false},
+    {"a plateau with noise under its first peak", 90,
+     [](int k) { return k == 0 ? 100000 : 70000 + 1500 * rateFlowNoise(k); },
+     [](int k) { return 0.7 * (k + 1); }, true},
+    {"a plateau with wider noise", 90,
+     [](int k) { return k == 0 ? 100000 : 70000 + 9000 * rateFlowNoise(k); },
+     [](int k) { return 0.7 * (k + 1); }, false},
+    {"a drop that stays low", 40,
+     [](int k) { return k < 10 ? 100000 : 20000 + 500 * rateFlowNoise(k); },
+     [](int k) { return 8 + 0.9 * k; }, false},
+    {"a curve crossing the level up and down", 60,
+     [](int k) { return k == 0 ? 100000 : 65000 + 25000 * std::sin(k * 0.9); },
+     [](int k) { return 0.7 * (k + 1); }, false},
+    {"points closer than a pixel", 60,
+     [](int k) { return k == 0 ? 100000 : 60000 + 1500 * rateFlowNoise(k); },
+     [](int k) { return k == 0 ? 1 : 20 + 0.05 * k; }, true},
+};
+
+TEST(ChartRateFlow, EveryPixelANewPointChangesLiesInTheRegionItRepaints) {
+    for (const RateFlowRun& run : rateFlowRuns) {
+        SCOPED_TRACE(run.name);
+        RateFlowFeed feed;
+        QImage before = feed.picture();
+        for (int k = 0; k < run.count; ++k) {
+            const shell::RateFlowShape shapeBefore = feed.shape();
+            feed.add(run.value(k), run.progress(k));
+            const QRegion region = shell::rateFlowChange(shapeBefore, feed.shape(), 490, 201);
+            const QImage after = feed.picture();
+
+            int outside = 0;
+            QPoint first;
+            for (int y = 0; y < after.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+                for (int x = 0; x < after.width(); ++x) {
+                    if (a[x] != b[x] && !region.contains(QPoint(x, y)) && outside++ == 0)
+                        first = QPoint(x, y);
+                }
+            }
+            EXPECT_EQ(outside, 0) << "point " << k << ", first at " << first.x() << ","
+                                  << first.y();
+            // Past the step down from the peak, a tenth of the widget at most.
+            if (run.plateau && k > 1) {
+                EXPECT_LT(regionArea(region), 490 * 201 / 10) << "point " << k;
+            }
+            before = after;
+        }
+    }
+}
+
+TEST(ChartRateFlow, OnScreenAPointRepaintsItsChangeAndANewPhaseTheWholeChart) {
+    RateFlowFeed feed;
+    feed.chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&feed.chart));
+    feed.add(100000, 0.7);
+    feed.add(70000, 1.4);
+    QCoreApplication::processEvents();
+    PaintCounter counter(&feed.chart);
+    const QRegion whole(feed.chart.rect());
+
+    const shell::RateFlowShape before = feed.shape();
+    feed.add(71000, 2.1);
+    const QRegion change = shell::rateFlowChange(before, feed.shape(), 490, 201);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.region, change);
+    EXPECT_LT(regionArea(change), regionArea(whole) / 10);
+
+    // New colours and a new start without a reset: the points kept change
+    // colour, then leave the picture.
+    counter.region = QRegion();
+    feed.chart.configure(shell::colorLime, shell::colorBlue, 10000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.region, whole) << "new colours";
+    counter.region = QRegion();
+    feed.chart.setSamples({chartSample(1, 1, false), chartSample(1, 1, false)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.region, whole) << "a new start";
+    EXPECT_EQ(counter.paints, 3);
 }
 
 TEST(ChartLatency, LostSamplesAreRedCrossesAndTheHighlightIsDarker) {
