@@ -17,8 +17,11 @@ namespace {
 // Rounding the glyphs' places may move their ink by a pixel.
 constexpr int kEdgePixels = 1;
 
+// A label shows either a text or a picture: each replaces the other. Asked
+// at every repaint, so a text answers before the picture is copied out.
 bool showsPicture(const QLabel& label) {
-    return !label.pixmap().isNull() || !label.picture().isNull() || label.movie() != nullptr;
+    return label.text().isEmpty() &&
+           (!label.pixmap().isNull() || !label.picture().isNull() || label.movie() != nullptr);
 }
 
 // Where rich text draws: the ink of a copy of the label, laid out as the

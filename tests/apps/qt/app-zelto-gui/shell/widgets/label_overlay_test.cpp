@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <vector>
 
@@ -206,8 +207,12 @@ TEST(LabelOverlay, OnlyTextItCanMeasureIsSkippedAndUpdatesStayAsTheyWere) {
     const auto reach = [&] { return shell::LabelOverlay::textReach(label); };
     label.setText(QString());
     EXPECT_EQ(reach(), QRect()) << "no text, nothing to draw";
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    label.setPixmap(picture);
+    EXPECT_FALSE(reach()) << "a picture";
     label.setText(QStringLiteral("95.6"));
-    EXPECT_TRUE(reach());
+    EXPECT_TRUE(reach()) << "the text replaced the picture";
     label.setFrameShape(QFrame::Box);
     EXPECT_FALSE(reach()) << "a frame";
     label.setFrameShape(QFrame::NoFrame);
