@@ -1,11 +1,11 @@
 // zelto_rate_flow_bench [--phases N] [--samples N] [--only whole|partial]
-// [--paint-profile]: the speed page's live
-// rate chart (490x201) over its panel picture (664x283), as the page lays
-// them out, in a shown window offscreen, fed phase after phase of samples
-// (50 ms apart, noisy around a plateau, the first 20 in slow start, so that
-// the drawing starts at point 20, a tenth of the way), each
-// painted before the next. Odd phases mark the whole chart dirty at each
-// new point as well, as it was before a point repainted only what it changes.
+// [--paint-profile]: the speed page's live rate chart (490x201) over its
+// panel picture (664x283), as the page lays them out, in a shown window
+// offscreen, fed phase after phase of samples (50 ms apart, noisy around a
+// plateau, the first 20 in slow start, so that the drawing starts at point
+// 20, a tenth of the way), each painted before the next. Odd phases mark the
+// whole chart dirty at each new point as well, as it was before a point
+// repainted only what it changes.
 // Prints one line:
 //
 //   rate flow samples <N> whole_us <per sample> partial_us <per sample> ratio <partial/whole>
