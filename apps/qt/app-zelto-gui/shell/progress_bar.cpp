@@ -77,12 +77,42 @@ void ProgressBar::stopAnimations() {
     pulse_ = nullptr;
 }
 
+void ProgressBar::holdAnimations(bool held) {
+    const QAbstractAnimation::State from =
+        held ? QAbstractAnimation::Running : QAbstractAnimation::Paused;
+    for (QAbstractAnimation* animation : {static_cast<QAbstractAnimation*>(pulse_.data()),
+                                          static_cast<QAbstractAnimation*>(slide_.data())}) {
+        if (animation != nullptr && animation->state() == from) {
+            animation->setPaused(held);
+        }
+    }
+}
+
+void ProgressBar::hideEvent(QHideEvent* event) {
+    QGraphicsView::hideEvent(event);
+    // An endless pulse left running behind a closed panel would step and
+    // redraw its scene at every frame for as long as the program runs.
+    holdAnimations(true);
+}
+
+void ProgressBar::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    holdAnimations(false);
+}
+
 void ProgressBar::setPourcent(double pourc) {
     setPourcent(pourc, false);
 }
 
 void ProgressBar::setPourcent(double pourc, bool isSmooth) {
     scene_->clear();
+    // The pulse drove the bar just cleared: left running, it would step
+    // nothing at every frame from now on.
+    if (pulse_ != nullptr) {
+        pulse_->stop();
+        pulse_->deleteLater();
+        pulse_ = nullptr;
+    }
     auto* item = new ProgressBarItem;
     item->setBrush(QBrush(barColor_, Qt::SolidPattern));
     item->setPen(QPen(QColor(0, 0, 0, 0)));
@@ -91,11 +121,6 @@ void ProgressBar::setPourcent(double pourc, bool isSmooth) {
     if (!isSmooth) {
         item->setRect(shell::progressBarRect(width_, height_, pourc, direction_));
     } else if (direction_ == QLatin1String("Center")) {
-        // A pulse left from an earlier call goes first.
-        if (pulse_ != nullptr) {
-            pulse_->stop();
-            pulse_->deleteLater();
-        }
         const QRectF middle = shell::progressPulseMiddle(width_, height_);
         const QRectF full(0, 0, width_, height_);
         pulse_ = new QSequentialAnimationGroup(this);

@@ -2,7 +2,8 @@
 // at once or in a 200 ms slide, or, in the direction "Center", pulses
 // endlessly from its middle line to the full width and back while something
 // loads. Callers size the widget, then call `fitToWidget` before showing a
-// value.
+// value. Hidden (itself or with a window or zone around it), the bar holds
+// its slide and pulse where they stand, and goes on with them once shown.
 #pragma once
 
 #include <QColor>
@@ -54,14 +55,21 @@ public:
     QPropertyAnimation* slideAnimation() const { return slide_; }
     QSequentialAnimationGroup* pulseAnimation() const { return pulse_; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 public slots:
     // Shows `pourc` (1 is full; above 1 is wider than the widget) on a new
     // bar; `isSmooth` slides it in from 0, or, for "Center", starts the
-    // pulse (pourc unused).
+    // pulse (pourc unused). A pulse of the bar replaced ends.
     void setPourcent(double pourc, bool isSmooth);
     void setPourcent(double pourc);
 
 private:
+    // Pauses the running slide and pulse, or resumes the paused ones.
+    void holdAnimations(bool held);
+
     QGraphicsScene* scene_;
     QColor barColor_{50, 50, 0, 255};
     int width_ = 100;

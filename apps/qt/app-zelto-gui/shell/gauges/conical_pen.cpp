@@ -137,6 +137,8 @@ QPainterPath arcOutline(const QRectF& rect, int start, int span, qreal penWidth)
 
 ConicalPen::ConicalPen(QGradientStops stops) : stops_(std::move(stops)) {}
 
+ConicalPen::~ConicalPen() = default;
+
 QConicalGradient ConicalPen::gradient(QSizeF size) const {
     QConicalGradient wheel(size.width() * 0.5, size.height() * 0.5, 0);
     wheel.setStops(stops_);
@@ -161,6 +163,7 @@ bool ConicalPen::prepare(QSizeF size, qreal scale) {
     fill.end();
     arc_ = QImage(colours_.size(), QImage::Format_ARGB32_Premultiplied);
     arc_.setDevicePixelRatio(scale);
+    coveragePainter_.reset();
     coverage_ = QImage(colours_.size(), QImage::Format_ARGB32_Premultiplied);
     return true;
 }
@@ -232,11 +235,15 @@ QRegion ConicalPen::setArc(QSizeF size, qreal scale, const QRectF& rect, int sta
     const QRectF patchArea(QPointF(dirty.topLeft()) / scale, QSizeF(dirty.size()) / scale);
     const QPainterPath outline = outlineReaching(rect, start, span, penWidth, patchArea);
     if (!outline.isEmpty()) {
-        QPainter coverage(&coverage_);
+        if (!coveragePainter_) {
+            coveragePainter_ = std::make_unique<QPainter>(&coverage_);
+            coveragePainter_->setRenderHint(QPainter::Antialiasing);
+        }
+        QPainter& coverage = *coveragePainter_;
+        coverage.resetTransform();
         coverage.setClipRect(QRect(0, 0, width, height));
         coverage.translate(-dirty.x(), -dirty.y());
         coverage.scale(scale, scale);
-        coverage.setRenderHint(QPainter::Antialiasing);
         coverage.fillPath(outline, Qt::black);
     }
     // A large step's patch is the bounding box of a band of the ring: the

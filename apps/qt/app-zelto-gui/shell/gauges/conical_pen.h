@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QSizeF>
 #include <array>
+#include <memory>
 
 class QPainter;
 
@@ -39,6 +40,9 @@ QRectF arcRedrawBounds(const QRectF& rect, qreal penWidth, int start, int spanBe
 class ConicalPen {
 public:
     explicit ConicalPen(QGradientStops stops);
+    ~ConicalPen();
+    ConicalPen(const ConicalPen&) = delete;
+    ConicalPen& operator=(const ConicalPen&) = delete;
 
     // The gradient itself, as `strokeArc` paints it.
     QConicalGradient gradient(QSizeF size) const;
@@ -86,6 +90,9 @@ private:
     QImage colours_;
     QImage arc_;       // the arc last painted
     QImage coverage_;  // the outline's coverage of the patch being redrawn
+    // Open on `coverage_` from one arc to the next: beginning a painter
+    // costs about as much as filling a frame's patch.
+    std::unique_ptr<QPainter> coveragePainter_;
     Arc arcShown_;
     // The bounds of every whole ten degrees of the circle, for this arc
     // rectangle and pen; null until needed.

@@ -6,6 +6,7 @@
 
 #include <QGraphicsScene>
 #include <QPushButton>
+#include <QSequentialAnimationGroup>
 #include <QTest>
 #include <optional>
 
@@ -221,6 +222,24 @@ TEST_F(Panels, EachModeShowsItsPanel) {
         EXPECT_EQ(container().pos(), QPoint(1000, 0));
         EXPECT_FALSE(form().loader->isStarted());
     }
+}
+
+// The start-up pulse used to step on behind the closed panel, at every frame,
+// for as long as the program ran.
+TEST_F(Panels, TheStartUpPulseHoldsOnceThePanelClosesAndGoesOnWhenItOpensAgain) {
+    window->show();
+    overlay().showPanel(OverlayMode::StartUpProgress, "starting");
+    const QSequentialAnimationGroup* pulse = form().bar->pulseAnimation();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(pulse->state(), QAbstractAnimation::Running);
+
+    overlay().showPanel(OverlayMode::Closed, "started");
+    ASSERT_EQ(form().bar->pulseAnimation(), pulse);
+    EXPECT_EQ(pulse->state(), QAbstractAnimation::Paused);
+
+    overlay().showPanel(OverlayMode::StartUpProgress, "starting again");
+    ASSERT_NE(form().bar->pulseAnimation(), nullptr);
+    EXPECT_EQ(form().bar->pulseAnimation()->state(), QAbstractAnimation::Running);
 }
 
 TEST_F(Panels, OnlyTheStartUpScreenTheLoaderAndTheLiveViewMessageGiveWay) {

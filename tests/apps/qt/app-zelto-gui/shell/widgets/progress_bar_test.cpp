@@ -1,5 +1,5 @@
 // The progress bar: the bar each value leaves, the slide and the pulse it
-// runs, and what stopping releases.
+// runs, what stopping releases, and what hiding holds.
 #include "shell/progress_bar.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +142,42 @@ TEST_F(ProgressBarTest, StoppingReleasesTheAnimationsAndTheNextSmoothValueBuilds
 
     bar->setPourcent(1, true);
     expectRectAnimation(bar->slideAnimation(), bar->barItem(), {0, 0, 0, 10}, {0, 0, 300, 10}, 200);
+}
+
+// The start-up panel's pulse used to go on stepping behind the closed panel
+// for as long as the program ran.
+TEST_F(ProgressBarTest, HiddenTheBarHoldsItsAnimationsAndANewValueEndsTheOldPulse) {
+    zone.resize(300, 10);
+    zone.show();
+    bar->fitToWidget(shell::colorBlue);
+    bar->setDirection("Center");
+    bar->setPourcent(0, true);
+    const QPointer<QSequentialAnimationGroup> pulse = bar->pulseAnimation();
+    ASSERT_NE(pulse, nullptr);
+    ASSERT_EQ(pulse->state(), QAbstractAnimation::Running);
+
+    zone.hide();
+    EXPECT_EQ(pulse->state(), QAbstractAnimation::Paused);
+    zone.show();
+    EXPECT_EQ(pulse->state(), QAbstractAnimation::Running);
+
+    // The pulse drove the bar a new value replaces: it ends with it.
+    bar->setDirection("Left");
+    bar->setPourcent(0.5, true);
+    releaseDeferred();
+    EXPECT_TRUE(pulse.isNull());
+    const QPointer<QPropertyAnimation> slide = bar->slideAnimation();
+    ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
+    bar->hide();
+    EXPECT_EQ(slide->state(), QAbstractAnimation::Paused);
+    bar->show();
+    EXPECT_EQ(slide->state(), QAbstractAnimation::Running);
+
+    // Only hiding holds: a value given while hidden slides as ever.
+    bar->stopAnimations();
+    zone.hide();
+    bar->setPourcent(0.5, true);
+    EXPECT_EQ(bar->slideAnimation()->state(), QAbstractAnimation::Running);
 }
 
 }  // namespace
