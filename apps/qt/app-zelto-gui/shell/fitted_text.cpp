@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QRect>
 #include <QVariant>
+#include <QVariantList>
 
 #include "shell/label_overlay.h"
 
@@ -14,6 +15,20 @@ namespace {
 // The label's own size, kept on the first fitting: a shorter text later on
 // gets it back.
 const char* const kOwnPixels = "fittedOwnPixels";
+// What the label was last fitted for and the font that fitting gave it: the
+// same text in the same label again fits as it did, and measuring it anew
+// would lay it out once more (a live figure comes ten times a second and
+// often repeats).
+const char* const kFittedFor = "fittedFor";
+
+QVariantList fittingOf(const QLabel* label, const QString& text) {
+    return {text,
+            label->font(),
+            label->contentsRect().size(),
+            label->margin(),
+            static_cast<int>(label->alignment()),
+            label->wordWrap()};
+}
 
 int ownPixels(QLabel* label) {
     const QVariant kept = label->property(kOwnPixels);
@@ -41,6 +56,9 @@ bool fits(const QFont& font, const QLabel* label, const QString& text) {
 }  // namespace
 
 void setFittedText(QLabel* label, const QString& text) {
+    if (label->text() == text && label->property(kFittedFor).toList() == fittingOf(label, text)) {
+        return;
+    }
     QFont font = label->font();
     int pixels = ownPixels(label);
     font.setPixelSize(pixels);
@@ -49,6 +67,7 @@ void setFittedText(QLabel* label, const QString& text) {
     }
     label->setFont(font);
     replaceText(label, text);
+    label->setProperty(kFittedFor, fittingOf(label, text));
 }
 
 }  // namespace shell
