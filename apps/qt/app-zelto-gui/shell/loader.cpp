@@ -99,6 +99,20 @@ void Loader::stop(bool hideView) {
     started_ = false;
 }
 
+void Loader::hideEvent(QHideEvent* event) {
+    QGraphicsView::hideEvent(event);
+    if (rotation_.state() == QAbstractAnimation::Running) {
+        rotation_.pause();
+    }
+}
+
+void Loader::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    if (rotation_.state() == QAbstractAnimation::Paused) {
+        rotation_.resume();
+    }
+}
+
 QRect Loader::frameRect() const {
     const QRectF bounds = item_->boundingRect();
     const QPointF centre =

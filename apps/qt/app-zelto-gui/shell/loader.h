@@ -63,6 +63,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Hidden, itself or with a zone or window around it, the picture holds
+    // its turn and goes on with it once shown: started behind a page or a
+    // panel that closed, it would otherwise step at every frame unseen.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Drops the stored frames once what they were drawn for has changed.

@@ -95,6 +95,31 @@ TEST(Loader, StopChoosesWhatHidesAndTheNextStartSetsUpAgain) {
     EXPECT_EQ(loader.rotationAnimation().state(), QAbstractAnimation::Stopped);
 }
 
+TEST(Loader, HiddenWithItsZoneThePictureHoldsItsTurnAndGoesOnOnceShown) {
+    QWidget zone;
+    zone.resize(100, 100);
+    Loader loader(&zone);
+    loader.resize(80, 80);
+    zone.show();
+    loader.start(shell::colorDark);
+    const QPropertyAnimation& rotation = loader.rotationAnimation();
+    ASSERT_EQ(rotation.state(), QAbstractAnimation::Running);
+
+    zone.hide();
+    EXPECT_EQ(rotation.state(), QAbstractAnimation::Paused);
+    EXPECT_TRUE(loader.isStarted());
+    zone.show();
+    EXPECT_EQ(rotation.state(), QAbstractAnimation::Running);
+
+    // Stopped, it stays so across a hide and a show; a start runs again.
+    loader.stop(false);
+    zone.hide();
+    zone.show();
+    EXPECT_EQ(rotation.state(), QAbstractAnimation::Stopped);
+    loader.start(shell::colorDark);
+    EXPECT_EQ(rotation.state(), QAbstractAnimation::Running);
+}
+
 // What the window shows, read from the offscreen platform's backing store: the
 // view repaints what the turn, a start and a stop change.
 TEST(Loader, TheWindowShowsTheTurnTheStopAndTheNextStart) {
