@@ -17,7 +17,7 @@
 #
 # Environment: DURATION milliseconds per phase (10000), THREADS (4), RUNS (3),
 # LINK (unset), STALL_METER (on; below), KEEP=1 keeps the work folder, PAINT_PROFILE=1 prints where
-# the program's painting went (per widget: time, paint events, area), PERF=FILE records a perf profile
+# the program's painting went (per widget: CPU time, paint events, area), PERF=FILE records a perf profile
 # of the program with DWARF stacks to FILE-RUN-METER. Builds the Release programs when missing.
 set -euo pipefail
 

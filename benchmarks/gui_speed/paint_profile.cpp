@@ -6,6 +6,8 @@
 #include <ranges>
 #include <vector>
 
+#include "process_cpu.h"
+
 void PaintProfile::print(std::FILE* out, int rows) const {
     std::vector<std::pair<QString, Widget>> sorted(widgets_.keyValueBegin(),
                                                    widgets_.keyValueEnd());
@@ -42,9 +44,11 @@ bool ProfilingApplication::notify(QObject* receiver, QEvent* event) {
             break;
         }
     }
-    QElapsedTimer clock;
-    clock.start();
+    // The thread's CPU time, not the wall's: on a loaded machine a paint
+    // that was preempted would count the time it waited.
+    const double before = threadCpuSeconds();
     const bool handled = QApplication::notify(receiver, event);
-    profile.add(key, clock.nsecsElapsed(), pixels, region.rectCount());
+    const auto spent = static_cast<qint64>((threadCpuSeconds() - before) * 1e9);
+    profile.add(key, spent, pixels, region.rectCount());
     return handled;
 }

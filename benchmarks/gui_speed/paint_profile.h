@@ -1,9 +1,8 @@
-// Where the GUI thread's painting goes: the time each widget spends in its
-// paint events, how often it paints and how much of it, gathered while on.
+// Where the GUI thread's painting goes: the CPU time each widget spends in
+// its paint events, how often it paints and how much of it, gathered while on.
 #pragma once
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <cstdio>

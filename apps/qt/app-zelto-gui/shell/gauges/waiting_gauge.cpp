@@ -1,6 +1,8 @@
 #include "shell/gauges/waiting_gauge.h"
 
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 
 #include "app/window/main_window.h"
@@ -171,4 +173,20 @@ void WaitingGauge::hideEvent(QHideEvent* event) {
     QGraphicsView::hideEvent(event);
     hidden_ = true;
     stopAll();
+}
+
+void WaitingGauge::paintEvent(QPaintEvent* event) {
+    // A phase's growing ring is the scene's one item, repainted at every
+    // frame: drawn here as the view would draw it, without the view's walk
+    // over the scene. A spinning arc goes the view's way.
+    if (growingArc_ == nullptr || gradientArc_ != nullptr || solidArc_ != nullptr ||
+        !growingArc_->isVisible() || scene_->items().size() != 1) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setRenderHints(renderHints());
+    painter.setWorldTransform(growingArc_->deviceTransform(viewportTransform()));
+    const QStyleOptionGraphicsItem option;
+    growingArc_->paint(&painter, &option, viewport());
 }

@@ -68,6 +68,7 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool allowed() const;
