@@ -59,6 +59,15 @@ using shell::AppFonts;
 const QString kRootMenuGlyph = QString(QChar(0xE001));
 const QString kRootStopGlyph = QString(QChar(0xE065));
 
+// The bar hears of every engine event of a test, several a second, and most
+// say what it already shows: setting a style sheet again parses it and
+// repolishes and repaints the widget and its children all the same.
+void restyle(QWidget* widget, const QString& styleSheet) {
+    if (widget->styleSheet() != styleSheet) {
+        widget->setStyleSheet(styleSheet);
+    }
+}
+
 // How one engine event changes the bar: the progress icon it restyles (a
 // position in the row, -1 none) and the subtitle it shows (a translation
 // key, or empty for an empty subtitle) when it changes the subtitle.
@@ -289,8 +298,8 @@ void RootMenuTop::setTitle(const QString& text) {
 }
 
 void RootMenuTop::setSubtitle(const QString& text) {
-    form_->subtitleZone->setStyleSheet(text.isEmpty() ? shell::styleBackgroundLight
-                                                      : shell::styleBackgroundWhite);
+    restyle(form_->subtitleZone,
+            text.isEmpty() ? shell::styleBackgroundLight : shell::styleBackgroundWhite);
     form_->subtitle->setText(text);
 }
 
@@ -308,12 +317,12 @@ QString RootMenuTop::versionText() const {
 void RootMenuTop::setMenuButtonState(const QString& state) {
     QPushButton* button = form_->rootMenu;
     if (state == "wait") {
-        button->setStyleSheet(shell::styleLimeBlock);
+        restyle(button, shell::styleLimeBlock);
         button->setText(kRootMenuGlyph);
         return;
     }
     button->setText(kRootStopGlyph);
-    button->setStyleSheet(state == "stop" ? shell::styleRedOnClear : shell::styleRedOnGrey);
+    restyle(button, state == "stop" ? shell::styleRedOnClear : shell::styleRedOnGrey);
 }
 
 void RootMenuTop::hideProgress() {
@@ -336,8 +345,9 @@ void RootMenuTop::setMode(zelto::TestType testType) {
     f.progress->raise();
 
     const QList<int> chosen = shell::progressIconsOf(testType);
-    for (QLabel* icon : f.progressIcons) {
-        icon->hide();
+    // Shown or hidden once: hiding a shown icon to show it again repaints it.
+    for (std::size_t position = 0; position < f.progressIcons.size(); ++position) {
+        f.progressIcons[position]->setVisible(chosen.contains(static_cast<int>(position)));
     }
     const QRect zone =
         shell::progressZoneGeometry(static_cast<int>(chosen.size()), progressIconSize_);
@@ -346,10 +356,7 @@ void RootMenuTop::setMode(zelto::TestType testType) {
     if (chosen.isEmpty()) {
         return;
     }
-    f.subtitleZone->setStyleSheet(shell::styleBackgroundWhite);
-    for (const int position : chosen) {
-        f.progressIcons[static_cast<std::size_t>(position)]->show();
-    }
+    restyle(f.subtitleZone, shell::styleBackgroundWhite);
 }
 
 void RootMenuTop::showTestEvent(unsigned code) {
@@ -360,7 +367,7 @@ void RootMenuTop::showTestEvent(unsigned code) {
     }
     const TestEventLook look = testEventLook(code);
     if (look.icon >= 0) {
-        form_->progressIcons[static_cast<std::size_t>(look.icon)]->setStyleSheet(*look.iconStyle);
+        restyle(form_->progressIcons[static_cast<std::size_t>(look.icon)], *look.iconStyle);
     }
     if (look.changesSubtitle) {
         const QString key = QString::fromLatin1(look.subtitleKey);

@@ -215,6 +215,39 @@ TEST_F(TopBar, AnyEventDuringATestShowsStopAndTheRunningTestsIcons) {
     EXPECT_EQ(topBar().mode(), zelto::TestType::Browse);
 }
 
+// Counts the style changes, shows and hides of the widgets it watches.
+class Restyles : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        count += type == QEvent::StyleChange || type == QEvent::Show || type == QEvent::Hide;
+        return false;
+    }
+};
+
+TEST_F(TopBar, AnEventThatChangesNothingShownLeavesTheBarAlone) {
+    // A test's events come several a second and most repeat what the bar
+    // shows: restyling or hiding and showing again repaints it each time.
+    engine->testRecord = RecordedEngine::fromJson<zelto::Test>(R"({"config":{"type":4}})");
+    for (const unsigned code : {32030u, 33100u, 32500u}) {
+        SCOPED_TRACE(code);
+        topBar().showTestEvent(code);
+        const QString icons = topPart("LOGO_down")->styleSheet();
+        Restyles restyles;
+        for (QWidget* widget : topBar().findChildren<QWidget*>()) {
+            widget->installEventFilter(&restyles);
+        }
+        topBar().showTestEvent(code);
+        EXPECT_EQ(restyles.count, 0);
+        EXPECT_EQ(topPart("LOGO_down")->styleSheet(), icons);
+        EXPECT_EQ(buttonStyle(), shell::styleRedOnClear);
+        EXPECT_EQ(topBar().mode(), zelto::TestType::Speed);
+    }
+}
+
 TEST_F(TopBar, EntriesOnTheMenuButtonLessThan300msApartOpenTheMenuOnce) {
     checkRepeatedEntries([this] { topBar().hoverChanged("BUTTON_rootMenu"); },
                          [this] { return window->isMainMenuOpen(); },
