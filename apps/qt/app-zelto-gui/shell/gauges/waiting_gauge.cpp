@@ -92,6 +92,11 @@ void WaitingGauge::spin(bool gradient) {
     rotation->setEndValue(360.0);
     rotation->setLoopCount(-1);
     rotation->start();
+    if (!isVisible()) {
+        // Endless: unseen, it would turn at every frame for as long as the
+        // page stays out of sight.
+        rotation->pause();
+    }
     current_ = rotation;
 }
 
@@ -173,6 +178,15 @@ void WaitingGauge::hideEvent(QHideEvent* event) {
     QGraphicsView::hideEvent(event);
     hidden_ = true;
     stopAll();
+}
+
+void WaitingGauge::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    for (QPropertyAnimation* rotation : {gradientRotation_, solidRotation_}) {
+        if (rotation->state() == QAbstractAnimation::Paused) {
+            rotation->resume();
+        }
+    }
 }
 
 void WaitingGauge::paintEvent(QPaintEvent* event) {

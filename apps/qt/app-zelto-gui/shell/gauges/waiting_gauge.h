@@ -68,6 +68,9 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // A spin started while the gauge was out of sight (a page set up before
+    // it is first shown) waits for it, and goes on once shown.
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

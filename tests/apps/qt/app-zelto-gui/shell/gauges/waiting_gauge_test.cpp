@@ -141,6 +141,24 @@ TEST_F(WaitingGaugeTest, TheRestoreReplaysTheSpinningArc) {
     EXPECT_NE(gauge.growingArc(), nullptr);
 }
 
+TEST_F(WaitingGaugeTest, ASpinSetUpOutOfSightWaitsUntilTheGaugeIsShown) {
+    // As the results page sets up its gauge long before it first shows.
+    QWidget page;
+    WaitingGauge unseen(&page);
+    unseen.resize(100, 100);
+    unseen.setMainWindow(window.get());
+    unseen.playGradientArc();
+    unseen.unminized();
+    ASSERT_NE(unseen.gradientArc(), nullptr);
+    EXPECT_EQ(unseen.currentAnimation(), &unseen.gradientRotation());
+    EXPECT_EQ(unseen.gradientRotation().state(), QAbstractAnimation::Paused);
+
+    page.show();
+    EXPECT_EQ(unseen.gradientRotation().state(), QAbstractAnimation::Running);
+    page.hide();
+    EXPECT_EQ(unseen.gradientRotation().state(), QAbstractAnimation::Stopped);
+}
+
 TEST_F(WaitingGaugeTest, ARestoreDoesNotReplayAGrowingRing) {
     gauge.growTo(60, 100);
     gauge.hide();
