@@ -15,6 +15,7 @@
 #include "shell/gauges/curve_progress_bar.h"
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/loader.h"
+#include "shell/opaque_background.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/palette.h"
 #include "shell/style/program_texts.h"
@@ -121,6 +122,7 @@ PageBrowseTest::PageBrowseTest(QWidget* parent, app::MainWindow* mainWindow,
     ui->GRAPH_globalProgressBar_back->setColor(shell::colorLight);
     ui->GRAPH_globalProgressBar_back->animateTo(1.0);
     ui->ZONE_background->setStyleSheet(shell::styleBackgroundLight);
+    shell::paintOpaqueBackground(*ui->ZONE_background);
 
     // Opened from the menu, the page waits for the start button; in a full
     // test or a relaunch the test starts by itself and the overlay stays up

@@ -27,6 +27,7 @@
 #include "shell/gauges/waiting_gauge.h"
 #include "shell/label_overlay.h"
 #include "shell/loader.h"
+#include "shell/opaque_background.h"
 #include "shell/open_address.h"
 #include "shell/picture.h"
 #include "shell/style/app_fonts.h"
@@ -182,6 +183,7 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
     f.TXT_gaugeProgress->setStyleSheet(shell::styleTextLime);
     drawTexts();
     f.ZONE_background->setStyleSheet(shell::styleBackgroundLight);
+    shell::paintOpaqueBackground(*f.ZONE_background);
     for (QLabel* empty :
          {f.TXT_gaugeProgress, f.TXT_gaugeResult, f.TXT_gaugeResultUnit, f.LOGO_gaugePhase}) {
         empty->clear();
