@@ -5,10 +5,13 @@
 #include <QImage>
 #include <QMovie>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPicture>
 #include <QStyle>
 #include <QTextDocument>
 #include <algorithm>
+
+#include "shell/region_blit.h"
 
 namespace shell {
 
@@ -187,13 +190,69 @@ void LabelOverlay::replaceText(const QString& text) {
     }
 }
 
+LabelOverlay::Drawn LabelOverlay::drawnNow() const {
+    return {.measured = *measured_,
+            .palette = label_->palette().cacheKey(),
+            .styleSheet = label_->styleSheet(),
+            .enabled = label_->isEnabled(),
+            .active = label_->isActiveWindow(),
+            .ratio = label_->devicePixelRatioF()};
+}
+
+void LabelOverlay::drawPicture() {
+    drawScheduled_ = false;
+    if (!currentReach()) {
+        return;
+    }
+    Drawn now = drawnNow();
+    if (drawn_ == now) {
+        return;
+    }
+    picture_ = QImage(label_->size() * now.ratio, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(now.ratio);
+    picture_.fill(Qt::transparent);
+    // Its paint event alone: not the background Qt paints before it (a
+    // style sheet's) and not its children.
+    drawing_ = true;
+    const bool noBackground = label_->testAttribute(Qt::WA_NoSystemBackground);
+    label_->setAttribute(Qt::WA_NoSystemBackground, true);
+    label_->render(&picture_, QPoint(), QRegion(), QWidget::RenderFlags());
+    label_->setAttribute(Qt::WA_NoSystemBackground, noBackground);
+    drawing_ = false;
+    drawn_ = std::move(now);
+}
+
 bool LabelOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != label_ || event->type() != QEvent::Paint) {
+    if (watched != label_ || event->type() != QEvent::Paint || drawing_) {
         return false;
     }
     const std::optional<QRect>& reach = currentReach();
+    if (!reach) {
+        return false;
+    }
+    const QRegion region = static_cast<QPaintEvent*>(event)->region() & *reach;
     // Nothing of the text would show in the region: the paint is done.
-    return reach && !static_cast<QPaintEvent*>(event)->region().intersects(*reach);
+    if (region.isEmpty()) {
+        return true;
+    }
+    // The layout is what costs: a label repainted beneath an unchanged text
+    // draws it from the picture.
+    Drawn now = drawnNow();
+    if (drawn_ == now) {
+        QPainter painter(label_);
+        blitByRects(painter, region, QPointF(), picture_);
+        return true;
+    }
+    // The label paints itself. Painted a second time as it is, it is likely
+    // to be again: the picture is drawn once this paint is over (not within
+    // it, where a render would end the device Qt set up for it). A figure
+    // that changes at every paint is never drawn twice.
+    if (paintedLast_ == now && !drawScheduled_) {
+        drawScheduled_ = true;
+        QMetaObject::invokeMethod(this, &LabelOverlay::drawPicture, Qt::QueuedConnection);
+    }
+    paintedLast_ = std::move(now);
+    return false;
 }
 
 void overlay(QLabel* label) {

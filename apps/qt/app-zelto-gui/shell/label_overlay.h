@@ -3,8 +3,10 @@
 // and a label lays its whole text out again for every such repaint, however
 // small; a new text repaints the whole label and everything beneath it.
 // With an overlay, the label skips a repaint that misses every pixel its
-// text can cover, and a new text given through `replaceText` repaints only
-// where the old and the new text can draw. The label stays a plain QLabel.
+// text can cover, draws the text it laid out once from a stored picture
+// until anything it depends on changes, and a new text given through
+// `replaceText` repaints only where the old and the new text can draw. The
+// label stays a plain QLabel.
 #pragma once
 
 #include <QFont>
@@ -64,9 +66,31 @@ private:
     // depends on has changed.
     const std::optional<QRect>& currentReach();
 
+    // What the stored picture was drawn with, beyond what the reach was
+    // measured for.
+    struct Drawn {
+        Measured measured;
+        qint64 palette = 0;
+        QString styleSheet;
+        bool enabled = false;
+        bool active = false;
+        qreal ratio = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    // What a paint now would show; after `currentReach`.
+    Drawn drawnNow() const;
+    // The label's own paint on a transparent picture, as it is now; the
+    // label's background stays Qt's.
+    void drawPicture();
+
     QLabel* label_;
     std::optional<Measured> measured_;
     std::optional<QRect> reach_;
+    std::optional<Drawn> drawn_;        // what `picture_` shows
+    std::optional<Drawn> paintedLast_;  // what the label's last own paint showed
+    QImage picture_;
+    bool drawScheduled_ = false;
+    bool drawing_ = false;  // the label paints into the picture
 };
 
 // Gives `label` an overlay (once).

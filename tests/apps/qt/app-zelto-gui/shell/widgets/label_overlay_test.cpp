@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 #include "shell/design_font.h"
@@ -289,6 +290,57 @@ TEST(LabelOverlay, TheWindowShowsWhatAPlainLabelShowsAsTheBackdropRepaints) {
         for (std::size_t i = 0; i < plain.size(); ++i) {
             EXPECT_EQ(plain[i], overlay[i]) << "after piece " << i;
         }
+    }
+}
+
+// A label repainted beneath an unchanged text draws it from its picture, not
+// with its own paint, which lays the text out again; whatever changes what it
+// shows (its text, its style sheet's colour, its size) brings its own paint
+// back.
+TEST(LabelOverlay, AnUnchangedTextIsDrawnFromItsPictureUntilItsLookChanges) {
+    class CountingLabel : public QLabel {
+    public:
+        using QLabel::QLabel;
+        int ownPaints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent* event) override {
+            ++ownPaints;
+            QLabel::paintEvent(event);
+        }
+    };
+    QWidget window;
+    window.resize(220, 140);
+    Backdrop backdrop(&window);
+    backdrop.resize(window.size());
+    auto* label = new CountingLabel(QStringLiteral("Download"), &window);
+    label->setGeometry(10, 10, 181, 120);
+    label->setFont(shell::designFont(30));
+    label->setStyleSheet(shell::styleTextDark);
+    shell::overlay(label);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto ownPaintsOver = [&](int frames) {
+        label->ownPaints = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            backdrop.shade = frame * 41;
+            backdrop.update(label->geometry());
+            QCoreApplication::processEvents();
+        }
+        return label->ownPaints;
+    };
+    ownPaintsOver(3);
+    EXPECT_EQ(ownPaintsOver(6), 0);
+
+    const std::function<void()> changes[] = {
+        [&] { shell::replaceText(label, QStringLiteral("Upload")); },
+        [&] { label->setStyleSheet(shell::styleTextLight); },
+        [&] { label->resize(150, 120); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_GT(ownPaintsOver(3), 0);
+        EXPECT_EQ(ownPaintsOver(6), 0);
     }
 }
 
