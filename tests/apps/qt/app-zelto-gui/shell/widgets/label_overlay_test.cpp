@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "apps/support/paint_counting.h"
 #include "shell/design_font.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/style_sheets.h"
@@ -298,22 +299,11 @@ TEST(LabelOverlay, TheWindowShowsWhatAPlainLabelShowsAsTheBackdropRepaints) {
 // shows (its text, its style sheet's colour, its size) brings its own paint
 // back.
 TEST(LabelOverlay, AnUnchangedTextIsDrawnFromItsPictureUntilItsLookChanges) {
-    class CountingLabel : public QLabel {
-    public:
-        using QLabel::QLabel;
-        int ownPaints = 0;
-
-    protected:
-        void paintEvent(QPaintEvent* event) override {
-            ++ownPaints;
-            QLabel::paintEvent(event);
-        }
-    };
     QWidget window;
     window.resize(220, 140);
     Backdrop backdrop(&window);
     backdrop.resize(window.size());
-    auto* label = new CountingLabel(QStringLiteral("Download"), &window);
+    auto* label = new zelto_gui_test::PaintCounting<QLabel>(QStringLiteral("Download"), &window);
     label->setGeometry(10, 10, 181, 120);
     label->setFont(shell::designFont(30));
     label->setStyleSheet(shell::styleTextDark);
@@ -321,13 +311,13 @@ TEST(LabelOverlay, AnUnchangedTextIsDrawnFromItsPictureUntilItsLookChanges) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const auto ownPaintsOver = [&](int frames) {
-        label->ownPaints = 0;
+        label->paints = 0;
         for (int frame = 0; frame < frames; ++frame) {
             backdrop.shade = frame * 41;
             backdrop.update(label->geometry());
             QCoreApplication::processEvents();
         }
-        return label->ownPaints;
+        return label->paints;
     };
     ownPaintsOver(3);
     EXPECT_EQ(ownPaintsOver(6), 0);

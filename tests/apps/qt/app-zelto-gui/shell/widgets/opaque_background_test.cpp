@@ -6,24 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
+#include "apps/support/paint_counting.h"
+
 namespace {
 
-class CountingWidget : public QWidget {
-public:
-    using QWidget::QWidget;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        ++paints;
-        QWidget::paintEvent(event);
-    }
-};
+using CountingWidget = zelto_gui_test::PaintCounting<QWidget>;
 
 // A window (its own palette's colour) under a page background zone (a style
 // sheet's other colour, so a fill from the wrong layer shows), a spot that
