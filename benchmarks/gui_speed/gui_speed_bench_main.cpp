@@ -25,6 +25,7 @@
 //   stalls <ms>ms@<seconds from the press>s ... (wall <seconds>s)
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +46,7 @@
 #include "pages/page_speed_test_form.h"
 #include "paint_profile.h"
 #include "process_cpu.h"
+#include "results/page_results.h"
 #include "shell/front_of_all.h"
 
 namespace {
@@ -94,20 +96,45 @@ private:
 };
 
 // Runs the event loop, as the program's own does, until `done` holds or
-// `timeoutMs` passes; true when it holds. QTest::qWaitFor would sleep 10 ms
+// `timeoutMs` passes; true when it holds. `done` is asked whenever `watched`
+// is shown, and once a second besides. QTest::qWaitFor would sleep 10 ms
 // between its turns, which the stall meter would count and which would
-// bunch the frames.
+// bunch the frames; a short poll would wake the GUI thread, whose CPU time
+// is what is measured, many times a second for nothing.
 template <typename Predicate>
-bool runUntil(Predicate done, int timeoutMs) {
+bool runUntil(Predicate done, int timeoutMs, QObject& watched) {
     QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    const auto check = [&] {
         if (done()) {
             loop.quit();
         }
-    });
+    };
+    class ShowWatch : public QObject {
+    public:
+        ShowWatch(QObject& watched, std::function<void()> shown)
+            : watched_(watched), shown_(std::move(shown)) {
+            watched_.installEventFilter(this);
+        }
+        ~ShowWatch() override { watched_.removeEventFilter(this); }
+
+    protected:
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (object == &watched_ && event->type() == QEvent::Show) {
+                // Once the show is over: the page is set up by then.
+                QMetaObject::invokeMethod(this, shown_, Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        QObject& watched_;
+        std::function<void()> shown_;
+    };
+    const ShowWatch watch(watched, check);
+    QTimer slowCheck;
+    QObject::connect(&slowCheck, &QTimer::timeout, &loop, check);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start(50);
+    slowCheck.start(1000);
     loop.exec();
     return done();
 }
@@ -171,8 +198,12 @@ int main(int argc, char** argv) {
     }
     application.profile.on = paintProfile;
     QTest::mouseClick(page->form().BUTTON_launch, Qt::LeftButton);
+    PageResults* results = app::windowObjects().resultsPage;
+    if (results == nullptr) {
+        return fail("no result page");
+    }
     const bool shown = runUntil([&] { return window->currentPageCode() == app::PageCode::Results; },
-                                10 * durationMs + 60000);
+                                10 * durationMs + 60000, *results);
     stalls.stop();
     application.profile.on = false;
     const double cpu = processCpuSeconds() - cpuBefore;
