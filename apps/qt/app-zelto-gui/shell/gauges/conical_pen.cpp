@@ -116,23 +116,38 @@ QRectF arcRedrawBounds(const QRectF& rect, qreal penWidth, int start, int spanBe
     return after.united(arcSectorBounds(rect, penWidth, from, start + spanBefore));
 }
 
-QPainterPath arcOutline(const QRectF& rect, int start, int span, qreal penWidth) {
-    QPainterPath outline;
-    span = std::clamp(span, -360 * 16, 360 * 16);
-    if (span == 0 || rect.isEmpty()) {
-        return outline;
-    }
-    const std::vector<int> corners = stepsBetween(start, start + span, cornerStep);
+namespace {
+
+// The outline through `corners`, each side's point from `side(corner, offset)`.
+template <typename Side>
+QPainterPath outlineThrough(const std::vector<int>& corners, qreal penWidth, Side side) {
     const qreal half = penWidth / 2;
-    outline.moveTo(sidePoint(rect, corners.front(), half));
-    for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner) {
-        outline.lineTo(sidePoint(rect, *corner, half));
+    // One side out, the other back: added at once, a point at a time costs
+    // more than the points.
+    QPolygonF sides;
+    sides.reserve(2 * static_cast<qsizetype>(corners.size()));
+    for (const int corner : corners) {
+        sides << side(corner, half);
     }
     for (auto corner = corners.rbegin(); corner != corners.rend(); ++corner) {
-        outline.lineTo(sidePoint(rect, *corner, -half));
+        sides << side(*corner, -half);
     }
+    QPainterPath outline;
+    outline.addPolygon(sides);
     outline.closeSubpath();
     return outline;
+}
+
+}  // namespace
+
+QPainterPath arcOutline(const QRectF& rect, int start, int span, qreal penWidth) {
+    span = std::clamp(span, -360 * 16, 360 * 16);
+    if (span == 0 || rect.isEmpty()) {
+        return {};
+    }
+    return outlineThrough(
+        stepsBetween(start, start + span, cornerStep), penWidth,
+        [&rect](int corner, qreal side) { return sidePoint(rect, corner, side); });
 }
 
 ConicalPen::ConicalPen(QGradientStops stops) : stops_(std::move(stops)) {}
@@ -168,17 +183,22 @@ bool ConicalPen::prepare(QSizeF size, qreal scale) {
     return true;
 }
 
+void ConicalPen::keepFor(const QRectF& rect, qreal penWidth) {
+    if (rect != piecesRect_ || penWidth != piecesPenWidth_) {
+        piecesRect_ = rect;
+        piecesPenWidth_ = penWidth;
+        pieces_.fill(QRectF());
+        corners_.assign(corners_.size(), Corner{});
+    }
+}
+
 QRectF ConicalPen::pieceBounds(const QRectF& rect, qreal penWidth, int from, int to) {
     // Whole pieces come round at every turn: their bounds are kept per arc
     // rectangle and pen.
     if (from % pieceStep != 0 || std::abs(to - from) != pieceStep) {
         return arcSectorBounds(rect, penWidth, from, to);
     }
-    if (rect != piecesRect_ || penWidth != piecesPenWidth_) {
-        piecesRect_ = rect;
-        piecesPenWidth_ = penWidth;
-        pieces_.fill(QRectF());
-    }
+    keepFor(rect, penWidth);
     const int low = std::min(from, to);
     const int turn = 360 * 16;
     QRectF& bounds = pieces_[static_cast<size_t>(((low % turn) + turn) % turn / pieceStep)];
@@ -188,6 +208,21 @@ QRectF ConicalPen::pieceBounds(const QRectF& rect, qreal penWidth, int from, int
     return bounds;
 }
 
+QPointF ConicalPen::cornerPoint(const QRectF& rect, int corner, qreal side) {
+    // Kept by the degree itself, not its place on the circle: a turn later
+    // the sine and cosine round apart.
+    const int degree = corner / cornerStep + cornerRange;
+    if (corner % cornerStep != 0 || degree < 0 || degree >= static_cast<int>(corners_.size())) {
+        return sidePoint(rect, corner, side);
+    }
+    Corner& kept = corners_[static_cast<size_t>(degree)];
+    if (!kept.set) {
+        kept = {sidePoint(rect, corner, std::abs(side)), sidePoint(rect, corner, -std::abs(side)),
+                true};
+    }
+    return side >= 0 ? kept.outer : kept.inner;
+}
+
 QPainterPath ConicalPen::outlineReaching(const QRectF& rect, int start, int span, qreal penWidth,
                                          const QRectF& area) {
     // From the first whole ten degrees whose piece reaches `area` on to the
@@ -195,10 +230,16 @@ QPainterPath ConicalPen::outlineReaching(const QRectF& rect, int start, int span
     // corners are the same, and the part left out lies clear of `area`), at a
     // fraction of the fill's cost for the few pixels a frame changes.
     span = std::clamp(span, -360 * 16, 360 * 16);
+    if (span == 0 || rect.isEmpty()) {
+        return {};
+    }
     const std::vector<int> pieces = stepsBetween(start, start + span, pieceStep);
     for (size_t piece = 0; piece + 1 < pieces.size(); ++piece) {
         if (pieceBounds(rect, penWidth, pieces[piece], pieces[piece + 1]).intersects(area)) {
-            return arcOutline(rect, pieces[piece], start + span - pieces[piece], penWidth);
+            keepFor(rect, penWidth);
+            return outlineThrough(
+                stepsBetween(pieces[piece], start + span, cornerStep), penWidth,
+                [&](int corner, qreal side) { return cornerPoint(rect, corner, side); });
         }
     }
     return {};
@@ -249,26 +290,35 @@ QRegion ConicalPen::setArc(QSizeF size, qreal scale, const QRectF& rect, int sta
     // A large step's patch is the bounding box of a band of the ring: the
     // tiles that changed, not the patch, are what the widget repaints.
     const int tilesAcross = (width + changeTile - 1) / changeTile;
-    std::vector<bool> changedTiles(
-        static_cast<size_t>(tilesAcross * ((height + changeTile - 1) / changeTile)));
+    changedTiles_.assign(
+        static_cast<size_t>(tilesAcross * ((height + changeTile - 1) / changeTile)), 0);
+    const qsizetype alphaStride = coverage_.bytesPerLine() / 4;
+    const qsizetype outStride = arc_.bytesPerLine() / 4;
+    const qsizetype colourStride = colours_.bytesPerLine() / 4;
+    const auto* alphaRow = reinterpret_cast<const QRgb*>(coverage_.constBits());
+    auto* outRow = reinterpret_cast<QRgb*>(arc_.bits()) + dirty.y() * outStride + dirty.x();
+    const auto* colourRow =
+        reinterpret_cast<const QRgb*>(colours_.constBits()) + dirty.y() * colourStride + dirty.x();
     for (int y = 0; y < height; ++y) {
-        const auto* alpha = reinterpret_cast<const QRgb*>(coverage_.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(arc_.scanLine(dirty.y() + y)) + dirty.x();
-        const auto* colour =
-            reinterpret_cast<const QRgb*>(colours_.constScanLine(dirty.y() + y)) + dirty.x();
-        const size_t row = static_cast<size_t>(y / changeTile * tilesAcross);
-        for (int x = 0; x < width; ++x) {
-            const uint a = qAlpha(alpha[x]);
-            const QRgb pixel = a != 0 ? byteMul(colour[x], a) : 0;
-            if (resized || out[x] != pixel) {
-                changedTiles[row + static_cast<size_t>(x / changeTile)] = true;
-                out[x] = pixel;
+        unsigned char* rowTiles = changedTiles_.data() + y / changeTile * tilesAcross;
+        for (int tile = 0; tile < tilesAcross; ++tile) {
+            bool changed = resized;
+            for (int x = tile * changeTile; x < std::min(width, (tile + 1) * changeTile); ++x) {
+                // Clear and whole coverage are most of a patch.
+                const uint a = qAlpha(alphaRow[x]);
+                const QRgb pixel = a == 0 ? 0 : a == 255 ? colourRow[x] : byteMul(colourRow[x], a);
+                changed = changed || outRow[x] != pixel;
+                outRow[x] = pixel;
             }
+            rowTiles[tile] |= changed ? 1 : 0;
         }
+        alphaRow += alphaStride;
+        outRow += outStride;
+        colourRow += colourStride;
     }
     QRegion changed;
-    for (size_t tile = 0; tile < changedTiles.size(); ++tile) {
-        if (changedTiles[tile]) {
+    for (size_t tile = 0; tile < changedTiles_.size(); ++tile) {
+        if (changedTiles_[tile] != 0) {
             const QRect pixels =
                 QRect(dirty.x() + static_cast<int>(tile % tilesAcross) * changeTile,
                       dirty.y() + static_cast<int>(tile / tilesAcross) * changeTile, changeTile,

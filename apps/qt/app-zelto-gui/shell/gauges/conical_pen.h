@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -77,8 +78,13 @@ private:
         bool operator==(const Arc&) const = default;
     };
 
+    // Drops what is kept for another arc rectangle or pen.
+    void keepFor(const QRectF& rect, qreal penWidth);
     // The bounds of the arc's piece from `from` to `to`.
     QRectF pieceBounds(const QRectF& rect, qreal penWidth, int from, int to);
+    // The outline's point `side` off the arc at `corner` (sixteenths of a
+    // degree), kept for whole degrees.
+    QPointF cornerPoint(const QRectF& rect, int corner, qreal side);
     // The part of the arc's outline that covers `area` (device-independent
     // pixels) as the whole outline does.
     QPainterPath outlineReaching(const QRectF& rect, int start, int span, qreal penWidth,
@@ -94,11 +100,21 @@ private:
     // costs about as much as filling a frame's patch.
     std::unique_ptr<QPainter> coveragePainter_;
     Arc arcShown_;
+    std::vector<unsigned char> changedTiles_;  // of the patch being redrawn, kept for its room
     // The bounds of every whole ten degrees of the circle, for this arc
     // rectangle and pen; null until needed.
     std::array<QRectF, 36> pieces_{};
     QRectF piecesRect_;
     qreal piecesPenWidth_ = -1;
+    // Both sides' points at each whole degree from -720 to 720, for the same
+    // rectangle and pen.
+    struct Corner {
+        QPointF outer;
+        QPointF inner;
+        bool set = false;
+    };
+    static constexpr int cornerRange = 720;
+    std::vector<Corner> corners_ = std::vector<Corner>(2 * cornerRange + 1);
 };
 
 }  // namespace shell
