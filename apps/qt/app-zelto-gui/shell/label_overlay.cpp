@@ -160,10 +160,23 @@ LabelOverlay::Measured LabelOverlay::measuredNow() const {
 
 const std::optional<QRect>& LabelOverlay::currentReach() {
     Measured now = measuredNow();
-    if (measured_ != now) {
-        measured_ = std::move(now);
-        reach_ = textReach(*label_);
+    if (measured_ == now) {
+        return reach_;
     }
+    // A live figure comes back to the texts it showed a moment ago, and
+    // measuring lays the text out again.
+    const auto kept = std::find_if(recentReaches_.begin(), recentReaches_.end(),
+                                   [&now](const auto& recent) { return recent.first == now; });
+    if (kept != recentReaches_.end()) {
+        reach_ = kept->second;
+    } else {
+        reach_ = textReach(*label_);
+        if (recentReaches_.size() == kRecentReaches) {
+            recentReaches_.erase(recentReaches_.begin());
+        }
+        recentReaches_.emplace_back(now, reach_);
+    }
+    measured_ = std::move(now);
     return reach_;
 }
 

@@ -17,6 +17,8 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace shell {
 
@@ -86,6 +88,9 @@ private:
     QLabel* label_;
     std::optional<Measured> measured_;
     std::optional<QRect> reach_;
+    // The reaches last measured, the newest last.
+    static constexpr size_t kRecentReaches = 16;
+    std::vector<std::pair<Measured, std::optional<QRect>>> recentReaches_;
     std::optional<Drawn> drawn_;        // what `picture_` shows
     std::optional<Drawn> paintedLast_;  // what the label's last own paint showed
     QImage picture_;
