@@ -39,6 +39,7 @@
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
 #include "app/data_folders/app_paths.h"
+#include "app/startup/process_setup.h"
 #include "app/stores/settings_database.h"
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
@@ -147,6 +148,7 @@ int intArgument(const QStringList& arguments, const QString& name, int fallback)
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::useQtEventDispatcher();  // as the program does
     ProfilingApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const bool paintProfile = arguments.contains("--paint-profile");

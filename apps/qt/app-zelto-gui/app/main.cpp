@@ -22,6 +22,7 @@ namespace {
 int runProgram(int argc, char** argv) {
     app::disableWebEngineLogging();
     app::allowWebEngineAsRoot();
+    app::useQtEventDispatcher();
     app::registerEngineEventType();
     QCoreApplication::setOrganizationName("zelto");
     QCoreApplication::setApplicationVersion(app::kAppVersion);

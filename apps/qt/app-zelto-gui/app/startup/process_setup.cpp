@@ -51,6 +51,12 @@ void allowWebEngineAsRoot() {
     }
 }
 
+void useQtEventDispatcher() {
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
+}
+
 void registerEngineEventType() {
     const QMetaType type = QMetaType::fromType<zelto::EventType>();
     qRegisterMetaType<zelto::EventType>();

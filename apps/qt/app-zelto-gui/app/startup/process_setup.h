@@ -23,6 +23,12 @@ void disableWebEngineLogging();
 // it (QTWEBENGINE_DISABLE_SANDBOX=1), unless the variable is set already.
 void allowWebEngineAsRoot();
 
+// Qt's own event dispatcher rather than GLib's (QT_NO_GLIB=1), unless the
+// variable is set already; before the application object. The program needs
+// nothing of GLib's main loop, whose round of its sources at each of a test's
+// frames and samples costs the GUI thread about a twentieth of its time.
+void useQtEventDispatcher();
+
 // Registers zelto::EventType with Qt's meta-types, also as "ZeltoEventType".
 void registerEngineEventType();
 
