@@ -254,13 +254,22 @@ bool LabelOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (drawn_ == now) {
         QPainter painter(label_);
         blitByRects(painter, region, QPointF(), picture_);
+        lookRepainted_ = true;
         return true;
     }
     // The label paints itself. Painted a second time as it is, it is likely
     // to be again: the picture is drawn once this paint is over (not within
     // it, where a render would end the device Qt set up for it). A figure
-    // that changes at every paint is never drawn twice.
-    if (paintedLast_ == now && !drawScheduled_) {
+    // that changes at every paint is never drawn twice. Where the last look
+    // was painted again (a figure over a moving picture), so is a new one:
+    // its picture is drawn after its first paint.
+    const bool again = paintedLast_ == now;
+    if (!again) {
+        looksRepaint_ = lookRepainted_;
+        lookRepainted_ = false;
+    }
+    lookRepainted_ = lookRepainted_ || again;
+    if ((again || looksRepaint_) && !drawScheduled_) {
         drawScheduled_ = true;
         QMetaObject::invokeMethod(this, &LabelOverlay::drawPicture, Qt::QueuedConnection);
     }

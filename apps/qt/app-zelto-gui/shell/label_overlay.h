@@ -95,6 +95,9 @@ private:
     std::optional<Drawn> paintedLast_;  // what the label's last own paint showed
     QImage picture_;
     bool drawScheduled_ = false;
+    // The look last painted was painted again; so was the one before it.
+    bool lookRepainted_ = false;
+    bool looksRepaint_ = false;
     bool drawing_ = false;  // the label paints into the picture
 };
 

@@ -294,23 +294,23 @@ TEST(LabelOverlay, TheWindowShowsWhatAPlainLabelShowsAsTheBackdropRepaints) {
     }
 }
 
-// A label repainted beneath an unchanged text draws it from its picture, not
-// with its own paint, which lays the text out again; whatever changes what it
-// shows (its text, its style sheet's colour, its size) brings its own paint
-// back.
-TEST(LabelOverlay, AnUnchangedTextIsDrawnFromItsPictureUntilItsLookChanges) {
-    QWidget window;
-    window.resize(220, 140);
-    Backdrop backdrop(&window);
-    backdrop.resize(window.size());
-    auto* label = new zelto_gui_test::PaintCounting<QLabel>(QStringLiteral("Download"), &window);
-    label->setGeometry(10, 10, 181, 120);
-    label->setFont(shell::designFont(30));
-    label->setStyleSheet(shell::styleTextDark);
-    shell::overlay(label);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto ownPaintsOver = [&](int frames) {
+// A label with an overlay over the backdrop, which repaints under it at each
+// frame, counting the label's own paints (a picture's drawing included).
+class OverBackdrop {
+public:
+    OverBackdrop(const QString& text, const QFont& font) {
+        window.resize(220, 140);
+        backdrop.resize(window.size());
+        label = new zelto_gui_test::PaintCounting<QLabel>(text, &window);
+        label->setGeometry(10, 10, 181, 120);
+        label->setFont(font);
+    }
+    bool show() {
+        shell::overlay(label);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    int paintsOver(int frames) {
         label->paints = 0;
         for (int frame = 0; frame < frames; ++frame) {
             backdrop.shade = frame * 41;
@@ -318,9 +318,24 @@ TEST(LabelOverlay, AnUnchangedTextIsDrawnFromItsPictureUntilItsLookChanges) {
             QCoreApplication::processEvents();
         }
         return label->paints;
-    };
-    ownPaintsOver(3);
-    EXPECT_EQ(ownPaintsOver(6), 0);
+    }
+
+    QWidget window;
+    Backdrop backdrop{&window};
+    zelto_gui_test::PaintCounting<QLabel>* label = nullptr;
+};
+
+// A label repainted beneath an unchanged text draws it from its picture, not
+// with its own paint, which lays the text out again; whatever changes what it
+// shows (its text, its style sheet's colour, its size) brings its own paint
+// back.
+TEST(LabelOverlay, AnUnchangedTextIsDrawnFromItsPictureUntilItsLookChanges) {
+    OverBackdrop over(QStringLiteral("Download"), shell::designFont(30));
+    QLabel* label = over.label;
+    label->setStyleSheet(shell::styleTextDark);
+    ASSERT_TRUE(over.show());
+    over.paintsOver(3);
+    EXPECT_EQ(over.paintsOver(6), 0);
 
     const std::function<void()> changes[] = {
         [&] { shell::replaceText(label, QStringLiteral("Upload")); },
@@ -329,9 +344,34 @@ TEST(LabelOverlay, AnUnchangedTextIsDrawnFromItsPictureUntilItsLookChanges) {
     };
     for (const auto& change : changes) {
         change();
-        EXPECT_GT(ownPaintsOver(3), 0);
-        EXPECT_EQ(ownPaintsOver(6), 0);
+        EXPECT_GT(over.paintsOver(3), 0);
+        EXPECT_EQ(over.paintsOver(6), 0);
     }
+}
+
+// A figure over a moving picture is painted several times per text: once a
+// text was, the next one is drawn into its picture after its first paint. A
+// label whose texts are painted once each draws no pictures.
+TEST(LabelOverlay, ANewTextOfALabelRepaintedBeneathGoesToItsPictureAfterItsFirstPaint) {
+    OverBackdrop over(QStringLiteral("95.6"), shell::designFont(45));
+    ASSERT_TRUE(over.show());
+    over.paintsOver(3);
+    for (const QString& text :
+         {QStringLiteral("95.7"), QStringLiteral("96.1"), QStringLiteral("95.4")}) {
+        shell::replaceText(over.label, text);
+        // Its own paint and the picture's; the other frames from the picture.
+        EXPECT_EQ(over.paintsOver(4), 2) << text.toStdString();
+    }
+
+    // Texts painted once each: at most one picture drawn in vain.
+    int paints = 0;
+    for (int k = 0; k < 6; ++k) {
+        over.label->paints = 0;
+        shell::replaceText(over.label, QString::number(100 + k));
+        QCoreApplication::processEvents();
+        paints += over.label->paints;
+    }
+    EXPECT_LE(paints, 7);
 }
 
 // A figure that changes at every sample, over the backdrop: the window shows
