@@ -24,8 +24,10 @@ class FrameClock : public QAnimationDriver {
     Q_OBJECT
 
 public:
-    // 30 frames a second.
-    static constexpr int frameIntervalMs = 33;
+    // 25 frames a second: a frame of the gauges costs about the same however
+    // far it moves them, and at 30 the window took a tenth more of the
+    // processor during a test.
+    static constexpr int frameIntervalMs = 40;
 
     explicit FrameClock(QWidget& window, int intervalMs = frameIntervalMs);
     ~FrameClock() override;

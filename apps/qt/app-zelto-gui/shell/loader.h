@@ -4,7 +4,7 @@
 // Blurring the glow is dear, so each step of four degrees of the turn is drawn
 // once, glow and tint included, and the view paints the stored frame nearest
 // the angle: at 60 frames a second the picture turns four degrees a frame, at
-// the 30 of a running test eight.
+// the 25 of a running test about ten.
 #pragma once
 
 #include <QColor>
