@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <cmath>
@@ -184,6 +185,13 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
     drawTexts();
     f.ZONE_background->setStyleSheet(shell::styleBackgroundLight);
     shell::paintOpaqueBackground(*f.ZONE_background);
+    // The rate chart stands inside the white panel: painting that white
+    // itself, it keeps the panel and the page under it out of the repaint of
+    // each new point.
+    QPalette chartPalette = f.GRAPH_curve->palette();
+    chartPalette.setColor(f.GRAPH_curve->backgroundRole(), Qt::white);
+    f.GRAPH_curve->setPalette(chartPalette);
+    shell::paintOpaqueBackground(*f.GRAPH_curve);
     for (QLabel* empty :
          {f.TXT_gaugeProgress, f.TXT_gaugeResult, f.TXT_gaugeResultUnit, f.LOGO_gaugePhase}) {
         empty->clear();

@@ -12,10 +12,11 @@ class QWidget;
 namespace shell {
 
 // Marks `widget` opaque and fills it with its background colour, which its
-// style sheet set, before its paint event: the same pixels as Qt's own
-// background pass. Only for a widget whose style sheet gives it one opaque
-// background colour over its whole rectangle, with no border, rounded
-// corners, image or transparency.
+// style sheet or its palette set, before its paint event: the same pixels as
+// Qt's own background pass, or as what lies under it where that is the same
+// colour throughout. Only for a widget with one opaque background colour over
+// its whole rectangle, with no border, rounded corners, image or
+// transparency.
 void paintOpaqueBackground(QWidget& widget);
 
 }  // namespace shell

@@ -116,6 +116,35 @@ TEST_F(SpeedPage, TheLiveFigureAndItsUnitStandOutOnTheGaugeInEachPhase) {
     }
 }
 
+// The rate chart paints its own background and hides what lies under it
+// from the window's repaints: that background must be what the page shows
+// under the whole chart, else a new point would paint a patch of it.
+TEST_F(SpeedPage, TheRateChartPaintsWhatLiesUnderIt) {
+    for (const char* phase : {"download", "upload"}) {
+        SCOPED_TRACE(phase);
+        PageSpeedTest& page = openPage();
+        window->show();
+        QTest::mouseClick(form().BUTTON_launch, Qt::LeftButton);
+        page.startTransfer(10000, phase);
+        ChartRateFlow& chart = *form().GRAPH_curve;
+        ASSERT_TRUE(chart.isVisible());
+        EXPECT_TRUE(chart.testAttribute(Qt::WA_OpaquePaintEvent));
+        const QRgb backdrop = chart.palette().color(chart.backgroundRole()).rgb();
+        chart.hide();
+        const QImage under =
+            page.grab(QRect(chart.mapTo(&page, QPoint(0, 0)), chart.size())).toImage();
+        chart.show();
+        int others = 0;
+        for (int y = 0; y < under.height(); ++y) {
+            for (int x = 0; x < under.width(); ++x) {
+                others += under.pixel(x, y) != backdrop ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(others, 0) << "of " << under.width() * under.height();
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
+    }
+}
+
 TEST_F(SpeedPage, EveryThroughputCarriesTheChosenUnit) {
     for (const char* unit : {"kbps", "Mbps"}) {
         SCOPED_TRACE(unit);
