@@ -116,9 +116,39 @@ TEST_F(SpeedPage, TheLiveFigureAndItsUnitStandOutOnTheGaugeInEachPhase) {
     }
 }
 
-// The rate chart paints its own background and hides what lies under it
-// from the window's repaints: that background must be what the page shows
-// under the whole chart, else a new point would paint a patch of it.
+// The rate chart and the phase loader paint their own background and hide
+// what lies under them from the window's repaints: that background must be
+// what the page shows under the whole widget, else a new point or a turn of
+// the loader would paint a patch of it.
+namespace {
+
+// The pixels of `page` under `widget` (hidden for the grab) that differ from
+// `backdrop`.
+int othersUnder(QWidget& page, QWidget& widget, QRgb backdrop) {
+    widget.hide();
+    const QImage under =
+        page.grab(QRect(widget.mapTo(&page, QPoint(0, 0)), widget.size())).toImage();
+    widget.show();
+    int others = 0;
+    for (int y = 0; y < under.height(); ++y) {
+        for (int x = 0; x < under.width(); ++x) {
+            others += under.pixel(x, y) != backdrop ? 1 : 0;
+        }
+    }
+    return others;
+}
+
+// Counts the paint events of the widgets it watches.
+struct PaintEvents : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+}  // namespace
+
 TEST_F(SpeedPage, TheRateChartPaintsWhatLiesUnderIt) {
     for (const char* phase : {"download", "upload"}) {
         SCOPED_TRACE(phase);
@@ -130,17 +160,37 @@ TEST_F(SpeedPage, TheRateChartPaintsWhatLiesUnderIt) {
         ASSERT_TRUE(chart.isVisible());
         EXPECT_TRUE(chart.testAttribute(Qt::WA_OpaquePaintEvent));
         const QRgb backdrop = chart.palette().color(chart.backgroundRole()).rgb();
-        chart.hide();
-        const QImage under =
-            page.grab(QRect(chart.mapTo(&page, QPoint(0, 0)), chart.size())).toImage();
-        chart.show();
-        int others = 0;
-        for (int y = 0; y < under.height(); ++y) {
-            for (int x = 0; x < under.width(); ++x) {
-                others += under.pixel(x, y) != backdrop ? 1 : 0;
+        EXPECT_EQ(othersUnder(page, chart, backdrop), 0) << "of " << chart.width() * chart.height();
+        ASSERT_TRUE(window->showPage(app::PageCode::Browse));
+    }
+}
+
+TEST_F(SpeedPage, ThePhaseLoaderPaintsWhatLiesUnderIt) {
+    for (const char* phase : {"down", "up", "lat"}) {
+        SCOPED_TRACE(phase);
+        PageSpeedTest& page = openPage();
+        window->show();
+        QTest::mouseClick(form().BUTTON_launch, Qt::LeftButton);
+        page.setCurrentPhase(phase);
+        Loader& loader = *form().LOADER_result;
+        ASSERT_TRUE(loader.isVisible());
+        QWidget& viewport = *loader.viewport();
+        EXPECT_TRUE(loader.testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_TRUE(viewport.testAttribute(Qt::WA_OpaquePaintEvent));
+        // What the loader's own paint shows where its picture does not
+        // reach: its corners.
+        const QRgb backdrop = viewport.grab(QRect(0, 0, 1, 1)).toImage().pixel(0, 0);
+        EXPECT_EQ(othersUnder(page, loader, backdrop), 0)
+            << "of " << loader.width() * loader.height();
+        // A turn repaints nothing of the result panels under the loader.
+        PaintEvents under;
+        for (QWidget* widget : form().ZONE_results->findChildren<QWidget*>()) {
+            if (widget != &loader && !loader.isAncestorOf(widget)) {
+                widget->installEventFilter(&under);
             }
         }
-        EXPECT_EQ(others, 0) << "of " << under.width() * under.height();
+        viewport.repaint(loader.frameRect());
+        EXPECT_EQ(under.count, 0);
         ASSERT_TRUE(window->showPage(app::PageCode::Browse));
     }
 }
@@ -224,7 +274,7 @@ TEST_F(SpeedPage, LargeFiguresFitTheirLabelsInEachUnit) {
 
 TEST_F(SpeedPage, AStoppedTestBringsTheStartScreenBackAndCanBeStartedAgain) {
     bindEngine();
-    PageSpeedTest& page = openPage();
+    openPage();
     window->show();
     QTest::mouseClick(form().BUTTON_launch, Qt::LeftButton);
     ASSERT_EQ(engine->startedTests.size(), 1u);
