@@ -23,8 +23,8 @@ protected:
         if (event->type() == QEvent::Paint && watched == parent()) {
             auto* widget = static_cast<QWidget*>(watched);
             // The style sheet gives the palette its background colour, unless
-            // the colour was given. One plain fill per rectangle: the style's own pass, under the
-            // region as a clip, costs ten times as much.
+            // the colour was given. One plain fill per rectangle: the style's
+            // own pass, under the region as a clip, costs ten times as much.
             const QBrush brush =
                 colour_ ? QBrush(*colour_) : widget->palette().brush(widget->backgroundRole());
             QPainter painter(widget);
