@@ -194,7 +194,7 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
     shell::paintOpaqueBackground(*f.GRAPH_curve);
     // So does the phase loader, which spins over the white of a result panel
     // at every frame of a test.
-    shell::paintOpaqueView(*f.LOADER_result, Qt::white);
+    f.LOADER_result->setBackdrop(Qt::white);
     for (QLabel* empty :
          {f.TXT_gaugeProgress, f.TXT_gaugeResult, f.TXT_gaugeResultUnit, f.LOGO_gaugePhase}) {
         empty->clear();

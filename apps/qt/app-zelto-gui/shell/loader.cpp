@@ -113,6 +113,26 @@ void Loader::showEvent(QShowEvent* event) {
     }
 }
 
+void Loader::setBackdrop(const QColor& colour) {
+    backdrop_ = colour;
+    // Opaque, the view and its viewport hide what lies under them: Qt leaves
+    // a widget out only under an opaque sibling, not under an opaque child of
+    // one.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->update();
+}
+
+bool Loader::event(QEvent* event) {
+    const bool done = QGraphicsView::event(event);
+    // Each polish of its style sheet's transparent background makes the view
+    // see-through again.
+    if ((event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) && backdrop_) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    return done;
+}
+
 QRect Loader::frameRect() const {
     const QRectF bounds = item_->boundingRect();
     const QPointF centre =
@@ -128,12 +148,14 @@ QRect Loader::frameRect() const {
 void Loader::checkFrames() {
     const QRect rect = frameRect();
     if (viewportTransform() != framesTransform_ || rect != framesRect_ || color_ != framesColor_ ||
-        item_->scale() != framesScale_ || devicePixelRatioF() != framesRatio_) {
+        item_->scale() != framesScale_ || devicePixelRatioF() != framesRatio_ ||
+        backdrop_ != framesBackdrop_) {
         frames_.clear();
         scenes_.reset();
         framesTransform_ = viewportTransform();
         framesRect_ = rect;
         framesColor_ = color_;
+        framesBackdrop_ = backdrop_;
         framesScale_ = item_->scale();
         framesRatio_ = devicePixelRatioF();
     }
@@ -190,16 +212,35 @@ const QPixmap& Loader::frame(int degrees) {
         QPainter painter(&glowing);
         scenes_->glow.render(&painter, target, target, Qt::IgnoreAspectRatio);
     }
+    if (backdrop_) {
+        QImage opaque(glowing.size(), QImage::Format_RGB32);
+        opaque.setDevicePixelRatio(ratio);
+        opaque.fill(*backdrop_);
+        QPainter(&opaque).drawImage(QPointF(0, 0), glowing);
+        return *frames_.insert(degrees, QPixmap::fromImage(opaque));
+    }
     return *frames_.insert(degrees, QPixmap::fromImage(glowing));
 }
 
 void Loader::paintEvent(QPaintEvent* event) {
-    if (!item_->isVisible() || item_->scene() != scene_) {
+    const bool spinning = item_->isVisible() && item_->scene() == scene_;
+    if (!spinning && !backdrop_) {
         return;
     }
-    const long step = std::lround(item_->rotation() / frameStepDegrees);
-    const int degrees = static_cast<int>((step * frameStepDegrees % 360 + 360) % 360);
-    const QPixmap& picture = frame(degrees);
+    QRegion bare = event->region();
+    const QPixmap* picture = nullptr;
+    if (spinning) {
+        const long step = std::lround(item_->rotation() / frameStepDegrees);
+        picture = &frame(static_cast<int>((step * frameStepDegrees % 360 + 360) % 360));
+        bare -= framesRect_;
+    }
     QPainter painter(viewport());
-    shell::blitByRects(painter, event->region(), framesRect_.topLeft(), picture);
+    if (picture != nullptr) {
+        shell::blitByRects(painter, event->region(), framesRect_.topLeft(), *picture);
+    }
+    if (backdrop_) {
+        for (const QRect& rect : bare) {
+            painter.fillRect(rect, *backdrop_);
+        }
+    }
 }

@@ -15,6 +15,7 @@
 #include <QPropertyAnimation>
 #include <QSizeF>
 #include <memory>
+#include <optional>
 
 class QGraphicsScene;
 
@@ -50,6 +51,12 @@ public:
     // everything up again.
     void stop(bool hideView = true);
 
+    // For a loader over a panel of one `colour` throughout: the view paints
+    // that colour under its picture itself and is opaque, so that Qt leaves
+    // what lies under it out of each frame's repaint. The stored frames are
+    // drawn on the colour once, and a frame is then a plain copy.
+    void setBackdrop(const QColor& colour);
+
     bool isStarted() const { return started_; }
     // The tint of the current start.
     QColor color() const { return color_; }
@@ -62,6 +69,7 @@ public:
     QRect frameRect() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Hidden, itself or with a zone or window around it, the picture holds
     // its turn and goes on with it once shown: started behind a page or a
@@ -88,6 +96,9 @@ private:
     QTransform framesTransform_;
     QRect framesRect_;
     QColor framesColor_;
+    // The colour under the picture; none for a see-through view.
+    std::optional<QColor> backdrop_;
+    std::optional<QColor> framesBackdrop_;
     double framesScale_ = 0;
     double framesRatio_ = 0;
 };

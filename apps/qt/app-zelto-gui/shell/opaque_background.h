@@ -7,8 +7,6 @@
 // which then leaves those widgets out.
 #pragma once
 
-class QAbstractScrollArea;
-class QColor;
 class QWidget;
 
 namespace shell {
@@ -20,12 +18,5 @@ namespace shell {
 // its whole rectangle, with no border, rounded corners, image or
 // transparency.
 void paintOpaqueBackground(QWidget& widget);
-// The same for a see-through view over a panel of one `colour` throughout,
-// whose viewport covers it whole (no frame, no scroll bars shown): the
-// viewport fills that colour before its paint event, and the view and the
-// viewport are marked opaque. Qt leaves out of a repaint only the widgets
-// under an opaque sibling, not under an opaque child of one: the view itself
-// must be opaque for what lies under it to be left out.
-void paintOpaqueView(QAbstractScrollArea& view, const QColor& colour);
 
 }  // namespace shell

@@ -318,4 +318,48 @@ TEST(Loader, StoredFramesOutlastAStopButNotAnotherColour) {
     }
 }
 
+// Over a panel of one colour, a loader given that colour as its backdrop shows
+// the same pixels as a see-through one, turning and stopped, and is opaque.
+TEST(Loader, ABackdropShowsWhatTheSeeThroughViewShowedOverItsColour) {
+    const QColor panel = Qt::white;
+    const auto zoneWith = [&](QWidget& zone, Loader*& loader, bool backdrop) {
+        zone.resize(60, 120);
+        QPalette palette = zone.palette();
+        palette.setColor(QPalette::Window, panel);
+        zone.setPalette(palette);
+        zone.setAutoFillBackground(true);
+        loader = new Loader(&zone);
+        loader->setGeometry(0, 55, 50, 50);
+        if (backdrop) {
+            loader->setBackdrop(panel);
+        }
+        loader->start(shell::colorDark);
+    };
+    const auto shown = [](QWidget& zone) {
+        QImage image(zone.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        zone.render(&painter);
+        return image;
+    };
+    QWidget plainZone;
+    QWidget backdropZone;
+    Loader* plain = nullptr;
+    Loader* opaque = nullptr;
+    zoneWith(plainZone, plain, false);
+    zoneWith(backdropZone, opaque, true);
+    // Polished again (a style sheet set around it), its own style sheet's
+    // transparent background must not make it see-through.
+    backdropZone.setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    EXPECT_TRUE(opaque->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_TRUE(opaque->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+    for (const double degrees : {0.0, 92.0, 137.0, 356.0}) {
+        plain->item()->setRotation(degrees);
+        opaque->item()->setRotation(degrees);
+        EXPECT_EQ(shown(backdropZone), shown(plainZone)) << degrees;
+    }
+    plain->stop(false);
+    opaque->stop(false);
+    EXPECT_EQ(shown(backdropZone), shown(plainZone)) << "stopped, the view shown";
+}
+
 }  // namespace
