@@ -68,10 +68,29 @@ std::string random_string(std::size_t length) {
 }
 
 void fill_random_string(std::string& text) {
+    // 62^5 < 2^32: a draw below four times 62^5 gives five characters at
+    // once, its five digits in base 62, each uniform over the alphabet and
+    // independent of the others. The draws above it (15 %) are thrown away,
+    // as a distribution would throw them. A distribution call per character
+    // costs more than twice as much, on the upload payload of every test.
+    static_assert(std::mt19937::min() == 0 && std::mt19937::max() == 0xffff'ffffU);
+    constexpr std::uint32_t kSymbols = kLastAlnum + 1;
+    constexpr int kPerDraw = 5;
+    constexpr std::uint32_t kBlock = kSymbols * kSymbols * kSymbols * kSymbols * kSymbols;
+    constexpr std::uint32_t kAccepted = kBlock * (0xffff'ffffU / kBlock);
     std::mt19937& generator = thread_generator();
-    std::uniform_int_distribution<int> position(0, kLastAlnum);
-    for (char& c : text) {
-        c = kAlphabet[static_cast<std::size_t>(position(generator))];
+    char* out = text.data();
+    char* const end = out + text.size();
+    while (out != end) {
+        std::uint32_t draw = static_cast<std::uint32_t>(generator());
+        if (draw >= kAccepted) {
+            continue;
+        }
+        draw %= kBlock;
+        for (int i = 0; i < kPerDraw && out != end; ++i) {
+            *out++ = kAlphabet[draw % kSymbols];
+            draw /= kSymbols;
+        }
     }
 }
 

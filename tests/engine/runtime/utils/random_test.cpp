@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,35 @@ TEST(RandomText, CoversTheWholeAlphabetAndNothingElse) {
     EXPECT_EQ(seen.size(), 62u);
     EXPECT_FALSE(seen.contains('+'));
     EXPECT_FALSE(seen.contains('/'));
+}
+
+// The payload generator draws several characters at a time: a fault in how
+// one draw is split would favour some characters at some places, every few
+// characters. No character is favoured at any place of a period up to 8.
+TEST(RandomText, IsFlatAtEveryPlaceOfAShortPeriod) {
+    constexpr std::size_t kSymbols = 62;
+    constexpr std::size_t kLength = kSymbols * 840 * 40;  // 840: a multiple of 1 to 8
+    const std::string text = utils::random_string(kLength);
+    const std::string_view alphabet =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (std::size_t period = 1; period <= 8; ++period) {
+        for (std::size_t place = 0; place < period; ++place) {
+            std::array<double, kSymbols> counts{};
+            for (std::size_t i = place; i < text.size(); i += period) {
+                const std::size_t symbol = alphabet.find(text[i]);
+                ASSERT_NE(symbol, std::string_view::npos) << text[i];
+                ++counts[symbol];
+            }
+            const double expected = static_cast<double>(kLength / period) / kSymbols;
+            double chiSquare = 0;
+            for (double count : counts) {
+                chiSquare += (count - expected) * (count - expected) / expected;
+            }
+            // 61 degrees of freedom: about 61 +- 11 when flat; 130 is
+            // exceeded by chance about once in 10^8.
+            EXPECT_LT(chiSquare, 130) << "period " << period << " place " << place;
+        }
+    }
 }
 
 // The generator used to be reseeded with the calendar second at every call, so
