@@ -52,7 +52,7 @@ struct TestRunContext {
     ViewFactory* browseViewFactory = nullptr;
     // Resets the network notifiers, restarts the IP-family check and the
     // network-information request of the engine process.
-    std::function<void()> refreshNetwork;
+    std::function<void()> refreshNetwork{};
 };
 
 struct SeriesResultInfo {

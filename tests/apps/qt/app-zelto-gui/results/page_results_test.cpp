@@ -47,8 +47,11 @@ protected:
     // "your test" line once the last result has figures to compare with.
     QString compareValue() {
         zelto::pimpl::TestResult* data = zelto::pimpl::editable_data_of(*engine->resultRecord);
-        data->localStats.push_back({.samples = 1, .isp = "A"});
-        data->countryStats.push_back({.samples = 1, .isp = "A"});
+        zelto::pimpl::TestResultStat stat;
+        stat.samples = 1;
+        stat.isp = "A";
+        data->localStats.push_back(stat);
+        data->countryStats.push_back(stat);
         data->localRecord.emplace();
         data->countryRecord.emplace();
         page().mouseClick("BUTTON_result_compare");

@@ -163,7 +163,7 @@ TEST_F(ProgressEvents, PoolErrorOpensTheChoiceOnlyAbove100Pools) {
     };
     for (const Case& c : {Case{101, true}, Case{100, false}}) {
         SCOPED_TRACE(c.pools);
-        PageServersList& list = openServerList(c.pools);
+        openServerList(c.pools);
         controller().receiveFromEngine(zelto::ZeltoEventTestSpeedServersPoolsError);
         EXPECT_EQ(window->serverChoiceOpen, c.choice);
         EXPECT_EQ(speedPage().serversList.isNull(), !c.choice);

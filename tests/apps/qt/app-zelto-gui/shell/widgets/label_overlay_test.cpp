@@ -31,7 +31,7 @@ struct Look {
     bool wordWrap = false;
     int margin = 0;
     int indent = -1;
-    QString styleSheet;
+    QString styleSheet{};
     // The reach is the ink's own box (one line of text that fits, no
     // spaces at its ends).
     bool tight = false;
