@@ -57,9 +57,11 @@ TEST(RandomText, IsFlatAtEveryPlaceOfAShortPeriod) {
             for (double count : counts) {
                 chiSquare += (count - expected) * (count - expected) / expected;
             }
-            // 61 degrees of freedom: about 61 +- 11 when flat; 130 is
-            // exceeded by chance about once in 10^8.
-            EXPECT_LT(chiSquare, 130) << "period " << period << " place " << place;
+            // 61 degrees of freedom: about 61 +- 11 when flat; 150 is
+            // exceeded by chance about once in 4 * 10^8 (36 places: once in
+            // 10^7 runs). Splitting every draw, without the bound, gives
+            // several hundred.
+            EXPECT_LT(chiSquare, 150) << "period " << period << " place " << place;
         }
     }
 }
