@@ -59,12 +59,13 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Opens (or creates) the engine database at `path`; once per process. A
-    // file there that is not an engine database, or a damaged one, is moved
-    // aside (renamed "<path>.foreign-<UTC time>", never deleted) and a new
-    // database made; a damaged one is reported after the next
-    // ZeltoEventEngineStart as a critical error, ZeltoEventDatabaseErrorGeneral.
-    // Empty path, a second call or a database that cannot be opened (or a
-    // foreign file that cannot be moved):
+    // file there that is not empty and does not read as an engine database
+    // (another kind of file, a damaged one, one sealed under another key) is
+    // moved aside (renamed "<path>.foreign-<UTC time>", never deleted), a new
+    // database made, and that reported after the next ZeltoEventEngineStart
+    // as a critical error, ZeltoEventDatabaseErrorGeneral. An empty file is
+    // taken as new. Empty path, a second call or a database that cannot be
+    // opened (locked, unwritable, or a file that cannot be moved):
     // ZeltoEventEngineCriticalErrorDatabaseCreation.
     void setPersistentStoragePath(const std::filesystem::path& path);
     // The identity and credential of every later web-service request; kept

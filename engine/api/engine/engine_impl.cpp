@@ -44,20 +44,20 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
         return;
     }
     auto opened = database::initDatabase(path);
-    // Only a file that provably is not an engine database, or one whose pages
-    // are damaged, is replaced: a locked, unreadable or failing one holds the
-    // token and unsent results. Even then it is moved aside, never deleted:
+    // Only a file that provably is not an engine database, or one that does
+    // not read as one, is replaced: a locked, unreadable or failing one holds
+    // the token and unsent results. Even then it is moved aside, never deleted:
     // one damaged byte in its header would otherwise cost every queued result.
-    bool damaged = false;
+    bool setAside = false;
     if (!opened && (opened.error().foreign_file || opened.error().damaged)) {
-        damaged = opened.error().damaged;
-        const std::string what = damaged
+        const std::string what = opened.error().damaged
                                      ? "a damaged engine database (" + opened.error().message + ")"
                                      : "not an engine database";
         const auto aside = database::set_aside(path);
         if (aside) {
             logging::loggers::engine_process()->warn("{} is {}: moved to {}", path.string(), what,
                                                      aside->string());
+            setAside = true;
             opened = database::initDatabase(path);
         } else {
             logging::loggers::engine_process()->error("{} is {} and cannot be moved aside: {}",
@@ -71,8 +71,8 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
         return;
     }
     storageRefusalHeard_ = false;
-    // The rows of the damaged file may be lost: the host hears of it.
-    damagedStorageUnheard_ = damaged;
+    // Whatever the file set aside held is out of the engine's reach: the host hears of it.
+    damagedStorageUnheard_ = setAside;
     database_.emplace(std::move(*opened));
 }
 

@@ -103,7 +103,7 @@ private:
     // The last storage path was refused while a delegate was set, so the
     // host heard of it: a start without a database then stays silent.
     bool storageRefusalHeard_ = false;
-    // The database replaced a damaged file that was moved aside: the first
+    // The database replaced a file that was moved aside: the first
     // start that reaches ZeltoEventEngineStart reports
     // ZeltoEventDatabaseErrorGeneral once.
     bool damagedStorageUnheard_ = false;

@@ -1,6 +1,7 @@
 #include "engine/web_service/database/database.h"
 
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
 #include <fcntl.h>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -38,16 +39,21 @@ constexpr char kSchemaScript[] =
 
 std::unexpected<Error> open_failure(const std::filesystem::path& path, std::string message,
                                     bool damaged = false) {
+    const bool foreign = check_file_header(path) == FileHeaderCheck::Foreign;
     return std::unexpected(Error{
         .code = 0,
         .message = std::move(message),
-        .foreign_file = check_file_header(path) == FileHeaderCheck::Foreign,
-        .damaged = damaged,
+        .foreign_file = foreign,
+        .damaged = damaged && !foreign,
     });
 }
 
-bool reports_corruption(int code) {
-    return (code & 0xFF) == SQLITE_CORRUPT;
+// What SQLite says of a file whose content is not a database it can read: damaged pages, or a
+// first page that does not decipher to SQLite's header (a changed nonce, a changed byte of that
+// header, another key). A lock, a permission or an I/O error says nothing of the content.
+bool reports_damage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 // SQLite reads a short last page as zeros and trusts the page count in its
@@ -56,9 +62,15 @@ bool reports_corruption(int code) {
 // log, which the engine does not use, may hold the last ones instead), and
 // the pages must pass SQLite's quick check. Gives what is wrong, if anything.
 std::optional<std::string> find_damage(SQLite::Database& connection,
-                                       const std::filesystem::path& path) {
+                                       const std::filesystem::path& path, bool existed) {
     const std::int64_t page_size = connection.execAndGet("PRAGMA page_size").getInt64();
     const std::int64_t page_count = connection.execAndGet("PRAGMA page_count").getInt64();
+    // The layer's header alone reads as a new database: a file that lost its pages (or, rarely, a
+    // creation cut between the header and the first pages, which cannot be told apart) must not
+    // pass for one.
+    if (existed && page_count == 0) {
+        return std::string("the file holds its header and no pages");
+    }
     const bool logged = connection.execAndGet("PRAGMA journal_mode").getString() == "wal";
     std::error_code error;
     const std::uintmax_t stored = std::filesystem::file_size(path, error);
@@ -70,6 +82,29 @@ std::optional<std::string> find_damage(SQLite::Database& connection,
     std::string verdict = connection.execAndGet("PRAGMA quick_check").getString();
     if (verdict != "ok") {
         return "quick check: " + verdict;
+    }
+    return std::nullopt;
+}
+
+// A queue whose rows cannot be read as the engine reads them (a table of another shape) would
+// fail every flush: every row is read once. Gives what is wrong, if anything; a lock or an I/O
+// error is thrown on.
+std::optional<std::string> find_unreadable_queue(SQLite::Database& connection) {
+    if (!connection.tableExists("results")) {
+        return std::nullopt;
+    }
+    try {
+        SQLite::Statement rows(connection, "SELECT id, data FROM results");
+        while (rows.executeStep()) {
+            rows.getColumn("id").getInt64();
+            rows.getColumn("data").getString();
+        }
+    } catch (const SQLite::Exception& error) {
+        if (const int primary = error.getErrorCode() & 0xFF;
+            primary != SQLITE_ERROR && !reports_damage(primary)) {
+            throw;
+        }
+        return std::string("its queue cannot be read: ") + error.what();
     }
     return std::nullopt;
 }
@@ -122,6 +157,10 @@ std::expected<Database, Error> initDatabase(const std::filesystem::path& path) {
     if (auto key = settings::database_key(); !key) {
         return open_failure(path, std::move(key.error()));
     }
+    // An empty file is what an interrupted creation leaves: it is taken as new.
+    std::error_code size_error;
+    const bool existed = std::filesystem::is_regular_file(path, size_error) &&
+                         std::filesystem::file_size(path, size_error) > 0 && !size_error;
     create_private(path);
     try {
         const std::u8string utf8_path = path.u8string();
@@ -130,23 +169,27 @@ std::expected<Database, Error> initDatabase(const std::filesystem::path& path) {
                                     kEncryptedVfsName);
         // Checked before anything is written: a damaged file is kept as it was found.
         try {
-            if (auto damage = find_damage(connection, path)) {
+            auto damage = find_damage(connection, path, existed);
+            if (!damage) {
+                damage = find_unreadable_queue(connection);
+            }
+            if (damage) {
                 return open_failure(path, "database is damaged: " + *damage, true);
             }
         } catch (const SQLite::Exception& error) {
             return open_failure(path,
                                 fmt::format("database initialization failed: {}", error.what()),
-                                reports_corruption(error.getErrorCode()));
+                                reports_damage(error.getErrorCode()));
         }
         if (const int rc = connection.tryExec(fmt::format(kSchemaScript, kSchemaVersion));
             rc != SQLITE_OK) {
             return open_failure(
                 path, fmt::format("database initialization failed: {}", connection.getErrorMsg()),
-                reports_corruption(rc));
+                reports_damage(rc));
         }
         return Database(std::move(connection));
     } catch (const SQLite::Exception& error) {
-        return open_failure(path, error.what(), reports_corruption(error.getErrorCode()));
+        return open_failure(path, error.what(), reports_damage(error.getErrorCode()));
     } catch (const std::exception& error) {
         return open_failure(path, error.what());
     }

@@ -50,15 +50,16 @@ private:
 
 // Opens (creating when missing) the database at `path` through the encrypting
 // layer, read-write, without a busy time-out, and runs the schema script. Never
-// throws. Before the script, the file is checked: it must hold all its pages
-// and pass SQLite's quick check. Errors have code 0: the wrapper's text for a
-// failed open (a file with a foreign header: "file is not a database"),
-// "database is damaged: <what is wrong>", "database initialization failed:
-// <SQLite's message>" when the check or the script fails (a locked database,
-// or one written with another key), or the key setting's text; `foreign_file`
-// and `damaged` as error.h says. Nothing is ever removed here. The file (and so SQLite's journal
-// beside it, which takes the file's mode) is created readable by its owner only: it holds the token
-// and the unsent results.
+// throws. Before the script, a file that was not empty is checked: it must hold
+// pages, all of them, pass SQLite's quick check, and every queued row must read
+// as the engine reads it. An empty file is taken as new. Errors have code 0: the
+// wrapper's text for a failed open (a file with a foreign header: "file is not a
+// database"), "database is damaged: <what is wrong>", "database initialization
+// failed: <SQLite's message>" when the check or the script fails (a locked
+// database, or one written with another key), or the key setting's text;
+// `foreign_file` and `damaged` as error.h says. Nothing is ever removed here. The
+// file (and so SQLite's journal beside it, which takes the file's mode) is
+// created readable by its owner only: it holds the token and the unsent results.
 std::expected<Database, Error> initDatabase(const std::filesystem::path& path);
 
 // Moves a file that is not an engine database, or a damaged one, out of the way, never deleting

@@ -20,10 +20,13 @@ struct Error {
     // permission or an I/O error leaves it false, because the file holds the
     // token and the unsent results.
     bool foreign_file = false;
-    // Set only by initDatabase: the file is ours but SQLite's pages in it are
-    // damaged (shorter than its pages, failing SQLite's quick check, or
-    // reported corrupt). Its rows cannot be trusted, nor the file written;
-    // like a foreign file it may be moved aside (never deleted).
+    // Set only by initDatabase: the file has our header but does not read as
+    // an engine database: no page behind the header, fewer bytes than its
+    // pages, a first page that does not decipher to SQLite's (a changed nonce
+    // or header byte, another key), pages failing SQLite's quick check or
+    // reported corrupt, or a queue whose rows cannot be read. Its rows cannot
+    // be trusted, nor the file written; like a foreign file it may be moved
+    // aside (never deleted). A lock, a permission or an I/O error sets neither.
     bool damaged = false;
 };
 

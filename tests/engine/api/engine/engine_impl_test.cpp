@@ -14,7 +14,7 @@
 #include "engine/runtime/event_loop/loop_stack.h"
 #include "engine/web_service/database/database.h"
 #include "engine/web_service/database/results_table.h"
-#include "host_delegate.h"
+#include "peer_rig.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using zelto::EventType;
 
-class EngineTest : public testing::Test {
+class EngineTest : public testing::Test, protected engine_test::PeerRig {
 protected:
     EngineTest() { engine = fresh_engine(); }
 
@@ -53,12 +53,6 @@ protected:
 
     static std::size_t loops() { return utils::event_loop::loop_stack().size(); }
 
-    zelto_test::TestLoop loop;
-    zelto_test::LogCapture log;
-    zelto_test::peers::WebServicePeer peer;
-    engine_test::PeerDeployment deployment{peer};
-    engine_test::ScratchFolder folder;
-    engine_test::RecordingHost host;
     // Last: goes first, while the host, the loop and the peer stand.
     std::unique_ptr<zelto::pimpl::Engine> engine;
 };

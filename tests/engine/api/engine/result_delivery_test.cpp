@@ -22,7 +22,7 @@
 #include "engine/web_service/database/database.h"
 #include "engine/web_service/database/results_table.h"
 #include "engine/web_service/requests/save_result_request.h"
-#include "host_delegate.h"
+#include "peer_rig.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -41,7 +41,7 @@ zelto::TestConfig quick_runs(std::uint16_t repeat) {
     return config;
 }
 
-class ResultDeliveryTest : public testing::Test {
+class ResultDeliveryTest : public testing::Test, protected engine_test::PeerRig {
 protected:
     ResultDeliveryTest() {
         engine->set_process_options(engine_test::wired_options());
@@ -81,12 +81,6 @@ protected:
         return loop.run_until([&] { return host.count(code) >= count; }, 30s);
     }
 
-    zelto_test::TestLoop loop;
-    zelto_test::LogCapture log;
-    zelto_test::peers::WebServicePeer peer;
-    engine_test::PeerDeployment deployment{peer};
-    engine_test::ScratchFolder folder;
-    engine_test::RecordingHost host;
     // Last: goes first, while the host, the loop and the peer stand.
     std::unique_ptr<zelto::pimpl::Engine> engine = std::make_unique<zelto::pimpl::Engine>();
 };

@@ -230,10 +230,11 @@ TEST_F(InitDatabase, ForeignFileIsReportedAndLeftAlone) {
     }
 }
 
-// An engine database that lost bytes or had a page altered: SQLite alone
-// reads a short last page as zeros and trusts the page count in its header,
-// so a cut of a few bytes opened as a healthy file whose rows came back cut.
-// Each is reported as damaged, not foreign, and left as it was found.
+// An engine database that lost bytes, had a byte altered or its queue made
+// unreadable: SQLite alone reads a short last page as zeros and trusts the
+// page count in its header, so a cut of a few bytes opened as a healthy file
+// whose rows came back cut, and the header alone as an empty database. Each is
+// reported as damaged, not foreign, and left as it was found.
 TEST_F(InitDatabase, DamagedFileIsReportedAndLeftAlone) {
     const auto source = dir_ / "source.db";
     {
@@ -252,16 +253,33 @@ TEST_F(InitDatabase, DamagedFileIsReportedAndLeftAlone) {
     // The stored bytes are the plain ones under a keystream: flipping one
     // flips the same plain byte. Page 2 is the auth table's b-tree page,
     // whose first byte is its page type.
-    auto altered = intact;
-    altered[20 + page] ^= 0xFF;
+    const auto altered = [&](std::size_t offset) {
+        auto bytes = intact;
+        bytes[offset] ^= 0xFF;
+        return bytes;
+    };
+    // A queue the engine's statements cannot read: no column "data".
+    const auto reshaped = dir_ / "reshaped.db";
+    {
+        auto db = open(reshaped);
+        db.connection().exec("DROP TABLE results");
+        db.connection().exec("CREATE TABLE results (id INTEGER PRIMARY KEY, document TEXT)");
+        db.connection().exec("INSERT INTO results (document) VALUES ('{}')");
+    }
     struct Case {
         const char* name;
         std::vector<std::uint8_t> contents;
     };
     const Case cases[] = {
-        {"last 20 bytes cut", cut(20)},     {"last 1000 bytes cut", cut(1000)},
-        {"last page cut", cut(page)},       {"half cut", cut((intact.size() - 20) / 2)},
-        {"a page's type altered", altered},
+        {"last 20 bytes cut", cut(20)},
+        {"last 1000 bytes cut", cut(1000)},
+        {"last page cut", cut(page)},
+        {"half cut", cut((intact.size() - 20) / 2)},
+        {"the header alone", cut(intact.size() - 20)},
+        {"a nonce byte altered", altered(10)},
+        {"a byte of SQLite's header altered", altered(30)},
+        {"a page's type altered", altered(20 + page)},
+        {"a queue of another shape", read_bytes(reshaped)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,7 +343,7 @@ TEST_F(InitDatabase, AForeignFileIsSetAsideWithItsJournal) {
     EXPECT_EQ(read_bytes(*second), (std::vector<std::uint8_t>{6}));
 }
 
-TEST_F(InitDatabase, LockedDatabaseIsNotForeign) {
+TEST_F(InitDatabase, LockedDatabaseIsNeitherForeignNorDamaged) {
     const auto path = dir_ / "engine.db";
     auto holder = open(path);
     ASSERT_TRUE(push_result(holder, document(1)));
@@ -336,12 +354,15 @@ TEST_F(InitDatabase, LockedDatabaseIsNotForeign) {
     EXPECT_EQ(second.error().code, 0);
     EXPECT_EQ(second.error().message, "database initialization failed: database is locked");
     EXPECT_FALSE(second.error().foreign_file);
+    EXPECT_FALSE(second.error().damaged);
 
     holder.connection().exec("COMMIT");
     EXPECT_EQ(count_results(holder).value_or(-1), 1);
 }
 
-TEST_F(InitDatabase, OtherKeyCannotReadButIsNotForeign) {
+// Under another key the file reads as no database: damaged to this engine,
+// yet left as it was, so that its own key still reads it.
+TEST_F(InitDatabase, OtherKeyCannotReadAndCallsTheFileDamaged) {
     const auto path = dir_ / "engine.db";
     {
         auto db = open(path);
@@ -354,6 +375,7 @@ TEST_F(InitDatabase, OtherKeyCannotReadButIsNotForeign) {
         ASSERT_FALSE(db);
         EXPECT_EQ(db.error().message, "database initialization failed: file is not a database");
         EXPECT_FALSE(db.error().foreign_file);
+        EXPECT_TRUE(db.error().damaged);
     }
     EXPECT_EQ(read_bytes(path), stored);
     auto db = open(path);
@@ -366,11 +388,13 @@ TEST_F(InitDatabase, UnopenablePathsAreNotForeign) {
     ASSERT_FALSE(folder);
     EXPECT_EQ(folder.error().code, 0);
     EXPECT_FALSE(folder.error().foreign_file);
+    EXPECT_FALSE(folder.error().damaged);
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
 
     auto missing_parent = database::initDatabase(dir_ / "no-such-folder" / "engine.db");
     ASSERT_FALSE(missing_parent);
     EXPECT_FALSE(missing_parent.error().foreign_file);
+    EXPECT_FALSE(missing_parent.error().damaged);
 }
 
 TEST_F(InitDatabase, UnreadableFileIsNotForeign) {
@@ -385,6 +409,7 @@ TEST_F(InitDatabase, UnreadableFileIsNotForeign) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_FALSE(db);
     EXPECT_FALSE(db.error().foreign_file);
+    EXPECT_FALSE(db.error().damaged);
     EXPECT_EQ(read_bytes(path), stored);
 }
 
