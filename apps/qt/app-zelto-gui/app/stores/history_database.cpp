@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QtDebug>
 #include <string>
+#include <utility>
 
 #include "app/data_folders/app_paths.h"
 
@@ -65,7 +66,15 @@ HistoryDatabase::HistoryDatabase(const QString& path) : connectionName_(path) {
         qDebug() << "Invalid database driver";
         return;
     }
-    if (openSound(path) || !QFileInfo(path).isFile()) {
+    const Opening opening = openSound(path);
+    if (opening == Opening::Open || !QFileInfo(path).isFile()) {
+        return;
+    }
+    if (opening == Opening::Failed) {
+        // Busy, locked, unreadable: the rows may be sound, so the file stays.
+        qWarning().noquote() << "The history database" << path
+                             << "cannot be opened and is kept:" << failure_;
+        database_.close();
         return;
     }
     // A file cut short or overwritten would refuse every new result: it is
@@ -77,31 +86,62 @@ HistoryDatabase::HistoryDatabase(const QString& path) : connectionName_(path) {
                              << "is damaged and cannot be moved aside";
         return;
     }
-    qWarning().noquote() << "The history database" << path << "was damaged: moved to" << aside
+    qWarning().noquote() << "The history database" << path
+                         << "was damaged (" + failure_ + "): moved to" << aside
                          << "and a new one started";
-    openSound(path);
+    if (openSound(path) != Opening::Open) {
+        qWarning().noquote() << "The new history database" << path
+                             << "cannot be opened:" << failure_;
+    }
 }
 
-bool HistoryDatabase::openSound(const QString& path) {
+HistoryDatabase::Opening HistoryDatabase::failed(const QSqlError& error, const char* what) {
+    failure_ = QString::fromLatin1(what) + ": " + error.text();
+    bool known = false;
+    const int primary = error.nativeErrorCode().toInt(&known) & 0xFF;
+    return known && (primary == kSqliteCorrupt || primary == kSqliteNotADatabase) ? Opening::Damaged
+                                                                                  : Opening::Failed;
+}
+
+HistoryDatabase::Opening HistoryDatabase::openSound(const QString& path) {
     if (!database_.open()) {
         qDebug().noquote() << "Can't open sqlite history db: " + path;
-        return false;
+        return failed(database_.lastError(), "open");
     }
+    // Checked before anything is written. SQLite reads a missing end as zeros
+    // and the schema alone can be read from a file cut after its first pages.
     QSqlQuery query(database_);
+    qint64 pageSize = 0;
+    qint64 pageCount = 0;
+    for (const auto& [pragma, value] :
+         {std::pair{"PRAGMA page_size;", &pageSize}, std::pair{"PRAGMA page_count;", &pageCount}}) {
+        if (!query.exec(QString::fromLatin1(pragma)) || !query.next()) {
+            return failed(query.lastError(), pragma);
+        }
+        *value = query.value(0).toLongLong();
+    }
+    if (QFileInfo(path).size() < pageSize * pageCount) {
+        failure_ = QStringLiteral("the file holds %1 bytes of its %2 pages' %3")
+                       .arg(QFileInfo(path).size())
+                       .arg(pageCount)
+                       .arg(pageSize * pageCount);
+        return Opening::Damaged;
+    }
+    if (!query.exec(QStringLiteral("PRAGMA quick_check;")) || !query.next()) {
+        return failed(query.lastError(), "quick check");
+    }
+    if (const QString verdict = query.value(0).toString(); verdict != QLatin1String("ok")) {
+        failure_ = "quick check: " + verdict;
+        return Opening::Damaged;
+    }
     if (!query.exec(QString::fromLatin1(kCreateTable))) {
         qDebug() << "Can't create history table";
-        return false;
-    }
-    // The schema alone can be read from a file cut after its first pages.
-    if (!query.exec(QStringLiteral("PRAGMA quick_check;")) || !query.next() ||
-        query.value(0).toString() != QLatin1String("ok")) {
-        qDebug() << "The history database fails its check";
-        return false;
+        return failed(query.lastError(), "create table");
     }
     query.finish();
     restrictToOwner(path);
     open_ = true;
-    return true;
+    return Opening::Open;
 }
 
 HistoryDatabase::~HistoryDatabase() {

@@ -5,14 +5,18 @@
 //   type        engine test type (4 speed, 5 browse, 6 stream, 7 full)
 //   start_date  the result's start, seconds since the epoch
 //   result      the whole result as TestResult::toJson writes it
-// A file that is no sound database (cut short, overwritten) is moved aside as
+// A file that SQLite calls damaged (not a database, corrupt, failing its quick
+// check, shorter than its pages) is moved aside as
 // "history.db.foreign-<UTC time>" and a new one started, with a warning in the
-// log. Other failures are debug lines only; rows whose JSON no longer reads are
+// log. A file that fails to open otherwise (busy, locked, unreadable) is kept
+// with a warning, and the history stays closed for the session. Failures of
+// the statements are debug lines only; rows whose JSON no longer reads are
 // skipped.
 // GUI thread only.
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -74,9 +78,19 @@ public:
     void updateRow(const std::vector<Row>& rows);
 
 private:
-    // Opens the file, creates the table and checks the whole file.
-    bool openSound(const QString& path);
+    enum class Opening { Open, Damaged, Failed };
+    // SQLite's primary result codes that speak of the file's content.
+    static constexpr int kSqliteCorrupt = 11;
+    static constexpr int kSqliteNotADatabase = 26;
 
+    // Opens the file, checks the whole file and creates the table; on failure
+    // `failure_` says why.
+    Opening openSound(const QString& path);
+    // Damaged when SQLite's code for `error` speaks of the content, failed
+    // otherwise; keeps the reason.
+    Opening failed(const QSqlError& error, const char* what);
+
+    QString failure_;
     QString connectionName_;
     QSqlDatabase database_;
     bool open_ = false;

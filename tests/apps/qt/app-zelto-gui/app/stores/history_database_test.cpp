@@ -192,18 +192,23 @@ TEST(HistoryDatabase, ADamagedRowHidesNothingElse) {
     EXPECT_EQ(rows[0].second, "not a result");
 }
 
+void removeHistoryFiles(const QDir& folder) {
+    for (const QString& name : folder.entryList({"history.db*"})) {
+        ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+    }
+}
+
 // A file cut short or overwritten refused every new result and showed none:
 // it goes aside under a name of its own, with a warning, and the new history
 // keeps what comes. A sound file stays where it is, rows and all.
 TEST(HistoryDatabase, ADamagedFileGoesAsideAndTheNewResultsAreKept) {
-    enum class Damage { None, CutInHalf, Garbage };
+    enum class Damage { None, CutInHalf, CutByOneByte, Garbage };
     const QString path = historyPath();
     const QDir folder = QFileInfo(path).dir();
-    for (const Damage damage : {Damage::None, Damage::CutInHalf, Damage::Garbage}) {
+    for (const Damage damage :
+         {Damage::None, Damage::CutInHalf, Damage::CutByOneByte, Damage::Garbage}) {
         SCOPED_TRACE(static_cast<int>(damage));
-        for (const QString& name : folder.entryList({"history.db*"})) {
-            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
-        }
+        removeHistoryFiles(folder);
         { app::HistoryDatabase create(path); }
         std::vector<zelto::TestResult> earlier;
         for (std::uint64_t i = 1; i <= 100; ++i) {
@@ -213,6 +218,8 @@ TEST(HistoryDatabase, ADamagedFileGoesAsideAndTheNewResultsAreKept) {
         const qint64 size = QFileInfo(path).size();
         if (damage == Damage::CutInHalf) {
             ASSERT_TRUE(QFile::resize(path, size / 2));
+        } else if (damage == Damage::CutByOneByte) {
+            ASSERT_TRUE(QFile::resize(path, size - 1));
         } else if (damage == Damage::Garbage) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -245,6 +252,43 @@ TEST(HistoryDatabase, ADamagedFileGoesAsideAndTheNewResultsAreKept) {
         EXPECT_TRUE(warnings.lines()[0].contains(folder.filePath(aside[0])))
             << warnings.lines()[0].toStdString();
     }
+}
+
+// Another connection's lock (a second program, a backup) says nothing of the
+// file: it stays where it is with its rows, with a warning, and opens once the
+// lock is gone.
+TEST(HistoryDatabase, ALockedFileIsKeptWithItsRows) {
+    const QString path = historyPath();
+    const QDir folder = QFileInfo(path).dir();
+    removeHistoryFiles(folder);
+    {
+        app::HistoryDatabase create(path);
+        create.insertResult(resultOf(1, 100));
+    }
+    {
+        QSqlDatabase holder =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        ASSERT_TRUE(holder.open());
+        QSqlQuery lock(holder);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        zelto_gui_test::WarningCapture warnings;
+        {
+            app::HistoryDatabase locked(path);
+            EXPECT_FALSE(locked.isOpen());
+        }
+        EXPECT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+        EXPECT_TRUE(folder.entryList({"history.db.foreign-*"}).isEmpty());
+        ASSERT_EQ(warnings.lines().size(), 1);
+        EXPECT_TRUE(warnings.lines()[0].contains("database is locked"))
+            << warnings.lines()[0].toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    app::HistoryDatabase reopened(path);
+    ASSERT_TRUE(reopened.isOpen());
+    const auto shown = reopened.load(4);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].resultId(), 1u);
 }
 
 TEST(HistoryDatabase, ClearedRowsNeverGiveTheirIdsAgain) {
