@@ -75,8 +75,9 @@ start_peer() {
     return 1
 }
 
-# The measurement server first: the web service hands out its addresses
-# (ZELTO_MEASUREMENT_SERVERS) in getServers.
+# The measurement server first: the web service hands out its addresses in
+# getServers (ZELTO_MEASUREMENT_SERVERS; its HTTPS ones, ..._TLS, to a test
+# that asks for HTTPS) and names its CA beside its own in ZELTO_EXTRA_CA_FILE.
 start_peer measurement "$build/tests/support/zelto_measurement_peer"
 # shellcheck disable=SC1091
 . "$run_dir/measurement.env"

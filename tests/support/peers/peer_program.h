@@ -1,11 +1,16 @@
-// For the peers' standalone programs: running until a stop signal, and the
-// settings file a shell sources to reach the peer.
+// For the peers' standalone programs: running until a stop signal, the
+// settings file a shell sources to reach the peer, and what a web service
+// takes from the measurement server's settings.
 #pragma once
 
 #include <signal.h>
 
 #include <string>
 #include <string_view>
+
+namespace zelto_test::peers {
+class WebServicePeer;
+}
 
 namespace zelto_test::peers::program {
 
@@ -27,5 +32,20 @@ bool write_env_file(const std::string& path, std::string_view program, std::stri
 // the engine's IPv4-only and IPv6-only requests (a pool chosen for IPv6) both
 // reach it; the test CA's certificate names localhost.
 std::string settings_url(std::string ipv4_url, bool listens_on_ipv6);
+
+// Points a web service at the measurement server whose settings
+// (zelto_measurement_peer's env file) the shell exported before starting this
+// program: getServers lists ZELTO_MEASUREMENT_SERVERS, and
+// ZELTO_MEASUREMENT_SERVERS_TLS to a request for the test mode "https".
+// Without them the service keeps its placeholder servers. False, said on
+// standard error, when one is not JSON.
+bool take_measurement_servers(WebServicePeer& peer);
+
+// The CA file that a program's settings give the engine
+// (ZELTO_EXTRA_CA_FILE): `own_ca`, or, when ZELTO_MEASUREMENT_CA_FILE names
+// the measurement server's, both written to `bundle`: each peer process makes
+// a CA of its own, and the engine reaches both over HTTPS. Empty when the
+// bundle cannot be written.
+std::string ca_file_with_measurement_ca(const std::string& own_ca, const std::string& bundle);
 
 }  // namespace zelto_test::peers::program

@@ -10,7 +10,8 @@
 //   export ZELTO_WEB_SERVICE_URL='https://localhost:<port>/ruvoV2'   (127.0.0.1
 //                                   without IPv6)
 //   export ZELTO_INFRA_CHECK_URL='https://127.0.0.1:<port>/check.json'
-//   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
+//   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'   (and of the
+//                                   measurement server's, PATH.ca.pem)
 //   export ZELTO_SITE_URL='https://127.0.0.1:<port>'   (the site pages)
 //   export ZELTO_CONNECTIVITY_HOST='127.0.0.1'
 //   export ZELTO_CONNECTIVITY_PORT='<port>'   (a closed one with --no-network)
@@ -20,18 +21,20 @@
 // password (AppServicePeer::set_user_accounts), so that a new user can create
 // an account and log in.
 //
-// It takes the engine's measurement servers from ZELTO_MEASUREMENT_SERVERS when
-// set, hands out five pages of a pages peer to the browsing test and a streams peer over the
-// test media to the streaming test (video page road, no DASH manifest), logs one line per request
-// of the program (service and status, never a body: bodies carry the token and the user's
-// credential) and runs until SIGINT or SIGTERM, then removes the file.
+// It takes the engine's measurement servers from zelto_measurement_peer's
+// settings when they are set (ZELTO_MEASUREMENT_SERVERS, and
+// ZELTO_MEASUREMENT_SERVERS_TLS for a getServers request asking for the test
+// mode "https"; its CA, ZELTO_MEASUREMENT_CA_FILE, joins the one of PATH),
+// hands out five pages of a pages peer to the browsing test and a streams peer
+// over the test media to the streaming test (video page road, no DASH
+// manifest), logs one line per request of the program (service and status,
+// never a body: bodies carry the token and the user's credential) and runs
+// until SIGINT or SIGTERM, then removes the file.
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -111,31 +114,29 @@ int main(int argc, char** argv) {
     auto stream_settings = peer.web_service().stream_config();
     stream_settings.manifest = false;
     peer.web_service().set_stream_config(std::move(stream_settings));
-    if (const char* servers = std::getenv("ZELTO_MEASUREMENT_SERVERS");
-        servers != nullptr && *servers != '\0') {
-        auto list = nlohmann::json::parse(servers, nullptr, false);
-        if (list.is_discarded()) {
-            std::cerr << "ZELTO_MEASUREMENT_SERVERS is not JSON\n";
-            return 2;
-        }
-        peer.web_service().set_measurement_servers(std::move(list));
+    if (!zelto_test::peers::program::take_measurement_servers(peer.web_service())) {
+        return 2;
     }
     const std::uint16_t connectivity =
         arguments->network ? peer.connectivity_port() : AppServicePeer::closed_port();
 
+    // The CA bundle, beside the settings file.
+    const std::string bundle = arguments->env_file ? *arguments->env_file + ".ca.pem" : "";
     if (arguments->env_file) {
+        const std::string ca =
+            zelto_test::peers::program::ca_file_with_measurement_ca(peer.ca_pem_path(), bundle);
         std::ostringstream out;
         out << "export ZELTO_WEB_SERVICE_URL='"
             << zelto_test::peers::program::settings_url(peer.base_url(),
                                                         !peer.base_url(true).empty())
             << "'\n"
             << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
-            << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n"
+            << "export ZELTO_EXTRA_CA_FILE='" << ca << "'\n"
             << "export ZELTO_SITE_URL='https://127.0.0.1:" << peer.port() << "'\n"
             << "export ZELTO_CONNECTIVITY_HOST='127.0.0.1'\n"
             << "export ZELTO_CONNECTIVITY_PORT='" << connectivity << "'\n";
-        if (!zelto_test::peers::program::write_env_file(*arguments->env_file,
-                                                        "zelto_app_service_peer", out.str())) {
+        if (ca.empty() || !zelto_test::peers::program::write_env_file(
+                              *arguments->env_file, "zelto_app_service_peer", out.str())) {
             std::cerr << "cannot write " << *arguments->env_file << ": " << std::strerror(errno)
                       << '\n';
             return 1;
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     logger.join();
     if (arguments->env_file) {
         std::remove(arguments->env_file->c_str());
+        std::remove(bundle.c_str());
     }
     return 0;
 }

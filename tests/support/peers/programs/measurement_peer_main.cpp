@@ -143,10 +143,12 @@ const char* endpoint_name(MeasurementRequest::Endpoint endpoint) {
 // until the peer stops. It copies only those: a copy of the whole record, made
 // under the lock that every connection takes at the end of each request,
 // grew with every request served and held uploads back once it was long.
+// Once the peer stopped, what it recorded last is printed too.
 void log_requests(const MeasurementPeer& peer, const std::atomic<bool>& stopping) {
     std::size_t printed = 0;
-    while (!stopping) {
-        if (!peer.wait_for_requests(printed + 1, std::chrono::milliseconds(200))) {
+    for (bool last = false; !last;) {
+        last = stopping;
+        if (!last && !peer.wait_for_requests(printed + 1, std::chrono::milliseconds(200))) {
             continue;
         }
         const auto added = peer.requests(printed);

@@ -11,10 +11,13 @@
 //   export ZELTO_WEB_SERVICE_URL='https://localhost:<port>/ruvoV2'   (127.0.0.1
 //                                   without IPv6)
 //   export ZELTO_INFRA_CHECK_URL='https://127.0.0.1:<port>/check.json'
-//   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'
+//   export ZELTO_EXTRA_CA_FILE='<PEM of the test CA>'   (and of the
+//                                   measurement server's, PATH.ca.pem)
 //
-// takes its measurement servers from ZELTO_MEASUREMENT_SERVERS when set (the
-// "ServerList" JSON that zelto_measurement_peer writes), starts a pages peer
+// takes its measurement servers from zelto_measurement_peer's settings when
+// they are set (ZELTO_MEASUREMENT_SERVERS, and ZELTO_MEASUREMENT_SERVERS_TLS
+// for a getServers request asking for the test mode "https"; its CA,
+// ZELTO_MEASUREMENT_CA_FILE, joins the one of PATH), starts a pages peer
 // whose pages getBrowseConfig hands out and a streams peer over the test media
 // whose video page and streams getStreamConfig, getStreams and getStreamsMpd
 // hand out (on the road --stream-road names: the fetched video page by
@@ -26,11 +29,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -103,13 +104,23 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
     return arguments;
 }
 
+// Its CA bundle, beside the settings file.
+std::string bundle_path(const std::string& env_file) {
+    return env_file + ".ca.pem";
+}
+
 bool write_env_file(const std::string& path, const WebServicePeer& peer) {
+    const std::string ca = zelto_test::peers::program::ca_file_with_measurement_ca(
+        peer.ca_pem_path(), bundle_path(path));
+    if (ca.empty()) {
+        return false;
+    }
     std::ostringstream out;
     out << "export ZELTO_WEB_SERVICE_URL='"
         << zelto_test::peers::program::settings_url(peer.base_url(), !peer.base_url(true).empty())
         << "'\n"
         << "export ZELTO_INFRA_CHECK_URL='" << peer.infra_check_url() << "'\n"
-        << "export ZELTO_EXTRA_CA_FILE='" << peer.ca_pem_path() << "'\n";
+        << "export ZELTO_EXTRA_CA_FILE='" << ca << "'\n";
     return zelto_test::peers::program::write_env_file(path, "zelto_web_service_peer", out.str());
 }
 
@@ -156,17 +167,8 @@ int main(int argc, char** argv) {
     stream_settings.path = arguments->stream_road;
     stream_settings.manifest = arguments->manifest;
     peer.set_stream_config(std::move(stream_settings));
-    // The server list of a local measurement server started before this peer
-    // (zelto_measurement_peer's settings file); without it getServers answers
-    // with its placeholder servers.
-    if (const char* servers = std::getenv("ZELTO_MEASUREMENT_SERVERS");
-        servers != nullptr && *servers != '\0') {
-        auto list = nlohmann::json::parse(servers, nullptr, false);
-        if (list.is_discarded()) {
-            std::cerr << "ZELTO_MEASUREMENT_SERVERS is not JSON\n";
-            return 2;
-        }
-        peer.set_measurement_servers(std::move(list));
+    if (!zelto_test::peers::program::take_measurement_servers(peer)) {
+        return 2;
     }
     if (arguments->env_file && !write_env_file(*arguments->env_file, peer)) {
         std::cerr << "cannot write " << *arguments->env_file << ": " << std::strerror(errno)
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
     zelto_test::peers::program::wait_for_stop_signal(stop_signals);
     if (arguments->env_file) {
         std::remove(arguments->env_file->c_str());
+        std::remove(bundle_path(*arguments->env_file).c_str());
     }
     return 0;
 }

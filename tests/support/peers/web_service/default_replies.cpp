@@ -164,7 +164,15 @@ json get_servers(const json& request, const ReplyContext& context) {
     const auto pool_id = member_or<std::uint32_t>(request, "poolId", 0);
     json reply = config_head("POOL_FOUND_OK", context);
     reply["Pool"] = pool(pool_id == 0 ? 1 : pool_id, context);
-    reply["ServerList"] = context.servers;
+    const json* servers = &context.servers;
+    if (const auto mode = request.find("testMode"); mode != request.end() && mode->is_string()) {
+        if (const auto listed =
+                context.servers_by_test_mode.find(mode->get_ref<const std::string&>());
+            listed != context.servers_by_test_mode.end()) {
+            servers = &listed->second;
+        }
+    }
+    reply["ServerList"] = *servers;
     reply["SpeedConfig"] = speed_config();
     return reply;
 }

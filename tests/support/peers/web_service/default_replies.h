@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -83,11 +85,14 @@ struct ReplyContext {
     std::string origin;      // "https://127.0.0.1:<port>": pages, streams and share links
     bool pool_ipv6 = false;  // the pool's "IPv6" flag
     nlohmann::json servers = nlohmann::json::array();  // "ServerList" of getServers
-    std::string token;                                 // authentication: the token handed out
-    std::uint64_t result_id = 0;                       // saveResult: the "ResultId"
-    BrowseSettings browse;                             // getBrowseConfig
-    StreamSettings stream;                             // getStreamConfig
-    StreamMedia media;  // getStreamConfig, getStreams and getStreamsMpd
+    // The "ServerList" of a getServers request whose "testMode" ("http",
+    // "https") has a list here, in place of `servers`.
+    std::map<std::string, nlohmann::json, std::less<>> servers_by_test_mode;
+    std::string token;            // authentication: the token handed out
+    std::uint64_t result_id = 0;  // saveResult: the "ResultId"
+    BrowseSettings browse;        // getBrowseConfig
+    StreamSettings stream;        // getStreamConfig
+    StreamMedia media;            // getStreamConfig, getStreams and getStreamsMpd
 };
 
 // The ten services of the web service, by the name that ends their path.
@@ -97,10 +102,11 @@ bool is_known_service(std::string_view service);
 // The built-in reply of `service` to the opened request body; null for a
 // service outside known_services(). getPoolList answers "PoolListIds" when the
 // request's "idsOnly" is true, else "PoolList"; getServers names the pool the
-// request's "poolId" asked for (1 when none); getBrowseConfig writes the
-// context's browse settings, getStreamConfig its stream settings; getStreams
-// lists the media's MP4 clips and its DASH manifest, getStreamsMpd its WebM
-// clips (stream_pages.h), all over HTTPS.
+// request's "poolId" asked for (1 when none) and lists the servers of the
+// request's "testMode"; getBrowseConfig writes the context's browse settings,
+// getStreamConfig its stream settings; getStreams lists the media's MP4 clips
+// and its DASH manifest, getStreamsMpd its WebM clips (stream_pages.h), all
+// over HTTPS.
 nlohmann::json default_reply(std::string_view service, const nlohmann::json& request,
                              const ReplyContext& context);
 

@@ -143,6 +143,7 @@ struct WebServicePeer::State {
     std::map<std::string, WebServiceReply, std::less<>> defaults;
     WebServiceReply infra_check = status_reply(404);
     json servers;
+    std::map<std::string, json, std::less<>> servers_by_test_mode;
     ws::BrowseSettings browse;
     ws::StreamSettings stream;
     ws::StreamMedia media;
@@ -174,6 +175,7 @@ ws::ReplyContext WebServicePeer::State::context_locked(bool ipv6) const {
     context.origin = origin(ipv6);
     context.pool_ipv6 = has_ipv6();
     context.servers = servers;
+    context.servers_by_test_mode = servers_by_test_mode;
     context.browse = browse;
     context.stream = stream;
     context.media = media;
@@ -422,13 +424,26 @@ void WebServicePeer::set_infra_check(WebServiceReply reply) {
 void WebServicePeer::set_measurement_servers(nlohmann::json server_list) {
     std::lock_guard lock(state_->mutex);
     state_->servers = std::move(server_list);
+    state_->servers_by_test_mode.clear();
+}
+
+void WebServicePeer::set_test_mode_servers(std::string test_mode, nlohmann::json server_list) {
+    std::lock_guard lock(state_->mutex);
+    state_->servers_by_test_mode[std::move(test_mode)] = std::move(server_list);
 }
 
 void WebServicePeer::set_measurement_servers(const MeasurementPeer& peer, bool tls,
                                              bool with_ipv6) {
-    set_measurement_servers(ws::measurement_servers(peer.origin(tls),
-                                                    with_ipv6 ? peer.origin(tls, true) : "",
-                                                    peer.port(false), peer.port(true)));
+    const auto list = [&](bool over_tls) {
+        return ws::measurement_servers(peer.origin(over_tls),
+                                       with_ipv6 ? peer.origin(over_tls, true) : "",
+                                       peer.port(false), peer.port(true));
+    };
+    json plain = list(false);
+    json secure = list(true);
+    std::lock_guard lock(state_->mutex);
+    state_->servers = tls ? secure : plain;
+    state_->servers_by_test_mode = {{"http", std::move(plain)}, {"https", std::move(secure)}};
 }
 
 void WebServicePeer::set_browse_config(web_service::BrowseSettings settings) {

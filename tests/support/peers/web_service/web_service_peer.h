@@ -128,12 +128,18 @@ public:
     void set_default(std::string service, WebServiceReply reply);
     // The answer of /check.json; until set, 404 (no status page).
     void set_infra_check(WebServiceReply reply);
-    // "ServerList" of the built-in getServers reply; until set, one server
-    // whose addresses point at this peer (placeholder_servers).
+    // "ServerList" of the built-in getServers reply, whatever test mode the
+    // request asks for; until set, one server whose addresses point at this
+    // peer (placeholder_servers).
     void set_measurement_servers(nlohmann::json server_list);
+    // The "ServerList" of a request whose "testMode" is `test_mode` ("http",
+    // "https") from now on, until set_measurement_servers.
+    void set_test_mode_servers(std::string test_mode, nlohmann::json server_list);
     // Points it at `peer`: one server over IPv4 (id 1) and, with `with_ipv6`
-    // when the peer has IPv6, a second one over IPv6 (id 2); their URLs use
-    // the peer's HTTPS port when `tls`, else its plain one.
+    // when the peer has IPv6, a second one over IPv6 (id 2). Their URLs use
+    // the port of the test mode asked for: the HTTPS port for "https", the
+    // plain one for "http"; a request asking for none gets the HTTPS port when
+    // `tls`, else the plain one.
     void set_measurement_servers(const MeasurementPeer& peer, bool tls = false,
                                  bool with_ipv6 = false);
 

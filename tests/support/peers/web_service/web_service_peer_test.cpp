@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -302,24 +303,48 @@ TEST_F(WebServicePeerTest, PointsGetServersAtTheMeasurementServers) {
     EXPECT_EQ(reply["Pool"]["Id"], 3);
 }
 
+// The servers are those of the test mode the engine asks for; a request
+// asking for none gets the port the test chose.
 TEST_F(WebServicePeerTest, PointsGetServersAtALocalMeasurementPeer) {
     peer_->set_require_token(false);
     const zelto_test::peers::MeasurementPeer measurement;
-    for (const bool tls : {false, true}) {
-        SCOPED_TRACE(tls ? "https" : "http");
-        peer_->set_measurement_servers(measurement, tls, true);
-        const json servers = opened(post("getServers", json::object()))["ServerList"];
+    struct Case {
+        bool tls;                      // as set
+        std::optional<json> testMode;  // as asked
+        bool expect_tls;
+    };
+    for (const Case& c :
+         {Case{false, std::nullopt, false}, Case{true, std::nullopt, true},
+          Case{false, "https", true}, Case{true, "http", false}, Case{false, "http", false},
+          Case{true, "https", true}, Case{true, "wss", true}, Case{false, 1, false}}) {
+        SCOPED_TRACE(std::string(c.tls ? "set https" : "set http") + ", asked " +
+                     (c.testMode ? c.testMode->dump() : "nothing"));
+        peer_->set_measurement_servers(measurement, c.tls, true);
+        json request = json::object();
+        if (c.testMode) {
+            request["testMode"] = *c.testMode;
+        }
+        const json servers = opened(post("getServers", request))["ServerList"];
         ASSERT_EQ(servers.size(), measurement.has_ipv6() ? 2u : 1u);
         for (std::size_t i = 0; i < servers.size(); ++i) {
             const bool ipv6 = i == 1;
-            EXPECT_EQ(servers[i]["DownloadURL"], measurement.download_url(tls, ipv6));
-            EXPECT_EQ(servers[i]["UploadURL"], measurement.upload_url(tls, ipv6));
-            EXPECT_EQ(servers[i]["LatencyURL"], measurement.latency_url(tls, ipv6));
+            EXPECT_EQ(servers[i]["DownloadURL"], measurement.download_url(c.expect_tls, ipv6));
+            EXPECT_EQ(servers[i]["UploadURL"], measurement.upload_url(c.expect_tls, ipv6));
+            EXPECT_EQ(servers[i]["LatencyURL"], measurement.latency_url(c.expect_tls, ipv6));
             EXPECT_EQ(servers[i]["IPVersion"], ipv6 ? 6 : 4);
         }
     }
     peer_->set_measurement_servers(measurement);
     EXPECT_EQ(opened(post("getServers", json::object()))["ServerList"].size(), 1u);
+
+    // A list set as such serves every test mode, until one gets its own.
+    const json scripted = json::array({{{"Id", 7}}});
+    peer_->set_measurement_servers(scripted);
+    EXPECT_EQ(opened(post("getServers", {{"testMode", "https"}}))["ServerList"], scripted);
+    const json secure = json::array({{{"Id", 8}}});
+    peer_->set_test_mode_servers("https", secure);
+    EXPECT_EQ(opened(post("getServers", {{"testMode", "https"}}))["ServerList"], secure);
+    EXPECT_EQ(opened(post("getServers", {{"testMode", "http"}}))["ServerList"], scripted);
 }
 
 // What a browser warming up loads: the page at "/", over a chain that holds
