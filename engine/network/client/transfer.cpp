@@ -40,6 +40,12 @@ utils::async::Task<RequestOutcome> send_pieces(BaseRequest& request, SocketAwait
         return socket->write_pieces(std::span(pieces).first(count), length);
     });
     while ((count = request.pieces(pieces, gather_limit)) > 0) {
+        // Pieces without a byte leave nothing to send; a write of them sends
+        // nothing and moves nothing, so it would be offered again for ever.
+        if (std::ranges::all_of(std::span(pieces).first(count),
+                                [](std::string_view piece) { return piece.empty(); })) {
+            break;
+        }
         const ResumeReason reason = co_await perform_socket_operation(awaiter, callback);
         if (reason != ResumeReason::Ok) {
             co_return RequestOutcome{error_from_reason(reason, ErrorCode::SocketError), written};

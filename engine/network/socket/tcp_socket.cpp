@@ -162,7 +162,7 @@ BaseSocket::OperationResult TCPSocket::write_pieces(std::span<const std::string_
     if (state_ != State::Open) {
         return OperationResult::Failed;
     }
-    std::array<iovec, 64> vectors{};
+    std::array<iovec, max_pieces> vectors{};
     std::size_t count = 0;
     for (const std::string_view piece : pieces) {
         if (count == vectors.size()) {

@@ -35,9 +35,12 @@ public:
     OperationResult close() override;
     bool shutdown(int how) override;
     OperationResult write(const std::byte* data, std::size_t& length) override;
-    // One sendmsg of up to IOV_MAX pieces.
+    // One sendmsg of the first max_pieces non-empty pieces (far below
+    // IOV_MAX); `length` tells how far it got, and what lies beyond them is
+    // for the next call.
     OperationResult write_pieces(std::span<const std::string_view> pieces,
                                  std::size_t& length) override;
+    static constexpr std::size_t max_pieces = 64;
     bool gathers() const override { return true; }
     OperationResult read(std::byte* buffer, std::size_t& length) override;
     int handle() override { return handle_; }
