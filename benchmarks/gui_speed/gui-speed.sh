@@ -125,6 +125,6 @@ for run in $(seq "$runs"); do
       "$(ratio "$gui_up" "$console_up")" "$stall" "$cpu" "$console_cpu" \
       "$(ratio "$cpu" "$console_cpu")"
     grep -E '^(gui thread|stalls) ' "$work/gui-$run-$meter.log" || true
-    [ -n "${PAINT_PROFILE:-}" ] && sed -n '/^paint /,$p' "$work/gui-$run-$meter.log"
+    if [ -n "${PAINT_PROFILE:-}" ]; then sed -n '/^paint /,$p' "$work/gui-$run-$meter.log"; fi
   done
 done
