@@ -202,8 +202,9 @@ PageSpeedTest::PageSpeedTest(QWidget* parent, app::MainWindow* mainWindow,
 
     f.LOGO_IPv6_Server->setStyleSheet(shell::styleTextBrightGreen);
     f.LOGO_IPv6_Server->setText(QString(QChar(0xE04D)));
-    // Shown or hidden with the server description (showHome): only beside a
-    // pool the user chose that serves IPv6.
+    // Shown or hidden with the server description: at home beside a pool the
+    // user chose that serves IPv6, during a test beside its pool when the test
+    // can use IPv6 (the controller decides).
     f.LOGO_IPv6_Server->raise();
 }
 

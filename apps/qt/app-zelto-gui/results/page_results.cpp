@@ -102,7 +102,9 @@ PageResults::PageResults(QWidget* parent, app::MainWindow* mainWindow,
     f.LOGO_IPv6_Server->setStyleSheet(shell::styleTextBrightGreen);
     f.LOGO_IPv6_Server->setText(QString(QChar(0xE04D)));
     const std::optional<zelto::Test> test = controller->engineAccess().test();
-    f.LOGO_IPv6_Server->setVisible(test && test->speed() && test->speed()->pool().ipV6());
+    f.LOGO_IPv6_Server->setVisible(
+        test && test->speed() &&
+        shell::testShowsIpv6Sign(*test->speed(), controller->engineAccess().network()));
 
     for (QWidget* dark : tcpLabels) {
         dark->setStyleSheet(shell::styleTextDark);

@@ -10,8 +10,11 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/api/info/info_pool.h"
+#include "engine/api/network/network.h"
+#include "engine/api/test/test_speed.h"
 
 namespace shell {
 namespace {
@@ -219,6 +222,32 @@ QStringList poolDescription(const zelto::InfoPool& pool) {
         text(pool.hosterUrl()),
         pool.ipV6() ? QStringLiteral("1") : QStringLiteral("0"),
     };
+}
+
+bool testShowsIpv6Sign(const zelto::TestSpeed& speed, const zelto::Network& network) {
+    if (!speed.pool().ipV6()) {
+        return false;
+    }
+    std::optional<bool> overIpv6;
+    const auto note = [&](const std::vector<zelto::TestServerBitrateStats>& entries) {
+        for (const zelto::TestServerBitrateStats& entry : entries) {
+            const std::uint8_t version = entry.server().ipVersion();
+            if (entry.bytesTransferred() > 0 && (version == 4 || version == 6)) {
+                overIpv6 = overIpv6.value_or(false) || version == 6;
+            }
+        }
+    };
+    if (const auto download = speed.download()) {
+        note(download->serversStats());
+    }
+    if (const auto upload = speed.upload()) {
+        note(upload->serversStats());
+    }
+    if (overIpv6) {
+        return *overIpv6;
+    }
+    const std::optional<zelto::NetworkIp> v6 = network.ipV6();
+    return v6 && !v6->address().empty();
 }
 
 int protocolFromScheme(const QString& scheme) {

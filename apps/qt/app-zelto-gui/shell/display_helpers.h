@@ -13,7 +13,9 @@ class QLayout;
 
 namespace zelto {
 class InfoPool;
-}
+class Network;
+class TestSpeed;
+}  // namespace zelto
 
 namespace shell {
 
@@ -53,6 +55,12 @@ QString statusName(int status);
 // else whole " Gb/s ") and hoster name; country; hoster logo URL; hoster URL;
 // "1" when it serves IPv6, else "0".
 QStringList poolDescription(const zelto::InfoPool& pool);
+// Whether the IPv6 sign belongs beside a speed test's pool: the pool serves
+// IPv6 and the test can use it. Once servers of the test carried bytes, their
+// family decides (one reached over IPv6 is enough); before that, IPv6 must be
+// available to this machine as the network panel shows it (a public IPv6
+// address found by the network detection).
+bool testShowsIpv6Sign(const zelto::TestSpeed& speed, const zelto::Network& network);
 // Case-insensitive: "http" 4003, "https" 4004, "wss" 4002, "ws" 4001, else 4000.
 int protocolFromScheme(const QString& scheme);
 // The plain text of an HTML fragment.

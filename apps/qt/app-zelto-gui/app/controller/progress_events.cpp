@@ -104,7 +104,8 @@ bool ApplicationController::progressEvent(unsigned code) {
                 const QStringList lines = shell::poolDescription(speed->pool());
                 if (lines.size() >= 7) {
                     speedPage->setServerDisplay(lines[0], lines[1], lines[2], lines[3], lines[4],
-                                                lines[5], lines[6] == "1");
+                                                lines[5],
+                                                shell::testShowsIpv6Sign(*speed, engine.network()));
                 }
             }
             break;

@@ -9,9 +9,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "apps/support/qt_printers.h"
 #include "engine/api/info/info_pool.h"
+#include "engine/api/network/network.h"
+#include "engine/api/test/test.h"
 
 namespace {
 
@@ -101,6 +104,50 @@ TEST(DisplayHelpers, PoolDescriptionWritesSevenLinesWithTheBandwidthUnit) {
     const QStringList lines = shell::poolDescription(pool);
     EXPECT_EQ(lines[2], "1 Gb/s Host Co");
     EXPECT_EQ(lines[6], "0");
+}
+
+// The IPv6 sign of a test's pool: the pool serves IPv6, and the servers that
+// carried the test's bytes, or before any did the network detection, say the
+// machine reaches it over IPv6.
+TEST(DisplayHelpers, TheIpv6SignNeedsAPoolAndATestThatCanUseIpv6) {
+    const std::string v6Pool = R"("pool":{"ipV6":true})";
+    const auto server = [](int version, int bytes) {
+        return R"({"server":{"ipVersion":)" + std::to_string(version) + R"(},"bytesTransferred":)" +
+               std::to_string(bytes) + "}";
+    };
+    const std::string withIpv6 = R"({"ipV4":{"address":"127.0.0.1","available":true},)"
+                                 R"("ipV6":{"address":"::1","available":true}})";
+    const std::string withoutIpv6 = R"({"ipV4":{"address":"127.0.0.1","available":true}})";
+    struct Case {
+        const char* name;
+        std::string speed;
+        std::string network;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"IPv4 pool", R"("pool":{"ipV6":false})", withIpv6, false},
+        {"IPv6 off on the machine", v6Pool, withoutIpv6, false},
+        {"IPv6 without a public address", v6Pool,
+         R"({"ipV6":{"addressLocal":"fe80::1","available":false}})", false},
+        {"IPv6 available", v6Pool, withIpv6, true},
+        {"the IPv6 server refused, IPv4 carried the bytes",
+         v6Pool + R"(,"download":{"serversStats":[)" + server(4, 5000) + "," + server(6, 0) + "]}",
+         withIpv6, false},
+        {"an IPv6 server carried upload bytes",
+         v6Pool + R"(,"download":{"serversStats":[)" + server(4, 5000) +
+             R"(]},"upload":{"serversStats":[)" + server(6, 10) + "]}",
+         withoutIpv6, true},
+        {"no server carried bytes yet",
+         v6Pool + R"(,"download":{"serversStats":[)" + server(4, 0) + "]}", withIpv6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zelto::Test test;
+        ASSERT_TRUE(test.fromJson(R"({"speed":{)" + c.speed + "}}"));
+        zelto::Network network;
+        ASSERT_TRUE(network.fromJson(c.network));
+        EXPECT_EQ(shell::testShowsIpv6Sign(*test.speed(), network), c.shown);
+    }
 }
 
 TEST(DisplayHelpers, ColoursBecomeStyleTextsAndBack) {

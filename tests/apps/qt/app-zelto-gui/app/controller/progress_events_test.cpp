@@ -99,6 +99,38 @@ TEST_F(ProgressEvents, SamplesAreHandedOverWholeEachTime) {
     EXPECT_EQ(form.TXT_gaugeResultUnit->text(), "ms");
 }
 
+// The IPv6 sign beside an automatically chosen IPv6 pool, from the start of
+// the test to its result: only on a machine whose network detection found
+// IPv6 (switched off, the test runs over IPv4).
+TEST_F(ProgressEvents, TheIpv6SignNeedsIpv6OnTheMachine) {
+    struct Case {
+        const char* network;
+        bool shown;
+    };
+    for (const Case& c : {Case{R"({"ipV4":{"address":"127.0.0.1","available":true}})", false},
+                          Case{R"({"ipV4":{"address":"127.0.0.1","available":true},)"
+                               R"("ipV6":{"address":"::1","available":true}})",
+                               true}}) {
+        SCOPED_TRACE(c.network);
+        engine->networkRecord = RecordedEngine::fromJson<zelto::Network>(c.network);
+        setTest(R"({"config":{"type":4},"speed":{"pool":{"type":"os","locationCity":"Paris",)"
+                R"("locationCountry":"FR","hoster":"Host","ipV6":true}}})");
+        engine->resultRecord = RecordedEngine::fromJson<zelto::TestResult>(
+            R"({"resultId":99,"globalStatus":1001,"dateStart":1706702400,"config":{"type":4}})");
+        controller().poolAutomatic = true;
+        showPage(app::PageCode::Speed);
+        window->newResultsPage();
+        EXPECT_EQ(objects().resultsPage->form().LOGO_IPv6_Server->isHidden(), !c.shown)
+            << "results page built during the test";
+        controller().receiveFromEngine(zelto::ZeltoEventTestSpeedGetConfigReady);
+        EXPECT_EQ(speedPage().form().TXT_serverDescAdd->text(), "Paris, ");
+        EXPECT_EQ(speedPage().form().LOGO_IPv6_Server->isHidden(), !c.shown) << "speed page";
+        controller().receiveFromEngine(zelto::ZeltoEventTestLastResultReady);
+        ASSERT_EQ(window->currentPageCode(), app::PageCode::Results);
+        EXPECT_EQ(objects().resultsPage->form().LOGO_IPv6_Server->isHidden(), !c.shown) << "result";
+    }
+}
+
 TEST_F(ProgressEvents, BrowseProgressIsTheShareOfTheConfiguredPages) {
     struct Case {
         int urls;
