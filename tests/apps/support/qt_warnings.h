@@ -1,5 +1,6 @@
-// Qt's warnings as a test reads them: kept from the capture's construction
-// until its end, when the handler before it is put back.
+// Qt's warnings (or its messages of another type) as a test reads them: kept
+// from the capture's construction until its end, when the handler before it is
+// put back.
 #pragma once
 
 #include <QString>
@@ -10,8 +11,9 @@ namespace zelto_gui_test {
 
 class WarningCapture {
 public:
-    WarningCapture() {
+    explicit WarningCapture(QtMsgType kept = QtWarningMsg) {
         lines().clear();
+        keptType() = kept;
         previous_ = qInstallMessageHandler(&WarningCapture::handler);
     }
     ~WarningCapture() { qInstallMessageHandler(previous_); }
@@ -24,8 +26,12 @@ public:
     }
 
 private:
+    static QtMsgType& keptType() {
+        static QtMsgType type = QtWarningMsg;
+        return type;
+    }
     static void handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtWarningMsg) {
+        if (type == keptType()) {
             lines().append(message);
         }
     }

@@ -134,7 +134,6 @@ void FrontOfAll::showPanel(OverlayMode mode, const QString& text, bool returnFla
         mainWindow_->hideLoader();
     }
     form_.action->hide();
-    actionButton_ = -1;
     setActionText(translate("Retry"));
 
     const bool closing = mode == OverlayMode::Closed;
@@ -335,7 +334,6 @@ void FrontOfAll::hideCross() {
 }
 
 void FrontOfAll::setActionButton(int code) {
-    actionButton_ = code;
     form_.bar->stopAnimations();
     form_.bar->hide();
     form_.message->setGeometry(messageRect());
@@ -357,9 +355,18 @@ void FrontOfAll::setActionButton(int code) {
         case ApplicationController::ZeltoAppErrorEngineStop:
             form_.action->hide();
             return;
+        case ApplicationController::ZeltoAppErrorEngineAuthorizationFailure:
+        case ApplicationController::ZeltoAppErrorNoGdprNoNetwork:
+            if (controller_ && controller_->startupRetryable()) {
+                connect(form_.action, clicked, this, &FrontOfAll::retryStartup);
+                setActionText(translate("Retry"));
+                break;
+            }
+            [[fallthrough]];
         case ApplicationController::ZeltoAppErrorEngineInitializationFailure:
-            // Nothing to retry without the engine: the closed panel ends the
-            // program.
+            // Nothing to retry (no engine without its database, or the start
+            // is over): the panel closes, and with no page behind it the
+            // program ends.
             connect(form_.action, clicked, this, qOverload<bool>(&FrontOfAll::closeFrontOfAll));
             setActionText(translate("Close"));
             break;
@@ -432,6 +439,15 @@ void FrontOfAll::resumeAfterPanel() {
     const QString page = pageToResume(code, controller_->requestedTestType);
     if (!page.isEmpty()) {
         mainWindow_->openMenuPage(page);
+    }
+}
+
+void FrontOfAll::retryStartup() {
+    if (RootMenuTop* topBar = app::windowObjects().topBar) {
+        topBar->showTestEvent(zelto::ZeltoEventNone);
+    }
+    if (controller_) {
+        controller_->retryStartup();
     }
 }
 

@@ -52,14 +52,15 @@ public:
                    bool plain = false);
     // Puts the action button on the open panel: 0 offers the new version's
     // download, 560 (a failed download) retries it, 130 (the engine
-    // stopped) shows no button, any other code closes the panel.
+    // stopped) shows no button; 100 and 500 (the engine's start or the
+    // start-up chain failed) retry the start while the controller can retry
+    // it, else close the panel; any other code closes the panel.
     void setActionButton(int code);
 
-    // The mode shown now (Closed when closed), the text of the last request
-    // taken, the code of the action button set since it (-1 none).
+    // The mode shown now (Closed when closed) and the text of the last
+    // request taken.
     OverlayMode mode() const { return shown_ ? currentMode_ : OverlayMode::Closed; }
     const QString& text() const { return text_; }
-    int actionButton() const { return actionButton_; }
     bool returnAfterClose() const { return returnAfterClose_; }
     // The container is shown (a panel is open).
     bool panelVisible() const;
@@ -119,6 +120,9 @@ private:
     void restoreWholeWindow();
     void stopToastSlides();
     void resumeAfterPanel();
+    // The action button of a failed start: the panel closes and the start
+    // runs again.
+    void retryStartup();
 
     QWidget* container_;
     shell::FrontOfAllForm form_;
@@ -133,5 +137,4 @@ private:
     int messageX_ = 0;
     int messageWidth_ = 0;
     QString text_;
-    int actionButton_ = -1;
 };

@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/auth/authentication_controller_app.h"
 #include "app/bridge/delegate.h"
@@ -118,13 +120,41 @@ QString ApplicationController::storedValue(const QString& key) const {
 void ApplicationController::initRefs() {
     engine = engineAccess_.get();
     engine->setPersistentStoragePath(AppPaths::instance().enginePath().toStdString());
-    // The engine knows the program by its first three parts.
-    const QString engineVersion = QString(kAppVersion).split('.').mid(0, 3).join('.');
     engine->setUser(storedValue("Identity").toStdString(), storedValue("Credential").toStdString());
     engine->setDelegate(delegate);
-    engineStarting_ = true;
-    engine->startEngine(engineVersion.toStdString(), engineVersion.toStdString(), eventLoop);
+    startEngine();
     crash::setContext("device", {{"uuid", engine->device().uuid()}});
+}
+
+void ApplicationController::startEngine() {
+    // The engine knows the program by its first three parts.
+    const std::string engineVersion =
+        QString(kAppVersion).split('.').mid(0, 3).join('.').toStdString();
+    engineStarting_ = true;
+    engine->startEngine(engineVersion, engineVersion, eventLoop);
+}
+
+bool ApplicationController::startupRetryable() const {
+    return engineStartFailed_ || (engine != nullptr && engine->active() && !startupFinished());
+}
+
+void ApplicationController::retryStartup() {
+    if (!startupRetryable()) {
+        return;
+    }
+    // The error panel gives way to the start-up screen the window opened with.
+    showOverlay(OverlayMode::Closed, "from retryStartup");
+    showOverlay(OverlayMode::StartUpProgress, "Loading");
+    if (std::exchange(engineStartFailed_, false)) {
+        qInfo("Starting the engine again");
+        startEngine();
+        return;
+    }
+    qInfo("Running the start-up chain again");
+    startupSteps = kStartupSteps;
+    currentStep.clear();
+    // Its network check blocks the thread: the start-up screen is drawn first.
+    QTimer::singleShot(0, this, [this] { initializeAC_nextStep("_RetryStartup_"); });
 }
 
 void ApplicationController::showOverlay(OverlayMode mode, const QString& text, bool returnFlag) {

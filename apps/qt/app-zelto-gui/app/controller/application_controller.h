@@ -125,6 +125,12 @@ public:
     // The engine is started, or a start or stop is under way: its stop event
     // is still to come.
     bool engineRunning() const;
+    // The engine's start failed, or the started engine's start-up chain
+    // stopped short of its end: an error of the start can be retried.
+    bool startupRetryable() const;
+    // Shows the start-up screen again and starts the engine anew after a
+    // failed start, otherwise the start-up chain from its network check.
+    void retryStartup();
 
     // Tests.
     bool launchTest(const QString& name);
@@ -239,6 +245,11 @@ private:
     // The engine could not open its database: the initialisation error with
     // what is wrong and where, and the button that ends the program.
     void showStorageFailure();
+    // The engine's start ended without its start event (authentication
+    // refused, web service unreachable, no network): the authorisation error,
+    // whose button starts the engine again.
+    void showStartFailure();
+    void startEngine();
     // `text` with its lowest placeholder filled; a text without one (a key
     // without translation) stays as it is.
     static QString withArguments(const QString& text, const QString& first,
@@ -265,6 +276,8 @@ private:
     // From initRefs until the engine reported its start, its stop or a
     // failed start.
     bool engineStarting_ = false;
+    // From a failed start until it is retried.
+    bool engineStartFailed_ = false;
     // From the interruption of a run to the end of its series: what the
     // stopped run still reports is not shown.
     bool runInterrupted_ = false;

@@ -102,14 +102,14 @@ void ApplicationController::receiveFromEngine(unsigned code) {
             QCoreApplication::quit();
             break;
         case zelto::ZeltoEventEngineCriticalError:
-            // A failed start arrives once the engine has stopped again.
-            if (!engine.active()) {
-                const bool starting = std::exchange(engineStarting_, false);
-                // Without its database the engine never starts, and the
-                // start-up chain would wait for its start for ever.
-                if (starting &&
-                    engine.errorCode() == zelto::ZeltoEventEngineCriticalErrorDatabaseCreation) {
+            // A failed start arrives once the engine has stopped again. The
+            // start-up chain waits for the start event: without an error shown
+            // the window would say "Loading" for ever.
+            if (!engine.active() && std::exchange(engineStarting_, false)) {
+                if (engine.errorCode() == zelto::ZeltoEventEngineCriticalErrorDatabaseCreation) {
                     showStorageFailure();
+                } else {
+                    showStartFailure();
                 }
             }
             break;
@@ -335,7 +335,8 @@ void ApplicationController::storeAndShowResult() {
             const QStringList lines = shell::poolDescription(speed->pool());
             if (PageResults* results = windowObjects().resultsPage; results && lines.size() >= 7) {
                 results->setServerDisplay(lines[0], lines[1], lines[2], lines[3], lines[4],
-                                          lines[5], lines[6] == "1");
+                                          lines[5],
+                                          shell::testShowsIpv6Sign(*speed, engine.network()));
             }
         }
     }

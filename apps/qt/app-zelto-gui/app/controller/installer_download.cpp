@@ -83,9 +83,6 @@ void ApplicationController::downloadNewVersion() {
     }
     if (updateManager_ == nullptr) {
         updateManager_ = new QNetworkAccessManager(this);
-        FrontOfAll* overlay = windowObjects().overlay;
-        connect(updateManager_, &QNetworkAccessManager::finished, overlay,
-                &FrontOfAll::replyFinishedUpdate);
         connect(updateManager_, &QNetworkAccessManager::finished, this,
                 &ApplicationController::replyFinishedUpdate);
     }
@@ -120,6 +117,12 @@ void ApplicationController::replyFinishedUpdate(QNetworkReply* reply) {
     }
     if (!checkUpdateFile()) {
         failUpdateDownload("checksum mismatch");
+        return;
+    }
+    // Only a whole, checked file is offered for installing: a failed transfer
+    // ends here too, after its retry was offered.
+    if (FrontOfAll* overlay = windowObjects().overlay) {
+        overlay->replyFinishedUpdate(reply);
     }
 }
 

@@ -126,6 +126,15 @@ void ApplicationController::showStorageFailure() {
     }
 }
 
+void ApplicationController::showStartFailure() {
+    qCritical(
+        "The engine did not start: the web service refused its authentication or could not "
+        "be reached (engine error %u)",
+        static_cast<unsigned>(engineAccess().errorCode()));
+    engineStartFailed_ = true;
+    showError(ZeltoAppErrorEngineAuthorizationFailure);
+}
+
 QString ApplicationController::interruptedTestMessage(const QString& firstLine) const {
     const std::optional<zelto::Test> test = engineAccess().test();
     if (!test) {

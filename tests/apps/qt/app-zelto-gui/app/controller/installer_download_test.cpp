@@ -69,7 +69,7 @@ TEST_F(InstallerDownload, AMatchingFileIsKeptAndMadeRunnable) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), kInstaller);
         EXPECT_TRUE(QFileInfo(path()).isExecutable());
-        EXPECT_EQ(overlay().actionButton(), 0);
+        EXPECT_EQ(actionShown(), "button_install");
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(InstallerDownload, TheStartedFileIsTheCheckedOneAndOnlyOnceChecked) {
     offer(QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Sha256).toHex()),
           "SHA256");
     ASSERT_TRUE(download());
-    ASSERT_EQ(overlay().actionButton(), 0);
+    ASSERT_EQ(actionShown(), "button_install");
     const QString checked = path();
     ASSERT_TRUE(QFile::remove(checked));
     QFile swapped(checked);
@@ -153,7 +153,7 @@ TEST_F(InstallerDownload, AnyOtherFileIsRemovedAndARetryOffered) {
         ASSERT_TRUE(download());
         EXPECT_TRUE(path().isEmpty());
         EXPECT_TRUE(QDir(app::AppPaths::instance().dataDir()).entryList({"update-*"}).isEmpty());
-        EXPECT_EQ(overlay().actionButton(), 560);
+        EXPECT_EQ(actionShown(), "RETRY");
         EXPECT_FALSE(controller().startUpdate());
     }
 }
@@ -165,7 +165,7 @@ TEST_F(InstallerDownload, AFileThatCannotBeMadeFailsTheDownload) {
     QFile(scratch.filePath("zelto")).open(QIODevice::WriteOnly);
     const zelto_test::ScopedEnv home("XDG_DATA_HOME", scratch.path().toStdString());
     ASSERT_TRUE(download());
-    EXPECT_EQ(overlay().actionButton(), 560);
+    EXPECT_EQ(actionShown(), "RETRY");
     EXPECT_TRUE(path().isEmpty());
     EXPECT_FALSE(controller().startUpdate());
 }
@@ -174,11 +174,15 @@ TEST_F(InstallerDownload, AFailedTransferOffersARetryOnTheOfferShownAgain) {
     peer.set_default_reply(Reply::status_only(404, "Not Found"));
     offer(digest(QCryptographicHash::Sha256), "SHA256");
     ASSERT_TRUE(download());
-    EXPECT_EQ(overlay().actionButton(), 560);
+    EXPECT_EQ(actionShown(), "RETRY");
     // The retry is of no use on a closed overlay: start-up would wait for ever.
     EXPECT_TRUE(overlay().panelVisible());
     EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
     EXPECT_FALSE(QFile::exists(path()));
+    // Its button downloads again.
+    overlay().form().action->click();
+    EXPECT_TRUE(peer.wait_for_requests(2));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller().updateDownloading; }, 20000));
 }
 
 TEST_F(InstallerDownload, OneDownloadAtATime) {
@@ -201,7 +205,7 @@ TEST_F(InstallerDownload, ACancelRemovesTheFileAndOffersTheVersionAgain) {
     EXPECT_FALSE(controller().updateDownloading);
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
-    EXPECT_EQ(overlay().actionButton(), 0);
+    EXPECT_EQ(actionShown(), "DOWNLOAD");
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The engine's start and the program's start-up chain: the engine's version
 // text, the tags that advance the chain, the version offer, the location
-// request of the "Hello" step, a start on a stored token that the web
-// service refuses, and the unit names the settings hold from the start.
+// request of the "Hello" step, a failed start and a start without network
+// retried, a start on a stored token that the web service refuses, and the
+// unit names the settings hold from the start.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGlobal>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "apps/support/qt_printers.h"
+#include "apps/support/qt_warnings.h"
 #include "support/peers/app_service/app_service_peer.h"
 #include "window_fixture.h"
 
@@ -117,7 +122,7 @@ TEST_F(StartUpChain, CheckVersionComparesFourPartVersions) {
         controller().webServices->returnWebservice("getAppConfig", "{}", reply, 0);
         if (c.offer) {
             EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
-            EXPECT_EQ(overlay().actionButton(), 0);
+            EXPECT_EQ(actionShown(), "DOWNLOAD");
             EXPECT_TRUE(overlay().text().contains("2.15.12.1")) << overlay().text().toStdString();
         } else {
             EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
@@ -197,8 +202,6 @@ TEST_F(StartUpChain, AStartWithoutTheEnginesDatabaseShowsWhatIsWrongAndWhere) {
         const QString shown = overlay().form().message->text();
         EXPECT_TRUE(shown.contains("AE110")) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith("<br/>" + c.shown)) << shown.toStdString();
-        EXPECT_EQ(overlay().actionButton(),
-                  app::ApplicationController::ZeltoAppErrorEngineInitializationFailure);
         EXPECT_EQ(overlay().form().action->text(), "CLOSE");
         EXPECT_FALSE(controller().engineRunning());
         overlay().showPanel(OverlayMode::Closed, "closed");
@@ -206,22 +209,15 @@ TEST_F(StartUpChain, AStartWithoutTheEnginesDatabaseShowsWhatIsWrongAndWhere) {
     QFile::setPermissions(root + "/locked/zelto",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // Other failures of a start, and a storage error once started, keep what
-    // they showed.
-    for (const bool started : {false, true}) {
-        SCOPED_TRACE(started);
-        overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
-        bindEngine();
-        engine->lastErrorCode = zelto::ZeltoEventEngineCriticalError;
-        if (started) {
-            controller().startupSteps = {"X"};
-            controller().receiveFromEngine(zelto::ZeltoEventEngineStart);
-            engine->lastErrorCode = zelto::ZeltoEventEngineCriticalErrorDatabaseCreation;
-        }
-        controller().receiveFromEngine(zelto::ZeltoEventEngineCriticalError);
-        EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
-        overlay().showPanel(OverlayMode::Closed, "closed");
-    }
+    // A storage error once started keeps what was shown.
+    overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
+    bindEngine();
+    controller().startupSteps = {"X"};
+    controller().receiveFromEngine(zelto::ZeltoEventEngineStart);
+    engine->lastErrorCode = zelto::ZeltoEventEngineCriticalErrorDatabaseCreation;
+    controller().receiveFromEngine(zelto::ZeltoEventEngineCriticalError);
+    EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
+    overlay().showPanel(OverlayMode::Closed, "closed");
 
     // Its button ends the program: with no engine to wait for, the loop ends.
     overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
@@ -235,6 +231,76 @@ TEST_F(StartUpChain, AStartWithoutTheEnginesDatabaseShowsWhatIsWrongAndWhere) {
     });
     QTimer::singleShot(10000, window.get(), [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+// A start that ends without the engine's start event (its authentication
+// refused, the web service out of reach, no network) would leave "Loading"
+// for ever: the authorisation error says so, and its button starts the engine
+// again, as often as it fails.
+TEST_F(StartUpChain, AFailedStartShowsItsErrorAndItsButtonStartsTheEngineAgain) {
+    const zelto_gui_test::KeyTexts texts({{"unexpected_error_occured", "error %1"}});
+    const auto starts = [this] {
+        return std::count(engine->commands.begin(), engine->commands.end(),
+                          "startEngine(2.15.12|2.15.12)");
+    };
+    overlay().showPanel(OverlayMode::StartUpProgress, "Loading");
+    bindEngine();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const zelto_gui_test::WarningCapture log(QtCriticalMsg);
+        engine->lastErrorCode = zelto::ZeltoEventEngineCriticalError;
+        controller().receiveFromEngine(zelto::ZeltoEventEngineCriticalError);
+        EXPECT_EQ(overlay().mode(), OverlayMode::FullWindowError);
+        EXPECT_TRUE(overlay().text().contains("AE100")) << overlay().text().toStdString();
+        EXPECT_FALSE(controller().engineRunning());
+        // The log says why.
+        const QStringList& logged = zelto_gui_test::WarningCapture::lines();
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].contains("could not be reached")) << logged[0].toStdString();
+        ASSERT_EQ(actionShown(), "RETRY");
+        overlay().form().action->click();
+        EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
+        EXPECT_EQ(overlay().text(), "Loading");
+        EXPECT_EQ(starts(), attempt + 1);
+        EXPECT_TRUE(controller().engineRunning());
+    }
+    // The database path is given once, before the first start.
+    EXPECT_EQ(std::count_if(engine->commands.begin(), engine->commands.end(),
+                            [](const std::string& command) {
+                                return command.starts_with("setPersistentStoragePath");
+                            }),
+              1);
+    EXPECT_FALSE(window->isClosing());
+}
+
+// No network at the first start (no consent stored yet): the error's button
+// runs the start-up chain again from its network check, showing the error again
+// while the network stays away; with the consent given the chain ends on the
+// pages.
+TEST_F(StartUpChain, NoNetworkAtTheFirstStartIsRetriedFromTheNetworkCheck) {
+    const zelto_gui_test::KeyTexts texts({{"unexpected_error_occured", "error %1"}});
+    bindEngine();
+    engine->isActive = true;
+    controller().receiveFromEngine(zelto::ZeltoEventEngineStart);
+    ASSERT_EQ(overlay().mode(), OverlayMode::MessageBox);
+    ASSERT_TRUE(overlay().text().contains("AE500")) << overlay().text().toStdString();
+    ASSERT_EQ(actionShown(), "RETRY");
+
+    overlay().form().action->click();
+    EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay().mode() == OverlayMode::MessageBox; }, 30000))
+        << "chain at " << controller().currentStep.toStdString();
+    EXPECT_TRUE(overlay().text().contains("AE500")) << overlay().text().toStdString();
+    EXPECT_EQ(controller().currentStep, "CheckNetwork");
+    ASSERT_EQ(actionShown(), "RETRY");
+
+    controller().settingsStore->setValue("GDPR", "1");
+    overlay().form().action->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().startupFinished(); }, 30000))
+        << "chain at " << controller().currentStep.toStdString();
+    EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
+    EXPECT_EQ(window->currentPageCode(), app::PageCode::Speed);
+    EXPECT_FALSE(window->isClosing());
 }
 
 // The local web service, freshly started: it knows no token of an earlier one.

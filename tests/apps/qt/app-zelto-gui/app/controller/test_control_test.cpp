@@ -126,22 +126,23 @@ TEST_F(Errors, EachCodeHasItsDisplay) {
         int code;
         int step;
         OverlayMode mode;
-        int action;  // -1: none
+        const char* action;  // what its button offers; empty: none
         const char* text;
     };
     const Case cases[] = {
-        {0, 20000, FullWindowError, 0, "AE0"},
-        {100, 20000, FullWindowError, 100, "AE100"},
-        {110, 20000, FullWindowError, 110, "AE110"},
-        {130, 20000, FullWindowError, 130, "AE130"},
-        {200, 20000, MessageBox, -1, "AE200"},
-        {200, 31140, MessageBox, -1, "cancel_unexpected_error"},
-        {210, 20000, MessageBox, -1, "AE210"},
-        {500, 20000, MessageBox, 500, "AE500"},
-        {510, 20000, PanelBelowTopBar, -1, "CancelTestError"},
-        {520, 20000, FullWindowError, 520, "AE520"},
-        {530, 20000, PanelBelowTopBar, -1, "CancelTestError"},
-        {550, 20000, LiveViewMessage, -1, "testui_v2_test_disabled"},
+        // Without an engine nothing of the start can be retried: 100 and 500 close.
+        {0, 20000, FullWindowError, "DOWNLOAD", "AE0"},
+        {100, 20000, FullWindowError, "CLOSE", "AE100"},
+        {110, 20000, FullWindowError, "CLOSE", "AE110"},
+        {130, 20000, FullWindowError, "", "AE130"},
+        {200, 20000, MessageBox, "", "AE200"},
+        {200, 31140, MessageBox, "", "cancel_unexpected_error"},
+        {210, 20000, MessageBox, "", "AE210"},
+        {500, 20000, MessageBox, "CLOSE", "AE500"},
+        {510, 20000, PanelBelowTopBar, "", "CancelTestError"},
+        {520, 20000, FullWindowError, "RETRY", "AE520"},
+        {530, 20000, PanelBelowTopBar, "", "CancelTestError"},
+        {550, 20000, LiveViewMessage, "", "testui_v2_test_disabled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.step));
@@ -150,7 +151,7 @@ TEST_F(Errors, EachCodeHasItsDisplay) {
         controller().showError(c.code, c.step);
         EXPECT_FALSE(bottomBar().testRunning());
         EXPECT_EQ(overlay().mode(), c.mode);
-        EXPECT_EQ(overlay().actionButton(), c.action);
+        EXPECT_EQ(actionShown(), c.action);
         EXPECT_TRUE(overlay().text().contains(c.text)) << overlay().text().toStdString();
     }
 }

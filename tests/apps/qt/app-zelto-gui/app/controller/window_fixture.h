@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -88,6 +89,11 @@ protected:
     static RootMenuTop& topBar() { return *objects().topBar; }
     static RootMenuBottom& bottomBar() { return *objects().bottomBar; }
     static RootMenus& rootMenu() { return *objects().rootMenu; }
+    // What the overlay's action button offers: its text, empty while hidden.
+    static QString actionShown() {
+        const QPushButton* action = overlay().form().action;
+        return action->isHidden() ? QString() : action->text();
+    }
 
     // Binds the engine as the program does 100 ms after the window.
     void bindEngine() { controller().initRefs(); }

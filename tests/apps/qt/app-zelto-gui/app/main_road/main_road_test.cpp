@@ -1,5 +1,8 @@
 // The program's main road on fresh folders, against the local peers: the
-// window starts the process's engine on the Qt loop, the start-up chain
+// web service out of reach at first (its host unknown, then refusing
+// connections), each failed start shows its error and the error's button
+// starts the engine again; once the service is there, the window starts the
+// process's engine on the Qt loop, the start-up chain
 // authenticates, greets and fetches the application configuration, the
 // consent pop-up asks and a click accepts, the start page shows, a speed
 // test from the speed page's start button ends on the result page as one
@@ -17,6 +20,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "account/gdpr_ask.h"
 #include "account/gdpr_ask_form.h"
@@ -29,6 +34,7 @@
 #include "app/stores/settings_database.h"
 #include "app/window/main_window.h"
 #include "app/window/window_objects.h"
+#include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/support/local_program_services.h"
 #include "apps/support/qt_printers.h"
 #include "apps/support/qt_test_environment.h"
@@ -36,6 +42,7 @@
 #include "pages/page_speed_test_form.h"
 #include "shell/front_of_all.h"
 #include "support/child_process.h"
+#include "support/peers/fake_dns_server.h"
 
 namespace {
 
@@ -47,7 +54,18 @@ fs::path programPath() {
            "apps/qt/app-zelto-gui/zeltoGui";
 }
 
-class MainRoad : public testing::Test, protected zelto_test::LocalProgramServices {};
+class MainRoad : public testing::Test, protected zelto_test::LocalProgramServices {
+protected:
+    // The engine's names go to a name server that knows none of them, on
+    // loopback: an unknown host fails at once, network or none. The engine's
+    // resolver reads its servers at the process's first lookup, which is this
+    // test's.
+    zelto_test::peers::FakeDnsServer dns;
+    zelto_test::ScopedEnv nameServers{"ZELTO_DNS_SERVERS", dns.server()};
+    // Until the test puts the service's own back.
+    std::optional<zelto_test::ScopedEnv> unreachable{std::in_place, "ZELTO_WEB_SERVICE_URL",
+                                                     "https://zelto-service.invalid/ruvoV2"};
+};
 
 TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
     ASSERT_TRUE(fs::exists(programPath())) << "build zeltoGui";
@@ -58,6 +76,40 @@ TEST_F(MainRoad, StartSpeedTestSecondStartAndClose) {
     ASSERT_TRUE(server->listening());
     app::ApplicationController& controller = *window->controller();
     FrontOfAll& overlay = *app::windowObjects().overlay;
+
+    // A start that cannot reach the web service: the error, with a button
+    // that starts the engine again, instead of "Loading" for ever.
+    const zelto_gui_test::KeyTexts texts({{"unexpected_error_occured", "error %1"}});
+    const auto failedStart = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                return overlay.mode() == OverlayMode::FullWindowError &&
+                       overlay.text().contains("AE100");
+            },
+            60000);
+    };
+    const auto retry = [&] {
+        QPushButton* action = overlay.form().action;
+        ASSERT_FALSE(action->isHidden());
+        ASSERT_EQ(action->text(), "RETRY");
+        QTest::mouseClick(action, Qt::LeftButton);
+        EXPECT_EQ(overlay.mode(), OverlayMode::StartUpProgress);
+    };
+    ASSERT_TRUE(failedStart()) << "host unknown: overlay " << overlay.mode() << " "
+                               << overlay.text().toStdString();
+    EXPECT_GT(dns.question_count(), 0u);
+    unreachable.reset();
+    unreachable.emplace(
+        "ZELTO_WEB_SERVICE_URL",
+        "https://127.0.0.1:" + std::to_string(zelto_test::peers::AppServicePeer::closed_port()) +
+            "/ruvoV2");
+    retry();
+    ASSERT_TRUE(failedStart()) << "connection refused: overlay " << overlay.mode() << " "
+                               << overlay.text().toStdString();
+    EXPECT_TRUE(service.requests().empty());
+    // The service is there: one press more reaches the consent.
+    unreachable.reset();
+    retry();
 
     // Start-up: on fresh folders the chain asks for consent.
     ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.mode() == OverlayMode::Consent; }, 60000))

@@ -154,7 +154,7 @@ TEST_F(SelfUpdate, ClosingAPassedOverOfferGoesOnWithTheStartUpChain) {
     controller().startupSteps = {"CheckVersion", "after the offer"};
     controller().initializeAC_nextStep();
     ASSERT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
-    ASSERT_EQ(overlay().actionButton(), 0);
+    ASSERT_EQ(actionShown(), "DOWNLOAD");
 
     form().cross->click();
     EXPECT_EQ(controller().currentStep, "after the offer");
@@ -245,7 +245,6 @@ TEST_F(SelfUpdate, AnInstallerThatDoesNotStartLeavesTheProgramOnARetry) {
         form().action->click();
         EXPECT_FALSE(window->isClosing());
         EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
-        EXPECT_EQ(overlay().actionButton(), 560);
         EXPECT_FALSE(form().action->isHidden());
         EXPECT_EQ(form().action->text(), "RETRY");
         overlay().showPanel(OverlayMode::Closed, "closed");
@@ -286,7 +285,7 @@ TEST_F(SelfUpdate, TheCrossDuringADownloadBringsTheOfferBack) {
     form().cross->click();
     EXPECT_FALSE(controller().updateDownloading);
     EXPECT_EQ(overlay().mode(), OverlayMode::PanelBelowTopBar);
-    EXPECT_EQ(overlay().actionButton(), 0);
+    EXPECT_EQ(actionShown(), "DOWNLOAD");
     // The top bar is not reset as a closing overlay resets it.
     EXPECT_EQ(topSubtitle(), "before");
 }
