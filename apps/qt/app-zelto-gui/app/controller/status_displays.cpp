@@ -160,17 +160,18 @@ void ApplicationController::contactSent(bool ok) {
                            "<font size=12 color=" + QColor(148, 193, 28).name() + ">" +
                                translate("ContactSent") + "</font><br/><br/>" +
                                translate("ContactResponse"));
-        // The page under the toast keeps its title; the message is gone
-        // with the ticket, so that it is not taken for one still to send.
+        // The message is gone with the ticket, so that it is not taken for
+        // one still to send.
         if (PageContact* contact = windowObjects().contactPage) {
             contact->clearSentMessage();
         }
-        return;
+    } else {
+        windowObjects().bottomBar->setTestRunning(false);
+        overlay->showPanel(OverlayMode::FullWindowError,
+                           errorText(ZeltoAppErrorEngineAuthorizationFailure));
+        overlay->setActionButton(ZeltoAppErrorEngineAuthorizationFailure);
     }
-    windowObjects().bottomBar->setTestRunning(false);
-    overlay->showPanel(OverlayMode::FullWindowError,
-                       errorText(ZeltoAppErrorEngineAuthorizationFailure));
-    overlay->setActionButton(ZeltoAppErrorEngineAuthorizationFailure);
+    // Either way the ticket's end leaves the top bar without a title.
     if (RootMenuTop* topBar = windowObjects().topBar) {
         topBar->setTitle(QString());
     }

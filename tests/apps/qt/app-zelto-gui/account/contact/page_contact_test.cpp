@@ -1,7 +1,8 @@
 // The contact page in the main window: its form and texts, the e-mail check,
 // the refusals with their red titles and blinking fields, the end of the
 // blinking when an input field gets the focus, and a sound form sent to the
-// local web service as typed.
+// local web service as typed; the ticket's end, accepted or refused, empties
+// the top bar's title.
 #include "account/page_contact.h"
 
 #include <gtest/gtest.h>
@@ -215,8 +216,7 @@ TEST_F(ContactRequests, ASoundFormIsSentAsTypedAndThankedByAToast) {
     objects().rootMenu->selectByName("contact");  // as the menu opens it, with its title
     const QLabel* title = objects().topBar->findChild<QLabel*>("TXT_menuTop_title");
     ASSERT_NE(title, nullptr);
-    const QString pageTitle = title->text();
-    ASSERT_FALSE(pageTitle.isEmpty());
+    ASSERT_FALSE(title->text().isEmpty());
     fill("  ", "Camille@Example.Museum", " Line one ");
     send();
     EXPECT_TRUE(page().marked().isEmpty());
@@ -234,12 +234,23 @@ TEST_F(ContactRequests, ASoundFormIsSentAsTypedAndThankedByAToast) {
     EXPECT_TRUE(overlay().text().contains("We will answer"));
     EXPECT_EQ(window->currentPageCode(), app::PageCode::None)
         << "the next visit builds an empty form";
-    // The page stays titled, its message gone with the ticket; who wrote
-    // it stays for a next one.
-    EXPECT_EQ(title->text(), pageTitle);
+    EXPECT_TRUE(title->text().isEmpty()) << "the top bar's title goes with the ticket";
+    // The message goes with the ticket; who wrote it stays for a next one.
     ASSERT_TRUE(objects().contactPage);
     EXPECT_TRUE(form().INPUT_message->text().isEmpty());
     EXPECT_EQ(form().INPUT_email->text(), "Camille@Example.Museum");
+}
+
+TEST_F(ContactPage, ARefusedTicketShowsTheErrorAndEmptiesTheTitle) {
+    const KeyTexts texts({{"unexpected_error_occured", "Something failed (%1)"}});
+    objects().rootMenu->selectByName("contact");
+    const QLabel* title = objects().topBar->findChild<QLabel*>("TXT_menuTop_title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_FALSE(title->text().isEmpty());
+    controller().contactSent(false);
+    EXPECT_EQ(overlay().mode(), OverlayMode::FullWindowError);
+    EXPECT_EQ(overlay().text(), "Something failed (AE100)");
+    EXPECT_TRUE(title->text().isEmpty());
 }
 
 }  // namespace
