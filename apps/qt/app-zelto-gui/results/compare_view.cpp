@@ -241,8 +241,10 @@ void Compare::showRecord(QLabel* label, app::PageCode testType,
         return;
     }
     const QDateTime updated = compare_view::localTime(record.lastUpdate());
-    // The provider's name comes from the web service: shown as written.
-    const QString holder = QString::fromStdString(record.isp()).toHtmlEscaped();
+    // The provider's name comes from the web service: its plain text, escaped
+    // again so that nothing in it is taken for markup by the rich label.
+    const QString holder =
+        shell::htmlToPlainText(QString::fromStdString(record.isp())).toHtmlEscaped();
     label->setText(compare_view::paragraph(
         shell::htmlToPlainText(translate("Record")) + QStringLiteral(" (") +
         updated.toString(QStringLiteral("MMM yyyy")) + QStringLiteral(") : <b>") +

@@ -50,15 +50,45 @@ QString q(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// The comparison's record labels, which name the record's holder by the
+// plain text of its name read as HTML.
+const QStringList kHolderLabels = {"TXT_loc_record", "TXT_nat_record"};
+
+// What each name of kOutside spells read as HTML: the holder's text.
+QString plainTextOf(const QString& outside) {
+    if (outside == "<b>x</b>") {
+        return "x";
+    }
+    if (outside == "&amp;") {
+        return "&";
+    }
+    if (outside == "Pool &#xe008;") {
+        return QString("Pool ") + QChar(0xe008);
+    }
+    // "<img …>": an image, which plain text holds as one object character.
+    return QString(QChar::ObjectReplacementCharacter);
+}
+
 // `outside` reached a widget under `root`, and every widget there that
-// holds it shows it literally.
+// holds it shows it literally; but the record labels, where present, show
+// its plain text (and never as markup of theirs).
 void expectLiteral(const QWidget& root, const QString& outside) {
     const QList<QWidget*> widgets = root.findChildren<QWidget*>();
     EXPECT_TRUE(std::ranges::any_of(
         widgets, [&](const QWidget* widget) { return renderedText(*widget).contains(outside); }))
         << "nowhere under " << root.objectName().toStdString();
-    const QStringList faults = notShownLiterally(root, outside);
+    QStringList faults = notShownLiterally(root, outside);
+    faults.removeIf([](const QString& fault) {
+        return std::ranges::any_of(
+            kHolderLabels, [&](const QString& name) { return fault.startsWith(name + " ("); });
+    });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    for (const QString& name : kHolderLabels) {
+        if (const auto* label = root.findChild<QLabel*>(name)) {
+            EXPECT_TRUE(renderedText(*label).endsWith(" - " + plainTextOf(outside)))
+                << renderedText(*label).toStdString();
+        }
+    }
 }
 
 // A pool whose every text field is `name`.
@@ -167,6 +197,11 @@ TEST_F(OutsideTexts, ResultNamesShowLiterallyInTheResultViews) {
                 expectLiteral(named ? *results->form().ZONE_result_encapsuler
                                     : static_cast<const QWidget&>(*window),
                               q(outside));
+                if (tab == std::string_view("BUTTON_result_compare")) {
+                    EXPECT_NE(results->form().ZONE_result_encapsuler->findChild<QLabel*>(
+                                  kHolderLabels.front()),
+                              nullptr);
+                }
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "apps/qt/app-zelto-gui/app/controller/window_fixture.h"
 #include "apps/qt/app-zelto-gui/results/text_fits.h"
 #include "apps/support/qt_printers.h"
+#include "apps/support/rendered_text.h"
 #include "engine/api/record/record_access.h"
 #include "engine/api/test_result/test_result_record_data.h"
 #include "engine/api/test_result/test_result_stat_data.h"
@@ -223,17 +224,34 @@ TEST_F(CompareView, WithoutBothListsAndBothRecordsNothingIsCompared) {
 }
 
 TEST_F(CompareView, RecordsShowTheirFigureDateAndHolderAsText) {
-    filled(app::PageCode::FullResults, rows({1}), rows({1}),
-           record(12345, kNov14, "<b>Fibre</b> &lt;1&gt;"), record(9, 0), "12,345 zPoints");
-    EXPECT_EQ(
-        form().TXT_loc_record->text(),
-        "<p style=\"line-height:90%\">" + key("Record") +
-            " (Nov 2023) : <b>12,345 zeltoPoints</b> "
-            "<br/>2023-11-14 22:13:20 - <b>&lt;b&gt;Fibre&lt;/b&gt; &amp;lt;1&amp;gt;</b></p>");
+    filled(app::PageCode::FullResults, rows({1}), rows({1}), record(12345, kNov14, "Fibre"),
+           record(9, 0), "12,345 zPoints");
+    EXPECT_EQ(form().TXT_loc_record->text(), "<p style=\"line-height:90%\">" + key("Record") +
+                                                 " (Nov 2023) : <b>12,345 zeltoPoints</b> "
+                                                 "<br/>2023-11-14 22:13:20 - <b>Fibre</b></p>");
     EXPECT_EQ(form().TXT_nat_record->text(),
               "<p style=\"line-height:90%\">" + key("CompareNotEnoughData") + "</p>");
     EXPECT_FALSE(form().ZONE_nat->isHidden()) << "the lists still show";
     EXPECT_EQ(form().TXT_score_full->text(), key("YourTest") + " : <b>12,345 zPoints</b>");
+}
+
+// The holder's name is read as HTML and shown as the text it stands for:
+// entities decoded, tags dropped, and what it then spells shown literally,
+// never as markup of the label.
+TEST_F(CompareView, ARecordHolderShowsAsThePlainTextOfItsName) {
+    struct Case {
+        const char* name;
+        QString shown;
+    };
+    for (const Case& c :
+         {Case{"AT&amp;T", "AT&T"}, Case{"<b>Fibre</b> &lt;1&gt;", "Fibre <1>"},
+          Case{"&lt;b&gt;x&lt;/b&gt;", "<b>x</b>"}, Case{"&lt;img src=x&gt;", "<img src=x>"}}) {
+        SCOPED_TRACE(c.name);
+        filled(app::PageCode::FullResults, rows({1}), rows({1}), record(1, kNov14, c.name));
+        EXPECT_TRUE(zelto_gui_test::renderedText(*form().TXT_loc_record)
+                        .endsWith("2023-11-14 22:13:20 - " + c.shown))
+            << zelto_gui_test::renderedText(*form().TXT_loc_record).toStdString();
+    }
 }
 
 TEST_F(CompareView, BrowsingAndStreamingExplainTheirRateRanges) {
