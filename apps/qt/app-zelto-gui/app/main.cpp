@@ -68,8 +68,8 @@ int runProgram(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int result = runProgram(argc, argv);
-    // The web engine's helper processes end once the application object is
-    // gone; they are waited for here rather than left as orphans.
+    // The web engine's helper processes would run until this process exits:
+    // they are ended and waited for here rather than left as orphans.
     app::endChildProcesses("QtWebEngineProc", std::chrono::seconds(2));
     return result;
 }

@@ -1,6 +1,7 @@
 #include "app/startup/process_setup.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "app/crash/crash_reporting.h"
@@ -175,21 +177,35 @@ std::vector<pid_t> childrenNamed(const std::string& name) {
 }  // namespace
 
 int endChildProcesses(const std::string& name, std::chrono::milliseconds grace) {
-    std::vector<pid_t> running = childrenNamed(name);
-    const int count = static_cast<int>(running.size());
+    // The children's own children, left when they end (a zygote's last
+    // renderer, ended but not yet waited for), come to this process rather
+    // than to the machine's first one, and are ended and waited for here too.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     const auto deadline = std::chrono::steady_clock::now() + grace;
-    while (!running.empty()) {
-        std::erase_if(running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-        if (running.empty() || std::chrono::steady_clock::now() >= deadline) {
-            break;
+    std::set<pid_t> asked;
+    for (std::vector<pid_t> running = childrenNamed(name); !running.empty();
+         running = childrenNamed(name)) {
+        // The web engine's zygotes end only when this process closes their
+        // socket, at its exit: each is asked to end at once.
+        for (const pid_t pid : running) {
+            if (asked.insert(pid).second) {
+                ::kill(pid, SIGTERM);
+            }
         }
-        QThread::msleep(20);
+        std::erase_if(running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+        if (running.empty()) {
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            for (const pid_t pid : running) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+            continue;
+        }
+        QThread::msleep(5);
     }
-    for (const pid_t pid : running) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    return count;
+    return static_cast<int>(asked.size());
 }
 
 }  // namespace app

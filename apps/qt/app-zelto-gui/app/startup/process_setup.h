@@ -59,10 +59,13 @@ QString openGlReport();
 QString openGlReport(QOpenGLContext& context, QSurface& surface);
 
 // The child processes named `name` (as the kernel names them, at most 15
-// characters) ended and waited for: each gets `grace` to end on its own, one
-// still running after it is killed. The web engine leaves its helpers to end
-// after the program's last Qt object; unwaited, they stay as zombies wherever
-// the machine's first process does not wait for orphans. The number waited for.
+// characters) ended and waited for: each is asked to end (SIGTERM) and waited
+// for as long as it takes, up to `grace` in all, then killed. What they leave
+// of their own children becomes this process's (it is their subreaper from
+// then on) and is ended the same way when it bears the name. The web engine
+// leaves its helpers running until the program's exit; unwaited, they stay as
+// zombies wherever the machine's first process does not wait for orphans. The
+// number ended.
 int endChildProcesses(const std::string& name, std::chrono::milliseconds grace);
 
 }  // namespace app

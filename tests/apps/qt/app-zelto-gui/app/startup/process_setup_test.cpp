@@ -6,11 +6,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <QFile>
 #include <QMetaType>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,21 +94,39 @@ TEST(OpenGlProbe, ReadsNoGlStringWithoutACurrentContext) {
     EXPECT_EQ(probe.count("OpenGL Vendor: "), probe.count("OpenGL Extensions: "));
 }
 
+pid_t spawnChild(std::vector<const char*> arguments) {
+    arguments.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(::posix_spawn(&pid, arguments[0], nullptr, nullptr,
+                            const_cast<char* const*>(arguments.data()), environ),
+              0);
+    return pid;
+}
+
+// The kernel's name of `pid` ("" once it is gone).
+std::string commandName(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(file, name);
+    return name;
+}
+
+// A shell that becomes "sleep 600" (what it does first given as `prelude`),
+// returned once it has.
+pid_t spawnSleeper(const std::string& prelude) {
+    const std::string script = prelude + "exec /bin/sleep 600";
+    const pid_t pid = spawnChild({"/bin/sh", "-c", script.c_str()});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commandName(pid) == "sleep"; }, 30000));
+    return pid;
+}
+
 // The helpers of a name are ended and waited for: one that ended already
-// (a zombie until waited for), one that would run on (killed once the grace
-// is over); a child of another name is left alone.
+// (a zombie until waited for), one that would run on whatever it is asked
+// (killed once the grace is over); a child of another name is left alone.
 TEST(ChildProcesses, ThoseOfTheNameEndAndAreWaitedForOthersAreLeft) {
-    const auto spawn = [](std::vector<const char*> arguments) {
-        arguments.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(::posix_spawn(&pid, arguments[0], nullptr, nullptr,
-                                const_cast<char* const*>(arguments.data()), environ),
-                  0);
-        return pid;
-    };
-    const pid_t ended = spawn({"/bin/sleep", "0"});
-    const pid_t runningOn = spawn({"/bin/sleep", "600"});
-    const pid_t other = spawn({"/bin/true"});
+    const pid_t ended = spawnChild({"/bin/sleep", "0"});
+    const pid_t runningOn = spawnSleeper("trap '' TERM; ");
+    const pid_t other = spawnChild({"/bin/true"});
     // The first has ended: it waits as a zombie.
     siginfo_t info{};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
@@ -117,6 +139,29 @@ TEST(ChildProcesses, ThoseOfTheNameEndAndAreWaitedForOthersAreLeft) {
     }
     EXPECT_EQ(::waitpid(other, nullptr, 0), other) << "left to its own parent";
     EXPECT_EQ(app::endChildProcesses("sleep", std::chrono::milliseconds(0)), 0);
+}
+
+// As the web engine's zygotes, which end only when asked, one of them leaving
+// a child of its own: the wait is over as soon as they have ended, however
+// long the grace (an hour here), and the orphan is ended and waited for too.
+TEST(ChildProcesses, AskedToEndTheyAreWaitedForNoLongerThanTheyTakeWithTheirOrphans) {
+    const QTemporaryDir folder;
+    const QString orphanFile = folder.filePath("orphan");
+    const pid_t parent =
+        spawnSleeper("/bin/sleep 600 & echo $! > '" + orphanFile.toStdString() + "'; ");
+    QFile file(orphanFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t orphan = file.readAll().trimmed().toInt();
+    ASSERT_GT(orphan, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commandName(orphan) == "sleep"; }, 30000));
+
+    EXPECT_EQ(app::endChildProcesses("sleep", std::chrono::hours(1)), 2);
+    errno = 0;
+    EXPECT_EQ(::waitpid(parent, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    errno = 0;
+    EXPECT_EQ(::kill(orphan, 0), -1) << "ended and waited for, not a zombie";
+    EXPECT_EQ(errno, ESRCH);
 }
 
 }  // namespace
