@@ -35,7 +35,6 @@ public:
     // Starts or ends the pacing. Ending it (or destroying the clock) hands a
     // held repaint back to Qt's event loop.
     void setPaced(bool paced);
-    bool isPaced() const { return paced_; }
 
 protected:
     void start() override;

@@ -41,7 +41,8 @@ loaderToRotate::loaderToRotate(const QString& fileName) : QGraphicsSvgItem(fileN
 Loader::Loader(QWidget* parent)
     : QGraphicsView(parent),
       item_(std::make_unique<loaderToRotate>(QStringLiteral(":/src/loader.svg"))),
-      scene_(shell::ownScene(*this, QStringLiteral("Loader_"))) {
+      scene_(shell::ownScene(*this, QStringLiteral("Loader_"))),
+      rotation_(this) {
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

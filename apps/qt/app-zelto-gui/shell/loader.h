@@ -61,7 +61,6 @@ public:
     // The tint of the current start.
     QColor color() const { return color_; }
     loaderToRotate* item() const { return item_.get(); }
-    const QPropertyAnimation& rotationAnimation() const { return rotation_; }
 
     // The picture at `degrees` (a multiple of `frameStepDegrees`, 0..359)
     // with its tint and glow, and where it goes in the viewport.
@@ -85,6 +84,7 @@ private:
 
     std::unique_ptr<loaderToRotate> item_;
     QGraphicsScene* scene_;
+    // The turn, a child of the view as its other parts are.
     QPropertyAnimation rotation_;
     bool started_ = false;
     QColor color_;

@@ -148,17 +148,49 @@ TEST_F(EventDispatch, TheEndOfAnInterruptedTestKeepsTheLastCodeButStoresItsResul
     EXPECT_EQ(rows[0].resultId(), 777u);
 }
 
+// Counts the repaints that reach the window past its frame clock: installed
+// before the clock's own filter, it is asked after it.
+class RepaintsPastTheClock : public QObject {
+public:
+    explicit RepaintsPastTheClock(QWidget& window) : window_(window) {
+        window.installEventFilter(this);
+    }
+    // Of two repaints asked for back to back, how many went out: both as Qt
+    // paints, no more than one while the clock holds them to its ticks.
+    int ofTwo() {
+        seen_ = 0;
+        for (int i = 0; i < 2; ++i) {
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(&window_, &request);
+        }
+        return seen_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        seen_ += event->type() == QEvent::UpdateRequest ? 1 : 0;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    int seen_ = 0;
+};
+
 TEST_F(EventDispatch, AFinishedSpeedTestIsStoredShownAndCounted) {
     engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
         R"({"config":{"type":4},"speed":{"pool":{"type":"fiber","locationCity":"Lyon",)"
         R"("locationCountry":"FR","hoster":"Host","globalBandwidth":1000,"ipV6":true}}})");
+    engine->networkRecord =
+        RecordedEngine::fromJson<zelto::Network>(R"({"ipV6":{"address":"::1","available":true}})");
     engine->resultRecord = RecordedEngine::fromJson<zelto::TestResult>(
         R"({"resultId":4242,"globalStatus":1001,"dateStart":1706702400,"config":{"type":4}})");
+    RepaintsPastTheClock repaints(*window);
     controller().receiveFromEngine(zelto::ZeltoEventTestConfigAnalysis);
     EXPECT_TRUE(controller().testRunning);
-    EXPECT_TRUE(window->frameClock().isPaced()) << "the window leaves the processor to the test";
+    EXPECT_LT(repaints.ofTwo(), 2) << "the window leaves the processor to the test";
     controller().receiveFromEngine(zelto::ZeltoEventTestResultsPrepare);
-    EXPECT_FALSE(window->frameClock().isPaced());
+    EXPECT_EQ(repaints.ofTwo(), 2);
     controller().receiveFromEngine(zelto::ZeltoEventTestLastResultReady);
 
     const std::vector<zelto::TestResult> rows = window->historyDatabase()->load(4);
@@ -235,7 +267,7 @@ TEST_F(EventDispatch, TheEnginesStopShowsItsErrorAndEndsTheLoop) {
     QTimer::singleShot(10000, window.get(), [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(overlay().mode(), OverlayMode::FullWindowError);
-    EXPECT_EQ(overlay().actionButton(), 130);
+    EXPECT_EQ(actionShown(), "");
 }
 
 }  // namespace

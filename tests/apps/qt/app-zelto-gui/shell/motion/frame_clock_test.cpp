@@ -14,9 +14,8 @@
 
 namespace {
 
-// Long enough that no stall of a loaded machine lets a held repaint out
-// before the test has looked.
-constexpr int kHoldingIntervalMs = 1000;
+// Generous bounds for what must come, on a loaded machine too.
+constexpr int kPatienceMs = 30000;
 
 class CountingWindow : public QWidget {
 public:
@@ -25,40 +24,39 @@ public:
         show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
         QTest::qWait(2 * shell::FrameClock::frameIntervalMs);
+        deliverRepaints();
         paints = 0;
     }
+    // What Qt's event loop does with the window's repaint as soon as it gets
+    // to it, and nothing else: no timer runs, so no tick of a clock comes in
+    // between, however long the machine takes.
+    void deliverRepaints() { QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest); }
     int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-// What Qt's event loop does with the window's repaints as soon as it gets
-// to them, waiting for nothing.
-void runPostedEvents() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 TEST(FrameClock, ALoneChangeIsPaintedAtOnceAndTheNextWaitsForATick) {
     CountingWindow window;
-    shell::FrameClock clock(window, kHoldingIntervalMs);
+    shell::FrameClock clock(window);
     window.update();
-    runPostedEvents();
+    window.deliverRepaints();
     EXPECT_EQ(window.paints, 1) << "unpaced, as Qt paints";
 
     clock.setPaced(true);
     window.update();
-    runPostedEvents();
+    window.deliverRepaints();
     EXPECT_EQ(window.paints, 2) << "nothing painted within the interval: no delay";
     window.update(0, 0, 10, 10);
     window.update(20, 20, 10, 10);
-    runPostedEvents();
+    window.deliverRepaints();
     EXPECT_EQ(window.paints, 2) << "held";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.paints == 3; }, 10 * kHoldingIntervalMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.paints == 3; }, kPatienceMs))
         << "both changes in the next tick's one pass";
-    QTest::qWait(kHoldingIntervalMs + 100);
-    EXPECT_EQ(window.paints, 3) << "no tick paints without a change";
+    // Ticks would come within this wait; none paints without a change.
+    QTest::qWait(5 * shell::FrameClock::frameIntervalMs);
+    EXPECT_EQ(window.paints, 3);
 }
 
 TEST(FrameClock, AnimationsKeepTheirDurationsWithAFrameAtMostPerTick) {
@@ -77,9 +75,9 @@ TEST(FrameClock, AnimationsKeepTheirDurationsWithAFrameAtMostPerTick) {
     QElapsedTimer wall;
     wall.start();
     animation.start();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return animation.state() == QAbstractAnimation::Stopped; }, 10000));
-    runPostedEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return animation.state() == QAbstractAnimation::Stopped; },
+                                kPatienceMs));
+    window.deliverRepaints();
     const qint64 ticks = wall.elapsed() / shell::FrameClock::frameIntervalMs;
     EXPECT_GE(wall.elapsed(), 400) << "the clock's time is the wall's";
     EXPECT_DOUBLE_EQ(animation.currentValue().toDouble(), 1.0);
@@ -92,24 +90,24 @@ TEST(FrameClock, AHeldRepaintGoesBackToQtWhenThePacingEndsOrTheClockGoes) {
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "clock destroyed" : "pacing ended");
         CountingWindow window;
-        auto clock = std::make_unique<shell::FrameClock>(window, kHoldingIntervalMs);
+        auto clock = std::make_unique<shell::FrameClock>(window);
         clock->setPaced(true);
         window.update();
-        runPostedEvents();
+        window.deliverRepaints();
         window.update();
-        runPostedEvents();
+        window.deliverRepaints();
         ASSERT_EQ(window.paints, 1);
         if (destroy) {
             clock.reset();
         } else {
             clock->setPaced(false);
         }
-        runPostedEvents();
+        window.deliverRepaints();
         EXPECT_EQ(window.paints, 2) << "painted as soon as the loop gets to it";
         // The window is Qt's again: its next change is painted at once too,
         // and animations run on Qt's clock.
         window.update();
-        runPostedEvents();
+        window.deliverRepaints();
         EXPECT_EQ(window.paints, 3);
         QVariantAnimation animation;
         animation.setDuration(50);
@@ -117,7 +115,7 @@ TEST(FrameClock, AHeldRepaintGoesBackToQtWhenThePacingEndsOrTheClockGoes) {
         animation.setEndValue(1);
         animation.start();
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return animation.state() == QAbstractAnimation::Stopped; }, 5000));
+            [&] { return animation.state() == QAbstractAnimation::Stopped; }, kPatienceMs));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <cmath>
 
@@ -20,6 +21,13 @@ namespace {
 
 QColor tintOf(const Loader& loader) {
     return loader.color();
+}
+
+// The loader's turn, the one animation among its children.
+const QPropertyAnimation& turnOf(const Loader& loader) {
+    const QList<QPropertyAnimation*> animations = loader.findChildren<QPropertyAnimation*>();
+    EXPECT_EQ(animations.size(), 1);
+    return *animations.front();
 }
 
 TEST(Loader, ThePictureFitsTheViewAtEveryAngle) {
@@ -59,7 +67,7 @@ TEST(Loader, StartSpinsTheTintedPictureEndlessly) {
     EXPECT_EQ(loader.item()->transformOriginPoint(), bounds.center() - bounds.topLeft());
     EXPECT_EQ(tintOf(loader), shell::colorDark);
 
-    const QPropertyAnimation& rotation = loader.rotationAnimation();
+    const QPropertyAnimation& rotation = turnOf(loader);
     EXPECT_EQ(rotation.state(), QAbstractAnimation::Running);
     EXPECT_EQ(rotation.targetObject(), loader.item());
     EXPECT_EQ(rotation.propertyName(), "rotation");
@@ -80,19 +88,19 @@ TEST(Loader, StopChoosesWhatHidesAndTheNextStartSetsUpAgain) {
 
     loader.stop(false);
     EXPECT_FALSE(loader.isStarted());
-    EXPECT_EQ(loader.rotationAnimation().state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(turnOf(loader).state(), QAbstractAnimation::Stopped);
     EXPECT_FALSE(loader.isHidden()) << "the view and its glow stay";
     EXPECT_FALSE(loader.item()->isVisible());
 
     loader.start(shell::colorRed);
     EXPECT_TRUE(loader.item()->isVisible());
     EXPECT_EQ(tintOf(loader), shell::colorRed);
-    EXPECT_EQ(loader.rotationAnimation().state(), QAbstractAnimation::Running);
+    EXPECT_EQ(turnOf(loader).state(), QAbstractAnimation::Running);
     EXPECT_EQ(loader.scene()->items().size(), 1) << "added once";
 
     loader.stop();
     EXPECT_TRUE(loader.isHidden());
-    EXPECT_EQ(loader.rotationAnimation().state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(turnOf(loader).state(), QAbstractAnimation::Stopped);
 }
 
 TEST(Loader, HiddenWithItsZoneThePictureHoldsItsTurnAndGoesOnOnceShown) {
@@ -102,7 +110,7 @@ TEST(Loader, HiddenWithItsZoneThePictureHoldsItsTurnAndGoesOnOnceShown) {
     loader.resize(80, 80);
     zone.show();
     loader.start(shell::colorDark);
-    const QPropertyAnimation& rotation = loader.rotationAnimation();
+    const QPropertyAnimation& rotation = turnOf(loader);
     ASSERT_EQ(rotation.state(), QAbstractAnimation::Running);
 
     zone.hide();
