@@ -153,6 +153,7 @@ void ApplicationController::retryStartup() {
     qInfo("Running the start-up chain again");
     startupSteps = kStartupSteps;
     currentStep.clear();
+    webServices->restartStartup();
     // Its network check blocks the thread: the start-up screen is drawn first.
     QTimer::singleShot(0, this, [this] { initializeAC_nextStep("_RetryStartup_"); });
 }

@@ -284,6 +284,11 @@ bool WebServiceControllerApp::answersStartupStep(const QString& service) const {
     return false;
 }
 
+void WebServiceControllerApp::restartStartup() {
+    helloReply_.reset();
+    startupRefusal_ = StartupRefusal::None;
+}
+
 void WebServiceControllerApp::returnWebservice(const QString& service, const QString&,
                                                const QString& reply, int requestId) {
     // Read before the reply moves the chain on.

@@ -77,6 +77,10 @@ public:
     // The last reply of each kind; null until one arrived.
     M_AuthenticationResponseApp* authenticationReply() const { return authenticationReply_.get(); }
     M_HelloResponseApp* helloReply() const { return helloReply_.get(); }
+    // The start-up chain runs again from its start: it asks for its hello
+    // anew, so the reply of the run before (or the empty one a refused hello
+    // left) must not keep the new authentication from moving the chain on.
+    void restartStartup();
     M_GetReverseGeocodeResponse* reverseGeocodeReply() const { return reverseGeocodeReply_.get(); }
     M_OpenTicketResponse* openTicketReply() const { return openTicketReply_.get(); }
     M_RegisterResponseApp* registerReply() const { return registerReply_.get(); }

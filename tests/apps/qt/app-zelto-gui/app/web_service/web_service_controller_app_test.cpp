@@ -112,6 +112,24 @@ TEST_F(WebServiceCalls, AHelloRefusedWithForbiddenKeepsAnEmptyReplyAndAuthentica
     EXPECT_EQ(webServices->helloReply()->User()->Name(), QString());
 }
 
+// A start-up chain run again (after an error of the start) goes on from its
+// new authentication, whatever hello the run before left.
+TEST_F(WebServiceCalls, AStartUpChainRunAgainMovesOnFromItsNewAuthentication) {
+    authenticate();
+    peer.script("hello", {.status = 403});
+    webServices->requestHello(QString(), QString());
+    ASSERT_TRUE(waitForAnswered("authentication", 2));
+    ASSERT_NE(webServices->helloReply(), nullptr);
+
+    webServices->restartStartup();
+    EXPECT_EQ(webServices->helloReply(), nullptr);
+    host.calls.clear();
+    webServices->requestAuthentication();
+    ASSERT_TRUE(waitForAnswered("authentication", 3));
+    EXPECT_TRUE(host.calls.contains("nextStartupStep(Authent&Token&BeforeFirstHello)"))
+        << host.calls.join(QLatin1Char('|')).toStdString();
+}
+
 // A start-up step whose request is refused for its token (a service that
 // never handed the stored token out) runs once more after the new token; a
 // second refusal in a row takes the step's error path instead of a loop.
