@@ -97,8 +97,10 @@ struct EventRow {
         zelto::ZeltoEvent##word, "ZeltoEvent" #word, profiles::profile \
     }
 
+// std::to_array rather than the array's deduction guide, which checks the
+// element types with one fold over all rows: deeper than clang's nesting limit.
 // clang-format off
-inline constexpr std::array event_rows{
+inline constexpr auto event_rows = std::to_array<EventRow>({
     // Engine
     ZELTO_ROW(None, kNoEvent),
     ZELTO_ROW(EngineStart, kNotify),
@@ -459,7 +461,7 @@ inline constexpr std::array event_rows{
     ZELTO_ROW(InternalTestSpeedUploadFileStreamReadError, kInternalTransferError),
     ZELTO_ROW(InternalTestSpeedUploadFileStreamWriteError, kInternalTransferError),
     ZELTO_ROW(InternalTestSpeedUploadFileStreamError, kInternalTransferError),
-};
+});
 // clang-format on
 
 #undef ZELTO_ROW

@@ -14,9 +14,13 @@
 #include <QTest>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/api/event_type.h"
@@ -144,6 +148,8 @@ TEST(ChildProcesses, ThoseOfTheNameEndAndAreWaitedForOthersAreLeft) {
 // As the web engine's zygotes, which end only when asked, one of them leaving
 // a child of its own: the wait is over as soon as they have ended, however
 // long the grace (an hour here), and the orphan is ended and waited for too.
+// The call runs on a thread of its own so that a wait running on into the
+// grace fails after a minute rather than holding the test for the hour.
 TEST(ChildProcesses, AskedToEndTheyAreWaitedForNoLongerThanTheyTakeWithTheirOrphans) {
     const QTemporaryDir folder;
     const QString orphanFile = folder.filePath("orphan");
@@ -155,7 +161,20 @@ TEST(ChildProcesses, AskedToEndTheyAreWaitedForNoLongerThanTheyTakeWithTheirOrph
     ASSERT_GT(orphan, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return commandName(orphan) == "sleep"; }, 30000));
 
-    EXPECT_EQ(app::endChildProcesses("sleep", std::chrono::hours(1)), 2);
+    // Detached: after a failure it may still wait, and ends once the sleepers
+    // killed below are gone.
+    const auto result = std::make_shared<std::promise<int>>();
+    std::future<int> ended = result->get_future();
+    std::thread([result] {
+        result->set_value(app::endChildProcesses("sleep", std::chrono::hours(1)));
+    }).detach();
+    if (ended.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ::kill(parent, SIGKILL);
+        ::kill(orphan, SIGKILL);
+        FAIL() << "still waiting after a minute for children that end when asked: "
+                  "they were not asked, or the wait ran on into the hour of grace";
+    }
+    EXPECT_EQ(ended.get(), 2);
     errno = 0;
     EXPECT_EQ(::waitpid(parent, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
