@@ -58,9 +58,11 @@ std::vector<std::string> environment_with_home(const std::filesystem::path& home
     return environment;
 }
 
-// The home folder in `profile` whose NSS database trusts `authorities`.
+// The home folder in `profile` whose NSS database trusts `authorities`, but
+// those it refused, which go to `refused`.
 std::expected<std::filesystem::path, std::string> make_trusting_home(
-    const std::filesystem::path& profile, std::span<const std::string> authorities) {
+    const std::filesystem::path& profile, std::span<const std::string> authorities,
+    std::vector<RefusedAuthority>& refused) {
     const std::filesystem::path home = profile / "home";
     const std::filesystem::path database = home / ".pki" / "nssdb";
     std::error_code error;
@@ -68,9 +70,11 @@ std::expected<std::filesystem::path, std::string> make_trusting_home(
     if (error) {
         return std::unexpected("trust database: " + error.message());
     }
-    if (auto written = write_trust_database(database, authorities); !written) {
+    auto written = write_trust_database(database, authorities);
+    if (!written) {
         return std::unexpected("trust database: " + written.error());
     }
+    refused = std::move(*written);
     return home;
 }
 
@@ -132,7 +136,8 @@ std::expected<std::unique_ptr<ChromiumProcess>, std::string> ChromiumProcess::st
 
     std::vector<std::string> environment;
     if (!authorities.empty()) {
-        auto home = make_trusting_home(process->profile_, authorities);
+        auto home =
+            make_trusting_home(process->profile_, authorities, process->refused_authorities_);
         if (!home) {
             std::filesystem::remove_all(process->profile_);
             return std::unexpected(home.error());

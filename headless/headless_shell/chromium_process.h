@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "headless/libpage_probe/internal/ipc/fd.h"
+#include "trusted_authorities.h"
 
 namespace headless_shell {
 
@@ -30,8 +31,8 @@ public:
     // Starts `executable` with `switches`, then "--user-data-dir=" a fresh
     // folder under TMPDIR (else /tmp), then `url`. With `authorities` (DER
     // certificates), chromium's HOME is the folder "home" in the profile, whose
-    // NSS database trusts them for TLS servers (trusted_authorities.h). The
-    // error says what failed.
+    // NSS database trusts them for TLS servers (trusted_authorities.h), but
+    // those NSS refused (refused_authorities()). The error says what failed.
     static std::expected<std::unique_ptr<ChromiumProcess>, std::string> start(
         const std::string& executable, const std::vector<std::string>& switches,
         const std::string& url, std::span<const std::string> authorities = {});
@@ -43,6 +44,10 @@ public:
 
     pid_t pid() const { return pid_; }
     const std::filesystem::path& profile() const { return profile_; }
+    // The authorities of start() that chromium's database left out.
+    const std::vector<RefusedAuthority>& refused_authorities() const {
+        return refused_authorities_;
+    }
     // Our ends of the pipe, non-blocking.
     int to_browser() const { return to_browser_.get(); }
     int from_browser() const { return from_browser_.get(); }
@@ -58,6 +63,7 @@ private:
 
     pid_t pid_ = -1;
     std::filesystem::path profile_;
+    std::vector<RefusedAuthority> refused_authorities_;
     Fd to_browser_;
     Fd from_browser_;
 };

@@ -78,7 +78,7 @@ private:
             if (auto read = read_pem_certificates(settings_.extra_ca_file)) {
                 authorities = std::move(*read);
             } else {
-                log_.line("ZELTO_EXTRA_CA_FILE: " + read.error());
+                note("ZELTO_EXTRA_CA_FILE: " + read.error());
             }
         }
         auto started = ChromiumProcess::start(settings_.chromium, command_line_.chromium_switches,
@@ -88,6 +88,9 @@ private:
             return;
         }
         chromium_ = std::move(*started);
+        for (const RefusedAuthority& refused : chromium_->refused_authorities()) {
+            note("ZELTO_EXTRA_CA_FILE: " + describe(refused));
+        }
         devtools_.emplace(
             loop_, log_, chromium_->to_browser(), chromium_->from_browser(),
             [this](std::string_view method, const Json& params, std::string_view session) {
@@ -127,13 +130,31 @@ private:
         auto [request, answer] = std::move(*pending_observe_);
         pending_observe_.reset();
         if (!failure_) {
-            session_->observe(request, std::move(answer));
+            session_->observe(request, [this, answer = std::move(answer)] {
+                answer();
+                tell_unheard();
+            });
             return;
         }
         answer();
-        // Logged to standard error already; now the library hears it too.
-        service_.browser_log(*failure_);
+        tell_unheard();
         report_failure();
+    }
+
+    // A line of the shell's log that the library hears too, once it listens.
+    void note(const std::string& text) {
+        log_.line(text);
+        if (!service_.observer_connected()) {
+            unheard_.push_back(text);
+        }
+    }
+
+    // Logged to standard error already; now the library hears them too.
+    void tell_unheard() {
+        for (const std::string& line : unheard_) {
+            service_.browser_log(line);
+        }
+        unheard_.clear();
     }
 
     // Chromium is gone or never came: the library hears it as soon as it
@@ -143,7 +164,7 @@ private:
             return;
         }
         failure_ = why;
-        log_.line(why);
+        note(why);
         if (service_.observer_connected()) {
             report_failure();
         } else {
@@ -168,6 +189,8 @@ private:
     std::optional<std::pair<ObserveRequest, std::function<void()>>> pending_observe_;
     bool prepared_ = false;
     std::optional<std::string> failure_;
+    // Lines of note() that came before the library listened.
+    std::vector<std::string> unheard_;
 };
 
 }  // namespace

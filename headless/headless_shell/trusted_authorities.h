@@ -27,10 +27,25 @@ std::expected<std::vector<std::string>, std::string> pem_certificates(std::strin
 std::expected<std::vector<std::string>, std::string> read_pem_certificates(
     const std::filesystem::path& path);
 
+// A certificate that NSS would not take into the database, such as a second
+// one with the issuer and serial of one it holds.
+struct RefusedAuthority {
+    std::size_t number = 0;  // its place in the list, from 1
+    std::string subject;     // RFC 2253, or empty when OpenSSL cannot read it either
+    std::string serial;      // hexadecimal
+    std::string error;       // NSS's error name
+};
+
+// "certificate 2 (CN=x,O=y, serial 01) left out: SEC_ERROR_..."
+std::string describe(const RefusedAuthority& refused);
+
 // Makes an NSS database in `folder` (which exists) that trusts each of
-// `certificates` (DER) as an authority for TLS servers. The error is NSS's
-// error name with what failed.
-std::expected<void, std::string> write_trust_database(const std::filesystem::path& folder,
-                                                      std::span<const std::string> certificates);
+// `certificates` (DER) as an authority for TLS servers. A certificate that
+// NSS refuses is left out and listed in the answer, in list order; the others
+// are trusted all the same, so that one bad certificate in a file costs only
+// what it signed (the same certificate given twice is no refusal). The
+// error (the database itself failed) is NSS's error name with what failed.
+std::expected<std::vector<RefusedAuthority>, std::string> write_trust_database(
+    const std::filesystem::path& folder, std::span<const std::string> certificates);
 
 }  // namespace headless_shell

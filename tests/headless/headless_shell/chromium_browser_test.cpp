@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "clashing_certificate.h"
 #include "engine/runtime/utils/base64.h"
 #include "headless/libpage_probe/browser_fixture.h"
 #include "headless/libpage_probe/page_probe.h"
@@ -350,14 +351,23 @@ TEST_F(ChromiumBrowser, LoadsPagesMeasuresThemAndReportsWhatTheySay) {
 // server they signed loads although it sends its leaf alone (as most
 // servers do), while a self-signed leaf that merely carries the authority's
 // certificate in its chain is refused. Without the file, the authority is
-// unknown to chromium.
+// unknown to chromium. A certificate of the file that NSS refuses (the issuer
+// and serial of an earlier one) is logged and costs nothing else: the
+// authority after it is trusted.
 TEST_F(ChromiumBrowser, TrustsTheExtraCaFileForWhatItSignedAndNothingElse) {
     if (!chromium_installed()) {
         GTEST_SKIP() << "no chromium at " << chromium_path();
     }
     using zelto_test::peers::HttpPeer;
     using zelto_test::peers::Leaf;
-    HttpPeer signed_by_ca({.tls = true});
+    const auto shared_ca = zelto_test::peers::TestCa::shared();
+    const auto page_ca = std::make_shared<const zelto_test::peers::TestCa>();
+    const zelto_test::ScratchFolder folder;
+    const std::filesystem::path ca_file = folder.path() / "authorities.pem";
+    std::ofstream(ca_file) << shared_ca->ca_certificate_pem()
+                           << headless_test::clashing_certificate(shared_ca->ca_certificate_pem())
+                           << page_ca->ca_certificate_pem();
+    HttpPeer signed_by_ca({.tls = true, .ca = page_ca});
     HttpPeer carrying_ca({.tls = true, .leaf = Leaf::self_signed, .send_ca = true});
     auto page = zelto_test::peers::Reply::ok("<!DOCTYPE html><title>t</title><p>signed</p>");
     page.headers = {{"Content-Type", "text/html"}};
@@ -383,7 +393,7 @@ TEST_F(ChromiumBrowser, TrustsTheExtraCaFileForWhatItSignedAndNothingElse) {
     }
     {
         SCOPED_TRACE("with the file");
-        zelto_test::ScopedEnv trust("ZELTO_EXTRA_CA_FILE", signed_by_ca.ca()->ca_file());
+        zelto_test::ScopedEnv trust("ZELTO_EXTRA_CA_FILE", ca_file.string());
         ScenarioListener listener;
         bool signed_page_loaded = false;
         listener.steps = {
@@ -404,6 +414,10 @@ TEST_F(ChromiumBrowser, TrustsTheExtraCaFileForWhatItSignedAndNothingElse) {
         EXPECT_EQ(listener.load_errors, 1);
         EXPECT_TRUE(listener.has_logged(authority_invalid));
         EXPECT_EQ(carrying_ca.request_count(), 0u);
+        EXPECT_TRUE(std::ranges::any_of(listener.logs, [](const std::string& line) {
+            return line.starts_with("ZELTO_EXTRA_CA_FILE: certificate 2 (") &&
+                   line.ends_with(" left out: SEC_ERROR_REUSED_ISSUER_AND_SERIAL");
+        })) << "refused certificate not logged";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <nss.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <secitem.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "chromium_process.h"
+#include "clashing_certificate.h"
 #include "devtools_connection.h"
 #include "jpeg_frame_decoder.h"
 #include "poll_loop.h"
@@ -262,6 +264,48 @@ TEST(TrustedAuthorities, ReadsEveryCertificateOfTheFileInOrder) {
     EXPECT_NE(missing.error().find("/nonexistent/ca.pem"), std::string::npos);
 }
 
+// How the database in `folder` holds a certificate, by NSS's own reading (as
+// chromium reads it).
+enum class Held {
+    absent,
+    server_authority,  // trusted to issue server certificates and for nothing else
+    otherwise,
+};
+
+std::vector<Held> held_in(const std::filesystem::path& folder,
+                          std::span<const std::string> certificates) {
+    const std::string configuration = "sql:" + folder.string();
+    NSSInitContext* context = NSS_InitContext(configuration.c_str(), "", "", SECMOD_DB, nullptr,
+                                              NSS_INIT_READONLY | NSS_INIT_NOROOTINIT);
+    if (context == nullptr) {
+        ADD_FAILURE() << "NSS cannot open " << configuration;
+        return {};
+    }
+    std::vector<Held> held;
+    for (const std::string& der : certificates) {
+        std::string copy = der;
+        SECItem item{siDERCertBuffer, reinterpret_cast<unsigned char*>(copy.data()),
+                     static_cast<unsigned int>(copy.size())};
+        CERTCertificate* cert = CERT_FindCertByDERCert(CERT_GetDefaultCertDB(), &item);
+        // A lookup may answer with another certificate of the same issuer and serial.
+        if (cert == nullptr || SECITEM_CompareItem(&cert->derCert, &item) != SECEqual) {
+            held.push_back(Held::absent);
+        } else {
+            CERTCertTrust trust{};
+            const bool server_only = CERT_GetCertTrust(cert, &trust) == SECSuccess &&
+                                     (trust.sslFlags & CERTDB_TRUSTED_CA) != 0 &&
+                                     (trust.emailFlags & CERTDB_TRUSTED_CA) == 0 &&
+                                     (trust.objectSigningFlags & CERTDB_TRUSTED_CA) == 0;
+            held.push_back(server_only ? Held::server_authority : Held::otherwise);
+        }
+        if (cert != nullptr) {
+            CERT_DestroyCertificate(cert);
+        }
+    }
+    EXPECT_EQ(NSS_ShutdownContext(context), SECSuccess);
+    return held;
+}
+
 // What chromium reads back: NSS's own view of the database, every authority
 // of the file trusted to issue server certificates and for nothing else.
 TEST(TrustedAuthorities, TheDatabaseTrustsEachAuthorityForServersOnly) {
@@ -274,25 +318,59 @@ TEST(TrustedAuthorities, TheDatabaseTrustsEachAuthorityForServersOnly) {
     const zelto_test::ScratchFolder folder;
     const auto written = hs::write_trust_database(folder.path(), authorities);
     ASSERT_TRUE(written) << written.error();
+    EXPECT_TRUE(written->empty());
+    EXPECT_EQ(held_in(folder.path(), authorities),
+              (std::vector<Held>{Held::server_authority, Held::server_authority}));
+}
 
-    const std::string configuration = "sql:" + folder.path().string();
-    NSSInitContext* context = NSS_InitContext(configuration.c_str(), "", "", SECMOD_DB, nullptr,
-                                              NSS_INIT_READONLY | NSS_INIT_NOROOTINIT);
-    ASSERT_NE(context, nullptr);
-    for (const std::string& der : authorities) {
-        std::string copy = der;
-        SECItem item{siDERCertBuffer, reinterpret_cast<unsigned char*>(copy.data()),
-                     static_cast<unsigned int>(copy.size())};
-        CERTCertificate* cert = CERT_FindCertByDERCert(CERT_GetDefaultCertDB(), &item);
-        ASSERT_NE(cert, nullptr);
-        CERTCertTrust trust{};
-        EXPECT_EQ(CERT_GetCertTrust(cert, &trust), SECSuccess);
-        EXPECT_TRUE(trust.sslFlags & CERTDB_TRUSTED_CA);
-        EXPECT_FALSE(trust.emailFlags & CERTDB_TRUSTED_CA);
-        EXPECT_FALSE(trust.objectSigningFlags & CERTDB_TRUSTED_CA);
-        CERT_DestroyCertificate(cert);
+// A certificate NSS refuses (one with the issuer and serial of an earlier
+// one) costs only itself: it is named in the answer, and the certificates
+// around it are trusted. The same certificate twice is no refusal.
+TEST(TrustedAuthorities, ARefusedCertificateIsLeftOutAndNamedAndTheOthersAreTrusted) {
+    const auto shared = zelto_test::peers::TestCa::shared();
+    const zelto_test::peers::TestCa other;
+    const std::string first = der_of(shared->ca_certificate_pem());
+    const std::string clash =
+        der_of(headless_test::clashing_certificate(shared->ca_certificate_pem()));
+    const std::string second = der_of(other.ca_certificate_pem());
+    struct Case {
+        const char* name;
+        std::vector<std::string> certificates;
+        std::vector<std::size_t> refused;  // numbers, from 1
+        std::vector<Held> held;
+    };
+    const Case cases[] = {
+        {"a clash between two good ones",
+         {first, clash, second},
+         {2},
+         {Held::server_authority, Held::absent, Held::server_authority}},
+        {"the clash first: the later one is refused",
+         {clash, first},
+         {2},
+         {Held::server_authority, Held::absent}},
+        {"the same certificate twice",
+         {first, second, first},
+         {},
+         {Held::server_authority, Held::server_authority, Held::server_authority}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zelto_test::ScratchFolder folder;
+        const auto written = hs::write_trust_database(folder.path(), c.certificates);
+        ASSERT_TRUE(written) << written.error();
+        std::vector<std::size_t> numbers;
+        for (const hs::RefusedAuthority& refused : *written) {
+            numbers.push_back(refused.number);
+            EXPECT_EQ(refused.error, "SEC_ERROR_REUSED_ISSUER_AND_SERIAL");
+            // The clash and the shared CA have one name: the shared CA's.
+            const std::string text = hs::describe(refused);
+            EXPECT_TRUE(text.starts_with("certificate 2 (CN=Zelto Test CA ")) << text;
+            EXPECT_NE(text.find(",O=Zelto test peers, serial "), std::string::npos) << text;
+            EXPECT_TRUE(text.ends_with(") left out: SEC_ERROR_REUSED_ISSUER_AND_SERIAL")) << text;
+        }
+        EXPECT_EQ(numbers, c.refused);
+        EXPECT_EQ(held_in(folder.path(), c.certificates), c.held);
     }
-    EXPECT_EQ(NSS_ShutdownContext(context), SECSuccess);
 }
 
 // What a stand-in for chromium wrote on its descriptor 4, up to `lines` lines

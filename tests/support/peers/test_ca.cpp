@@ -2,9 +2,11 @@
 #include "support/peers/test_ca.h"
 
 #include <openssl/bio.h>
+#include <openssl/bn.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <unistd.h>
@@ -28,9 +30,13 @@ struct CertFree {
 struct BioFree {
     void operator()(BIO* bio) const { BIO_free(bio); }
 };
+struct BignumFree {
+    void operator()(BIGNUM* number) const { BN_free(number); }
+};
 using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
 using CertPtr = std::unique_ptr<X509, CertFree>;
 using BioPtr = std::unique_ptr<BIO, BioFree>;
+using BignumPtr = std::unique_ptr<BIGNUM, BignumFree>;
 
 [[noreturn]] void fail(const std::string& what) {
     const unsigned long code = ERR_get_error();
@@ -65,20 +71,47 @@ void add_extension(X509* cert, X509* issuer, int nid, const char* value) {
     }
 }
 
+// A random positive serial of kSerialBits bits (the top one set, so that it
+// never encodes shorter). A verifier such as NSS refuses a second certificate
+// with the issuer and serial of one it holds: serials must not repeat.
+void set_random_serial(X509* cert) {
+    BignumPtr serial(BN_new());
+    if (!serial ||
+        BN_rand(serial.get(), TestCa::kSerialBits, BN_RAND_TOP_ONE, BN_RAND_BOTTOM_ANY) != 1 ||
+        BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(cert)) == nullptr) {
+        fail("serial number");
+    }
+}
+
+// "Zelto Test CA " and 16 random hexadecimal digits: CAs made by several test
+// programs or peers are trusted side by side, so none shares another's name.
+std::string ca_common_name() {
+    unsigned char random[8];
+    if (RAND_bytes(random, sizeof random) != 1) {
+        fail("random name");
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string name = "Zelto Test CA ";
+    for (const unsigned char byte : random) {
+        name += kDigits[byte >> 4];
+        name += kDigits[byte & 0xf];
+    }
+    return name;
+}
+
 struct CertSpec {
     std::string common_name;
     std::vector<std::pair<int, const char*>> extensions;
 };
 
 // Signs with `issuer_key`; a null issuer makes the certificate its own issuer.
-CertPtr make_certificate(const CertSpec& spec, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuer_key,
-                         long serial) {
+CertPtr make_certificate(const CertSpec& spec, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuer_key) {
     CertPtr cert(X509_new());
     if (!cert) {
         fail("X509_new");
     }
     X509_set_version(cert.get(), 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
+    set_random_serial(cert.get());
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 365L * 24 * 3600);
     X509_set_pubkey(cert.get(), key);
@@ -144,11 +177,11 @@ const char* const kLocalNames = "DNS:localhost,IP:127.0.0.1,IP:::1";
 
 TestCa::TestCa() {
     KeyPtr ca_key = make_key();
-    CertPtr ca_cert = make_certificate({"Zelto Test CA",
+    CertPtr ca_cert = make_certificate({ca_common_name(),
                                         {{NID_basic_constraints, "critical,CA:TRUE"},
                                          {NID_key_usage, "critical,keyCertSign,cRLSign"},
                                          {NID_subject_key_identifier, "hash"}}},
-                                       ca_key.get(), nullptr, nullptr, 1);
+                                       ca_key.get(), nullptr, nullptr);
     ca_ = to_pem(ca_cert.get(), ca_key.get());
 
     const auto leaf_extensions = [](const char* names) {
@@ -166,18 +199,18 @@ TestCa::TestCa() {
 
     KeyPtr good_key = make_key();
     CertPtr good = make_certificate({"localhost", signed_extensions(kLocalNames)}, good_key.get(),
-                                    ca_cert.get(), ca_key.get(), 2);
+                                    ca_cert.get(), ca_key.get());
     good_ = to_pem(good.get(), good_key.get());
 
     KeyPtr wrong_key = make_key();
     CertPtr wrong =
         make_certificate({"wrong-name.invalid", signed_extensions("DNS:wrong-name.invalid")},
-                         wrong_key.get(), ca_cert.get(), ca_key.get(), 3);
+                         wrong_key.get(), ca_cert.get(), ca_key.get());
     wrong_name_ = to_pem(wrong.get(), wrong_key.get());
 
     KeyPtr self_key = make_key();
     CertPtr self = make_certificate({"localhost", leaf_extensions(kLocalNames)}, self_key.get(),
-                                    nullptr, nullptr, 4);
+                                    nullptr, nullptr);
     self_signed_ = to_pem(self.get(), self_key.get());
 
     ca_file_ = write_temp_file(ca_.certificate_pem);

@@ -3,6 +3,11 @@
 // present. Nothing is read from disk; the CA certificate is written to a
 // temporary PEM file so that a client can trust it (ZELTO_EXTRA_CA_FILE).
 //
+// Every CA made gets a name of its own, O=Zelto test peers, CN=Zelto Test CA
+// followed by 16 random hexadecimal digits, and every certificate a random
+// serial of kSerialBits bits: the CAs of several peers, in one process or in
+// several, are trusted together from one bundle.
+//
 // The leaves:
 //   good         CN localhost, names localhost, 127.0.0.1 and ::1, signed by the CA
 //   wrong_name   CN wrong-name.invalid, names only that, signed by the CA
@@ -23,6 +28,8 @@ struct KeyPair {
 
 class TestCa {
 public:
+    static constexpr int kSerialBits = 128;
+
     // Makes the CA and the three leaves (EC P-256 keys, valid from an hour ago
     // for a year) and writes the CA certificate to a fresh temporary file.
     // Throws std::runtime_error when OpenSSL or the file fails.
