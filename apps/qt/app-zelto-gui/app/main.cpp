@@ -32,8 +32,15 @@ int runProgram(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     app::trustProgramCertificates();
 
-    if (app::notifyRunningInstance()) {
+    // Kept until the engine has stopped: a later start waits for this one's
+    // socket rather than running on the same data folder.
+    const app::InstanceClaim instance = app::claimInstance();
+    if (instance.role == app::InstanceRole::HandedOver) {
         return 0;
+    }
+    if (instance.role == app::InstanceRole::Unanswered) {
+        qCritical("zeltoGui is already starting or ending and does not answer; try again");
+        return 1;
     }
 
     const QString dataDir = app::AppPaths::instance().dataDir();

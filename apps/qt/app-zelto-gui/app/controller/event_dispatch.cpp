@@ -9,6 +9,7 @@
 #include "account/page_servers_list.h"
 #include "app/controller/application_controller.h"
 #include "app/controller/engine_access.h"
+#include "app/controller/storage_set_aside.h"
 #include "app/stores/settings_database.h"
 #include "app/web_service/web_service_controller_app.h"
 #include "app/window/main_window.h"
@@ -111,6 +112,11 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                 } else {
                     showStartFailure();
                 }
+            } else if (engine.errorCode() == zelto::ZeltoEventDatabaseErrorGeneral &&
+                       lastEventCode == zelto::ZeltoEventEngineStart) {
+                // Its database set aside, reported right after the start; the
+                // queue's later failures to store a result share the code.
+                announceStorageSetAside(*this);
             }
             break;
         case zelto::ZeltoEventDeviceUpdated:
