@@ -43,7 +43,12 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
         refuse_storage();
         return;
     }
-    auto opened = database::initDatabase(path);
+    // Held from the first look at the file to the close of its database: another engine on the
+    // path neither finds it half made nor sets it aside, nor sends its queue as well.
+    auto lock = database::StorageLock::take(path);
+    auto opened =
+        lock ? database::initDatabase(*lock)
+             : std::expected<database::Database, database::Error>(std::unexpect, lock.error());
     // Only a file that provably is not an engine database, or one that does
     // not read as one, is replaced: a locked, unreadable or failing one holds
     // the token and unsent results. Even then it is moved aside, never deleted:
@@ -53,12 +58,12 @@ void Engine::setPersistentStoragePath(const std::filesystem::path& path) {
         const std::string what = opened.error().damaged
                                      ? "a damaged engine database (" + opened.error().message + ")"
                                      : "not an engine database";
-        const auto aside = database::set_aside(path);
+        const auto aside = database::set_aside(*lock);
         if (aside) {
             logging::loggers::engine_process()->warn("{} is {}: moved to {}", path.string(), what,
                                                      aside->string());
             setAside = true;
-            opened = database::initDatabase(path);
+            opened = database::initDatabase(*lock);
         } else {
             logging::loggers::engine_process()->error("{} is {} and cannot be moved aside: {}",
                                                       path.string(), what, aside.error());

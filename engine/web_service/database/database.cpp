@@ -6,8 +6,10 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -119,35 +121,68 @@ void create_private(const std::filesystem::path& path) {
     }
 }
 
+// Moves `from` to `to` unless `to` exists, where a rename would replace it.
+// Gives 0, or the errno value (EEXIST: `to` is taken).
+int move_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // A file system without the flag: a new link fails on a taken name as well.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return errno;
+    }
+    if (::unlink(from.c_str()) != 0) {
+        const int failure = errno;
+        ::unlink(to.c_str());
+        return failure;
+    }
+    return 0;
+}
+
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> set_aside(const std::filesystem::path& path) {
+std::expected<std::filesystem::path, std::string> set_aside(const StorageLock& lock) {
+    const std::filesystem::path& path = lock.database();
     const std::string stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", fmt::gmtime(std::time(nullptr)));
-    std::filesystem::path aside;
-    std::error_code error;
-    for (int n = 1;; ++n) {
-        aside = path;
-        aside += ".foreign-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n));
-        const auto taken = [&error](const std::filesystem::path& name) {
-            return std::filesystem::exists(std::filesystem::symlink_status(name, error));
-        };
-        if (!taken(aside) && !taken(aside.string() + "-journal")) {
-            break;
-        }
-    }
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        return std::unexpected(error.message());
-    }
-    // A journal left by the file would otherwise be played into the new database.
     const std::filesystem::path journal = path.string() + "-journal";
-    if (std::filesystem::exists(std::filesystem::symlink_status(journal, error))) {
-        std::filesystem::rename(journal, aside.string() + "-journal", error);
+    std::error_code error;
+    const auto taken = [&error](const std::filesystem::path& name) {
+        return std::filesystem::exists(std::filesystem::symlink_status(name, error));
+    };
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = path;
+        aside += ".foreign-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const std::filesystem::path aside_journal = aside.string() + "-journal";
+        // A taken journal name would part the file from its journal.
+        if (taken(aside_journal)) {
+            continue;
+        }
+        if (const int failure = move_without_replacing(path, aside); failure == EEXIST) {
+            continue;
+        } else if (failure != 0) {
+            return std::unexpected(std::system_category().message(failure));
+        }
+        // A journal left by the file would otherwise be played into the new database.
+        if (taken(journal)) {
+            move_without_replacing(journal, aside_journal);
+        }
+        return aside;
     }
-    return aside;
 }
 
 std::expected<Database, Error> initDatabase(const std::filesystem::path& path) {
+    auto lock = StorageLock::take(path);
+    if (!lock) {
+        return std::unexpected(std::move(lock.error()));
+    }
+    return initDatabase(*lock);
+}
+
+std::expected<Database, Error> initDatabase(const StorageLock& lock) {
+    const std::filesystem::path& path = lock.database();
     // The result is not needed: without the layer the open below fails with
     // SQLite's "no such vfs".
     register_encrypted_vfs();
@@ -165,8 +200,8 @@ std::expected<Database, Error> initDatabase(const std::filesystem::path& path) {
     try {
         const std::u8string utf8_path = path.u8string();
         SQLite::Database connection(reinterpret_cast<const char*>(utf8_path.c_str()),
-                                    SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 0,
-                                    kEncryptedVfsName);
+                                    SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                    static_cast<int>(kBusyTimeout.count()), kEncryptedVfsName);
         // Checked before anything is written: a damaged file is kept as it was found.
         try {
             auto damage = find_damage(connection, path, existed);
@@ -187,7 +222,7 @@ std::expected<Database, Error> initDatabase(const std::filesystem::path& path) {
                 path, fmt::format("database initialization failed: {}", connection.getErrorMsg()),
                 reports_damage(rc));
         }
-        return Database(std::move(connection));
+        return Database(std::move(connection), lock);
     } catch (const SQLite::Exception& error) {
         return open_failure(path, error.what(), reports_damage(error.getErrorCode()));
     } catch (const std::exception& error) {

@@ -28,6 +28,10 @@ struct Error {
     // be trusted, nor the file written; like a foreign file it may be moved
     // aside (never deleted). A lock, a permission or an I/O error sets neither.
     bool damaged = false;
+    // Set only by StorageLock::take (so by initDatabase): another opener, in
+    // this process or another, uses the database at the path. The file was
+    // not looked at: neither flag above is set.
+    bool in_use = false;
 };
 
 }  // namespace database

@@ -204,6 +204,7 @@ TEST_F(EngineTest, ADamagedDatabaseIsMovedAsideAndReportedOnceAfterTheStart) {
     }
     EXPECT_EQ(kept, damaged);
     EXPECT_TRUE(zelto_test::LogCapture::contains("is a damaged engine database"));
+    engine.reset();
     auto fresh = database::initDatabase(database_path());
     ASSERT_TRUE(fresh) << fresh.error().message;
     EXPECT_EQ(database::count_results(*fresh).value_or(-1), 0);

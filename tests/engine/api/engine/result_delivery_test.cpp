@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../core/engine_process/engine_fixture.h"
+#include "../../web_service/database/side_connection.h"
 #include "engine/api/engine/engine_impl.h"
 #include "engine/web_service/database/auth_table.h"
 #include "engine/web_service/database/database.h"
@@ -72,9 +73,15 @@ protected:
                                           web_service::save_result::serialize(document).value()));
     }
 
+    // Read beside the engine, which holds the file while it lives.
     std::int32_t queued() {
-        auto database = database::initDatabase(database_path());
-        return database ? database::count_results(*database).value_or(-1) : -1;
+        try {
+            return database_test::side_connection(database_path())
+                .execAndGet("SELECT count(*) FROM results")
+                .getInt();
+        } catch (const std::exception&) {
+            return -1;
+        }
     }
 
     bool wait_for(EventType code, long count = 1) {
@@ -285,11 +292,10 @@ TEST_F(FullDiskTest, AResultThatCannotBeStoredOnAFullDiskIsReportedAndStillSent)
 // would.
 TEST_F(FullDiskTest, AResultThatCannotBeStoredIsReportedAndStillSent) {
     expect_reported_and_sent(database_path(), [&] {
-        auto database = database::initDatabase(database_path());
-        ASSERT_TRUE(database) << database.error().message;
-        (*database).connection().exec(
-            "CREATE TRIGGER disk_full BEFORE INSERT ON results BEGIN "
-            "SELECT RAISE(FAIL, 'database or disk is full'); END");
+        database_test::side_connection(database_path())
+            .exec(
+                "CREATE TRIGGER disk_full BEFORE INSERT ON results BEGIN "
+                "SELECT RAISE(FAIL, 'database or disk is full'); END");
     });
 }
 
@@ -305,11 +311,10 @@ TEST_F(FullDiskTest, AnAcceptedResultWhoseRowCannotBeRemovedIsPostedOnce) {
     engine->start("3.1.0", "3.1", loop.delegate());
     ASSERT_TRUE(wait_for(zelto::ZeltoEventEngineStart));
     {
-        auto database = database::initDatabase(database_path());
-        ASSERT_TRUE(database) << database.error().message;
-        (*database).connection().exec(
-            "CREATE TRIGGER disk_full BEFORE DELETE ON results BEGIN "
-            "SELECT RAISE(FAIL, 'database or disk is full'); END");
+        database_test::side_connection(database_path())
+            .exec(
+                "CREATE TRIGGER disk_full BEFORE DELETE ON results BEGIN "
+                "SELECT RAISE(FAIL, 'database or disk is full'); END");
     }
     engine->start_tests({quick_runs(0)}, "", false);
     ASSERT_TRUE(wait_for(zelto::ZeltoEventTestNoMoreTests));

@@ -8,8 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,6 +23,7 @@
 #include "engine/web_service/database/auth_table.h"
 #include "engine/web_service/database/results_table.h"
 #include "scratch.h"
+#include "side_connection.h"
 
 namespace {
 
@@ -326,10 +332,12 @@ TEST_F(InitDatabase, AForeignFileIsSetAsideWithItsJournal) {
     write_bytes(path, {1, 2, 3});
     write_bytes(path.string() + "-journal", {4, 5});
 
-    const auto first = database::set_aside(path);
+    const auto lock = database::StorageLock::take(path);
+    ASSERT_TRUE(lock);
+    const auto first = database::set_aside(*lock);
     ASSERT_TRUE(first) << first.error();
     write_bytes(path, {6});
-    const auto second = database::set_aside(path);
+    const auto second = database::set_aside(*lock);
     ASSERT_TRUE(second) << second.error();
 
     EXPECT_FALSE(fs::exists(path));
@@ -343,21 +351,100 @@ TEST_F(InitDatabase, AForeignFileIsSetAsideWithItsJournal) {
     EXPECT_EQ(read_bytes(*second), (std::vector<std::uint8_t>{6}));
 }
 
-TEST_F(InitDatabase, LockedDatabaseIsNeitherForeignNorDamaged) {
+// Set-asides that run at once, drawing their names in the same second, while
+// new files keep taking the path (as when another program races for it): no
+// copy replaces another, each file that took the path is found whole after.
+TEST_F(InitDatabase, SetAsidesAtOnceKeepEveryCopy) {
     const auto path = dir_ / "engine.db";
-    auto holder = open(path);
-    ASSERT_TRUE(push_result(holder, document(1)));
-    holder.connection().exec("BEGIN EXCLUSIVE");
+    const auto lock = database::StorageLock::take(path);
+    ASSERT_TRUE(lock);
+    constexpr int kFiles = 600;
+    std::atomic<bool> placing = true;
+    std::set<std::string> placed;
+    std::thread placer([&] {
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string text = "file " + std::to_string(i);
+            const fs::path source = dir_ / ("source-" + std::to_string(i));
+            write_bytes(source, std::vector<std::uint8_t>(text.begin(), text.end()));
+            // A link fails while the path is taken: the file waits for a set-aside.
+            while (::link(source.c_str(), path.c_str()) != 0) {
+                if (errno != EEXIST) {
+                    ADD_FAILURE() << "link: " << std::strerror(errno);
+                    placing = false;
+                    return;
+                }
+                std::this_thread::yield();
+            }
+            fs::remove(source);
+            placed.insert(text);
+        }
+        placing = false;
+    });
+    std::vector<std::thread> setting_aside;
+    for (int t = 0; t < 4; ++t) {
+        setting_aside.emplace_back([&] {
+            while (placing || fs::exists(path)) {
+                if (!fs::exists(path)) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                // Fails when another set-aside moved the file first.
+                database::set_aside(*lock);
+            }
+        });
+    }
+    placer.join();
+    for (auto& thread : setting_aside) {
+        thread.join();
+    }
 
+    std::set<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+        if (entry.path().filename().string().starts_with("engine.db.foreign-")) {
+            const auto bytes = read_bytes(entry.path());
+            kept.emplace(bytes.begin(), bytes.end());
+        }
+    }
+    EXPECT_EQ(kept.size(), placed.size());
+    EXPECT_EQ(kept, placed);
+}
+
+// Another connection's write transaction that ends within the open's time-out
+// is waited out; one that outlasts it fails the open, and neither is taken
+// for damage: a locked file holds the token and the unsent results.
+TEST_F(InitDatabase, AnotherConnectionsLockIsWaitedForThenNeitherForeignNorDamaged) {
+    const auto path = dir_ / "engine.db";
+    {
+        auto db = open(path);
+        ASSERT_TRUE(push_result(db, document(1)));
+    }
+    auto other = database_test::side_connection(path);
+
+    other.exec("BEGIN EXCLUSIVE");
+    other.exec("INSERT INTO results (data) VALUES ('written under the lock')");
+    std::thread brief([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("COMMIT");
+    });
+    {
+        auto waited = database::initDatabase(path);
+        brief.join();
+        ASSERT_TRUE(waited) << waited.error().message;
+        EXPECT_EQ(count_results(*waited).value_or(-1), 2);
+    }
+
+    other.exec("BEGIN EXCLUSIVE");
     auto second = database::initDatabase(path);
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error().code, 0);
     EXPECT_EQ(second.error().message, "database initialization failed: database is locked");
     EXPECT_FALSE(second.error().foreign_file);
     EXPECT_FALSE(second.error().damaged);
+    EXPECT_FALSE(second.error().in_use);
 
-    holder.connection().exec("COMMIT");
-    EXPECT_EQ(count_results(holder).value_or(-1), 1);
+    other.exec("COMMIT");
+    auto db = open(path);
+    EXPECT_EQ(count_results(db).value_or(-1), 2);
 }
 
 // Under another key the file reads as no database: damaged to this engine,
