@@ -114,7 +114,9 @@ public:
     // awaits the kept tasks of hello, detection and the netinfo request.
     utils::async::Task<void> wait_finished();
 
-    // One test series (test::run_series) with this process's services. A
+    // One test series (test::run_series) with this process's services,
+    // after a network refresh when the last network information got no
+    // answer from the service (see NetInfoRequest::unanswered). A
     // test manager left by the previous series is retired, not destroyed: the
     // call may come from inside one of its steps (a host starting the next
     // series from an event), so it goes on the loop's next turn.

@@ -58,6 +58,14 @@ utils::async::Task<void> EngineProcess::run_tests(
     context.browseViewFactory = &browseViewFactory;
     context.refreshNetwork = [this] { refresh_network(); };
 
+    // Network information taken while the service was out of reach knows no
+    // public address, and the test's address check would take any reply for
+    // a change of network: the outage over, it is taken anew first.
+    if (netInfo_.unanswered()) {
+        refresh_network();
+        co_await netInfo_.last_result();
+    }
+
     retire_test_manager();
     co_await test::run_series(std::move(request), std::move(context), services, this, testManager_);
 }

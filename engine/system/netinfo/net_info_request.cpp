@@ -147,9 +147,11 @@ Task<std::int32_t> NetInfoRequest::refresh(detection::network::IpFamilies famili
                                                     request.error());
         co_return kNoRequest;
     }
+    answers_ = 0;
     if (co_await fetch_families(*families, *request) == kCancelled) {
         co_return kCancelled;
     }
+    unanswered_ = answers_ == 0;
     data_.network.ipDefaultStack = default_stack(data_.network);
     events_.emit(event::compact_index(zelto::ZeltoEventNetworkUpdated));
     co_return kDone;
@@ -199,6 +201,7 @@ Task<std::int32_t> NetInfoRequest::fetch_family(web_service::net_info::Request r
         if (!block) {
             block.emplace().openedPorts = context.ports();
         }
+        ++answers_;
         update_network_ip(*block, *reply, events_, change_event(family));
         location::refresh_from_net_info(data_.location, *reply, events_);
     } else {

@@ -65,6 +65,10 @@ public:
     // have ended; 0 when there is none or it had already ended. Rethrows the
     // exception of either.
     utils::async::Task<std::int32_t> wait();
+    // The last refresh that asked the service got no family's answer (the
+    // service out of reach): the public addresses it left are those of
+    // before, or none, and say nothing about the network of now.
+    bool unanswered() const { return unanswered_; }
     // The kept refresh's own result, also when it has already ended (a
     // refresh without request ends with 3 before restart returns); 0 when
     // there is none. What the start latch's waiter awaits.
@@ -108,6 +112,10 @@ private:
     // Counts restarts: a refresh whose number is no longer the last one was
     // replaced.
     std::uint64_t generation_ = 0;
+    // Answers of the running refresh's exchanges, and the verdict of the last
+    // one that ended.
+    int answers_ = 0;
+    bool unanswered_ = false;
     utils::async::Task<std::int32_t> kept_;
 };
 

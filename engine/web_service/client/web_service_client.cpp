@@ -81,6 +81,8 @@ void WebServiceClient::reset_connections() {
 
 void WebServiceClient::restart_ip_family_check(
     std::optional<utils::network::AddressFamily> local_families) {
+    local_families_ = local_families;
+    ++family_checks_;
     family_check_.restart(network::FamilyCheckClient{this, override_base_url_, request_timeout_ms_},
                           local_families);
 }
@@ -98,7 +100,14 @@ Task<Result<utils::network::AddressFamily>> WebServiceClient::wait_ip_families()
     if (check == nullptr) {
         co_return utils::network::AddressFamily::Any;
     }
-    const network::AvailableFamilies found = co_await *check;
+    const std::uint64_t awaited = family_checks_;
+    network::AvailableFamilies found = co_await *check;
+    if (!found && found.error() == ResumeReason::Error) {
+        if (family_checks_ == awaited) {
+            restart_ip_family_check(local_families_);
+        }
+        found = co_await *family_check_.current();
+    }
     if (found) {
         co_return *found;
     }

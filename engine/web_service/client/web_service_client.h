@@ -100,6 +100,12 @@ public:
         utils::network::AddressFamily family);
 
     // The current family check's answer (Any when no check was ever started).
+    // A check that found no family reaching the service (the service down
+    // when it ran) is not the answer for good: the call that meets it starts
+    // a new check from the same local families, unless one was started
+    // meanwhile, and takes that one's answer. Otherwise the service coming
+    // back would go unnoticed until the network changed, every call failing
+    // without a connection.
     utils::async::Task<Result<utils::network::AddressFamily>> wait_ip_families();
 
     // One call of the service of `Request` without a token (authentication).
@@ -127,6 +133,9 @@ private:
     std::optional<std::string> override_base_url_;
     std::int64_t request_timeout_ms_;
     network::IpFamilyCheck family_check_;
+    // What the kept check started from, and how many checks were started.
+    std::optional<utils::network::AddressFamily> local_families_;
+    std::uint64_t family_checks_ = 0;
     ConnectionPool pool_any_;
     ConnectionPool pool_ipv4_;
     ConnectionPool pool_ipv6_;

@@ -357,6 +357,7 @@ void FrontOfAll::setActionButton(int code) {
             return;
         case ApplicationController::ZeltoAppErrorEngineAuthorizationFailure:
         case ApplicationController::ZeltoAppErrorNoGdprNoNetwork:
+        case ApplicationController::ZeltoAppErrorNoGdprHelloFailed:
             if (controller_ && controller_->startupRetryable()) {
                 connect(form_.action, clicked, this, &FrontOfAll::retryStartup);
                 setActionText(translate("Retry"));

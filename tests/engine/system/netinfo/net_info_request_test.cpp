@@ -182,6 +182,35 @@ TEST_F(NetInfoTest, AFailedExchangeKeepsTheRecordAndStillRestartsTheProbe) {
     EXPECT_EQ(data.network.ipDefaultStack, 4);
 }
 
+// Whether the last refresh heard from the service at all: a refresh whose
+// every exchange failed (the service out of reach) says its addresses are
+// stale, one answer is enough to say they are not, and the next refresh
+// judges anew.
+TEST_F(NetInfoTest, ARefreshWithoutAnyAnswerLeavesItsInformationUnanswered) {
+    ASSERT_TRUE(peer.has_ipv6());
+    struct Case {
+        const char* name;
+        detection::network::IpFamilies families;
+        int failures;  // of the refresh's exchanges, whichever family meets them
+        bool unanswered;
+    };
+    const Case cases[] = {
+        {"both fail", AddressFamily::Any, 2, true},
+        {"one of two answers", AddressFamily::Any, 1, false},
+        {"the only one fails", AddressFamily::IPv6, 1, true},
+        {"both answer", AddressFamily::Any, 0, false},
+    };
+    EXPECT_FALSE(net_info->unanswered());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int failure = 0; failure < c.failures; ++failure) {
+            peer.script("netInfo", {.status = 500});
+        }
+        EXPECT_EQ(refresh(c.families), 0);
+        EXPECT_EQ(net_info->unanswered(), c.unanswered);
+    }
+}
+
 // Detection makes a family's block anew when the family comes back, without
 // ports: the family's last measurement fills it, and before any measurement
 // every port of the family's targets.

@@ -129,4 +129,34 @@ TEST_F(IpFamilyWaitTest, NoFamilyReachingTheServiceIsALogicalErrorFollowedByTheC
     EXPECT_EQ(recorder.ids, std::vector<int>{event_id(zelto::ZeltoEventNetworkWsErrorSystem)});
 }
 
+// The service down when the check ran, then back on its port: the next call
+// checks again and reaches it, instead of failing without a connection until
+// the network changes.
+TEST_F(IpFamilyWaitTest, ACheckThatFoundNoFamilyIsMadeAgainByTheNextCall) {
+    std::uint16_t port = 0;
+    {
+        zelto_test::peers::HttpPeer gone;
+        port = gone.port();
+    }
+    gate.open();
+    make_manager(AddressFamily::Any, "https://127.0.0.1:" + std::to_string(port) + "/ruvoV2");
+    const auto down = run(manager->request(request, &caller, AddressFamily::Any));
+    ASSERT_TRUE(down);
+    ASSERT_FALSE(*down);
+    EXPECT_EQ(down->error().message, "no ip families availables");
+
+    zelto_test::peers::WebServicePeer back({.port = port});
+    back.accept_token(*tokens.answer);
+    for (int call = 1; call <= 2; ++call) {
+        SCOPED_TRACE(call);
+        const auto up = run(manager->request(request, &caller, AddressFamily::Any));
+        ASSERT_TRUE(up);
+        EXPECT_TRUE(*up) << up->error();
+    }
+    EXPECT_EQ(back.requests_of("hello").size(), 2u);
+    // A check that found a family stands: the second call probed nothing.
+    const auto infos = log_lines("web-service", "info");
+    EXPECT_EQ(std::ranges::count(infos, "ip families available ipv4"), 1) << infos.size();
+}
+
 }  // namespace

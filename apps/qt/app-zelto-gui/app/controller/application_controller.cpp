@@ -135,7 +135,8 @@ void ApplicationController::startEngine() {
 }
 
 bool ApplicationController::startupRetryable() const {
-    return engineStartFailed_ || (engine != nullptr && engine->active() && !startupFinished());
+    return engineStartFailed_ ||
+           (engine != nullptr && engine->active() && (!startupFinished() || startupHalted_));
 }
 
 void ApplicationController::retryStartup() {
@@ -151,6 +152,7 @@ void ApplicationController::retryStartup() {
         return;
     }
     qInfo("Running the start-up chain again");
+    startupHalted_ = false;
     startupSteps = kStartupSteps;
     currentStep.clear();
     webServices->restartStartup();
@@ -259,6 +261,7 @@ void ApplicationController::runStartupStep(const QString& step) {
             showNoNetwork();
         }
         bottomBar->setTestRunning(false);
+        startupHalted_ = true;
         overlay->showPanel(OverlayMode::FullWindowError, errorText(ZeltoAppErrorNoGdprHelloFailed));
         overlay->setActionButton(ZeltoAppErrorNoGdprHelloFailed);
     } else if (step == "Hello") {

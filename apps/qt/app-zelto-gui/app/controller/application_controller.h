@@ -278,9 +278,15 @@ private:
     bool engineStarting_ = false;
     // From a failed start until it is retried.
     bool engineStartFailed_ = false;
+    // The chain's last step stopped it on an error (the hello failed before
+    // any consent): no step is left, yet the start is not over.
+    bool startupHalted_ = false;
     // From the interruption of a run to the end of its series: what the
     // stopped run still reports is not shown.
     bool runInterrupted_ = false;
+    // The current run could not begin for want of the web service: the user
+    // was told so, and its result's failed upload says nothing new.
+    bool serviceUnreachableRun_ = false;
     std::unique_ptr<SettingsDatabase> settingsOwner_;
     std::unique_ptr<ControllerHost> host_;
     QNetworkAccessManager* updateManager_ = nullptr;

@@ -73,6 +73,19 @@ bool networkStep(zelto::EventType step) {
     }
 }
 
+// A run stopped at its first request, its configuration, by a failed
+// web-service call: the test never began, for want of the service.
+bool serviceUnreachable(const zelto::Test& test) {
+    switch (test.interruptStep()) {
+        case zelto::ZeltoEventTestSpeedGetConfig:
+        case zelto::ZeltoEventTestBrowseGetConfig:
+        case zelto::ZeltoEventTestStreamGetConfig:
+            return test.interruptEvent() == zelto::ZeltoEventNetworkWsError;
+        default:
+            return false;
+    }
+}
+
 // The interruptions whose own events (the network gone or changed) end the
 // run with a message of theirs.
 bool interruptedByTheNetwork(zelto::EventType event) {
@@ -168,6 +181,7 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                 streamDisabled = false;
                 showTestRunning(true);
                 runInterrupted_ = false;
+                serviceUnreachableRun_ = false;
                 if (pageCodeOf(test->config().type()) != PageCode::None) {
                     mainWindow->newResultsPage();
                 }
@@ -193,6 +207,11 @@ void ApplicationController::receiveFromEngine(unsigned code) {
                     if (mainWindow->isClosing()) {
                         return;
                     }
+                } else if (serviceUnreachable(*test)) {
+                    // Said as it is: not an unexpected error, and not a
+                    // result that could not be sent.
+                    serviceUnreachableRun_ = true;
+                    showOverlay(OverlayMode::MessageBox, translate("CancelTestError"));
                 } else if (networkStep(test->interruptStep()) ||
                            !interruptedByTheNetwork(test->interruptEvent())) {
                     // A run the engine ended itself may still have a result
@@ -228,6 +247,9 @@ void ApplicationController::receiveFromEngine(unsigned code) {
         case zelto::ZeltoEventTestResultsSendFreeze:
         case zelto::ZeltoEventTestResultsError:
             mainWindow->hideLoader();
+            if (serviceUnreachableRun_) {
+                break;
+            }
             showOverlay(OverlayMode::Closed, "dataSentToServerKO");
             showOverlay(OverlayMode::MessageBox, translate("dataSentToServerKO"), true);
             break;

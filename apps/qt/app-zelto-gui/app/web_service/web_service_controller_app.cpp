@@ -1,6 +1,7 @@
 #include "app/web_service/web_service_controller_app.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTcpSocket>
 #include <string>
 
@@ -23,12 +24,13 @@ const QString kOpenTicket = QStringLiteral("openTicket");
 const QString kRegister = QStringLiteral("register");
 const QString kSynchronizeHistory = QStringLiteral("synchronizeHistory");
 
-constexpr int kStartupStep = 20000;          // errors of the start-up chain
-constexpr int kLocationEvent = 24000;        // the location event
-constexpr int kErrorNetworkWs = 200;         // ZeltoAppErrorNetworkWsError
-constexpr int kErrorNoGdprAuthFailed = 510;  // ZeltoAppErrorNoGdprAuthenticationFailed
-constexpr int kPendingDeleteIds = 6;         // AppType Delete_Ids
-constexpr int kPendingSynchronize = 7;       // AppType Synchronize
+constexpr int kStartupStep = 20000;            // errors of the start-up chain
+constexpr int kLocationEvent = 24000;          // the location event
+constexpr int kErrorServiceUnreachable = 100;  // ZeltoAppErrorEngineAuthorizationFailure
+constexpr int kErrorNetworkWs = 200;           // ZeltoAppErrorNetworkWsError
+constexpr int kErrorNoGdprAuthFailed = 510;    // ZeltoAppErrorNoGdprAuthenticationFailed
+constexpr int kPendingDeleteIds = 6;           // AppType Delete_Ids
+constexpr int kPendingSynchronize = 7;         // AppType Synchronize
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
@@ -289,12 +291,34 @@ void WebServiceControllerApp::restartStartup() {
     startupRefusal_ = StartupRefusal::None;
 }
 
+bool WebServiceControllerApp::neededByTheStartup(const QString& service) const {
+    if (host_.startupFinished()) {
+        return false;
+    }
+    if (service == kAuthentication) {
+        return host_.currentStartupStep() == QLatin1String("Authentification") ||
+               startupRefusal_ == StartupRefusal::AwaitingToken;
+    }
+    return service == kHello && answersStartupStep(service);
+}
+
 void WebServiceControllerApp::returnWebservice(const QString& service, const QString&,
                                                const QString& reply, int requestId) {
     // Read before the reply moves the chain on.
     const bool startupStep = answersStartupStep(service);
     if (reply.startsWith(QLatin1String("ERROR:"))) {
         const int status = reply.section(QLatin1Char(':'), 1, 1).toInt();
+        // No answer at all (refused, unreachable, timed out) to a call the
+        // chain cannot go on without: the start failed for the service, and
+        // its error's button runs the chain again. Going on without it would
+        // show pages whose tests all fail for an outage long over.
+        if (status == 0 && neededByTheStartup(service)) {
+            qWarning().noquote() << "The start-up's" << service
+                                 << "request got no answer from the web service";
+            host_.showError(kErrorServiceUnreachable, kStartupStep);
+            releaseCall(requestId);
+            return;
+        }
         if (startupStep && status != 403) {
             startupRefusal_ = StartupRefusal::None;
         }

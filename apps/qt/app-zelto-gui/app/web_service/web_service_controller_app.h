@@ -115,6 +115,9 @@ private:
     void send(const QString& json, const QString& service);
     // Whether `service` answers the start-up step being run.
     bool answersStartupStep(const QString& service) const;
+    // Whether the start-up chain waits on `service`: its authentication (or
+    // the new token a refused step waits for), or its hello.
+    bool neededByTheStartup(const QString& service) const;
     void handleError(const QString& service, int status, bool startupStep);
     // A failure other than 401 and 403.
     void handleFailure(const QString& service);

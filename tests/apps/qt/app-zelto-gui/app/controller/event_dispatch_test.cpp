@@ -133,6 +133,36 @@ TEST_F(EventDispatch, ARunTheEngineEndedItselfSaysHowItEnded) {
     }
 }
 
+// A run whose configuration the web service could not give never began: the
+// message says the service is out of reach, and the failed upload of its
+// result that follows does not replace it. A web-service error later in the
+// run, and the next run's failed upload, keep their own messages.
+TEST_F(EventDispatch, ARunThatCouldNotReachTheServiceSaysSo) {
+    struct Case {
+        int step;
+        bool unreachable;
+    };
+    const Case cases[] = {{31100, true}, {35000, true}, {36000, true}, {37000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        overlay().showPanel(OverlayMode::Closed, "reset");
+        engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
+            R"({"globalStatus":1004,"config":{"type":4},"interruptEvent":26500,"interruptStep":)" +
+            std::to_string(c.step) + "}");
+        controller().receiveFromEngine(zelto::ZeltoEventTestConfigAnalysis);
+        controller().receiveFromEngine(zelto::ZeltoEventTestInterrupt);
+        controller().receiveFromEngine(zelto::ZeltoEventTestResultsError);
+        EXPECT_EQ(overlay().mode(), OverlayMode::MessageBox);
+        EXPECT_EQ(overlay().text(), c.unreachable ? "CancelTestError" : "dataSentToServerKO");
+    }
+    // The next run's upload failing is said again.
+    overlay().showPanel(OverlayMode::Closed, "reset");
+    engine->testRecord = RecordedEngine::fromJson<zelto::Test>(R"({"config":{"type":4}})");
+    controller().receiveFromEngine(zelto::ZeltoEventTestConfigAnalysis);
+    controller().receiveFromEngine(zelto::ZeltoEventTestResultsError);
+    EXPECT_EQ(overlay().text(), "dataSentToServerKO");
+}
+
 TEST_F(EventDispatch, TheEndOfAnInterruptedTestKeepsTheLastCodeButStoresItsResult) {
     engine->testRecord = RecordedEngine::fromJson<zelto::Test>(
         R"({"interruptEvent":27100,"interruptStep":32100,"config":{"type":4}})");

@@ -1,8 +1,9 @@
 // The engine's start and the program's start-up chain: the engine's version
 // text, the tags that advance the chain, the version offer, the location
 // request of the "Hello" step, a failed start and a start without network
-// retried, a start on a stored token that the web service refuses, and the
-// unit names the settings hold from the start.
+// retried, a start on a stored token that the web service refuses, a start
+// whose service is out of reach or refuses the first hello retried to the
+// pages or the consent, and the unit names the settings hold from the start.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include <QTest>
 #include <QtGlobal>
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/auth/authentication_controller_app.h"
@@ -340,6 +343,110 @@ TEST_F(StartUpOnARefusedToken, TheChainEndsAfterOneNewTokenAndOneMoreHello) {
     EXPECT_EQ(chain, expected);
     EXPECT_EQ(service.requests_of("hello").back().body["token"],
               controller().authentication->token().toStdString());
+}
+
+// The local web service out of reach (its port refusing) and back on the
+// same address: the URL is read at each call.
+class StartUpWithTheServiceDown : public WindowFixture {
+protected:
+    StartUpWithTheServiceDown() {
+        bindEngine();
+        engine->isActive = true;
+    }
+    void serviceDown() {
+        url.emplace("ZELTO_WEB_SERVICE_URL",
+                    "https://127.0.0.1:" +
+                        std::to_string(zelto_test::peers::AppServicePeer::closed_port()) +
+                        "/ruvoV2");
+    }
+    void serviceBack() { url.emplace("ZELTO_WEB_SERVICE_URL", service.base_url()); }
+    static bool shows(OverlayMode mode, const QString& code) {
+        return QTest::qWaitFor(
+            [&] { return overlay().mode() == mode && overlay().text().contains(code); }, 30000);
+    }
+    void waitForTheEndOfTheChain() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller().startupFinished(); }, 30000))
+            << "chain at " << controller().currentStep.toStdString() << ", overlay "
+            << overlay().mode() << " " << overlay().text().toStdString();
+        EXPECT_EQ(overlay().mode(), OverlayMode::Closed);
+        EXPECT_FALSE(window->isClosing());
+    }
+
+    zelto_test::peers::AppServicePeer service;
+    std::optional<zelto_test::ScopedEnv> url{std::in_place, "ZELTO_WEB_SERVICE_URL",
+                                             service.base_url()};
+    zelto_test::ScopedEnv trust{"ZELTO_EXTRA_CA_FILE", service.ca_pem_path()};
+    zelto_test::ScopedEnv connectivity{"ZELTO_CONNECTIVITY_PORT",
+                                       std::to_string(service.connectivity_port())};
+    const zelto_gui_test::KeyTexts texts{{{"unexpected_error_occured", "error %1"}}};
+};
+
+// A returning user (consent given) whose service refuses at the start: the
+// call the chain waits on gets no answer, whether it is the hello on a good
+// token or the authentication a spent one needs. The error says the start
+// failed instead of the pages showing as if it had not; its button runs the
+// chain again, and once the service is back one press reaches the pages.
+TEST_F(StartUpWithTheServiceDown, AConsentedStartWithoutTheServiceShowsError100AndRetries) {
+    struct Case {
+        const char* name;
+        qint64 validFor;         // of the stored token, from now
+        const char* unanswered;  // the call
+        const char* step;        // the step that waits on it
+    };
+    const Case cases[] = {{"good token", 3600000, "hello", "Hello"},
+                          {"spent token", -1000, "authentication", "Authentification"}};
+    controller().settingsStore->setValue("GDPR", "1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const app::TokenState stored{false, QDateTime::currentMSecsSinceEpoch() + c.validFor, 300,
+                                     30, QStringLiteral("token-of-this-service")};
+        ASSERT_TRUE(app::writeTokenText(app::AppPaths::instance().tokenPath(), stored.toText()));
+        controller().authentication->startProcess();  // reads the token file again
+        controller().startupSteps = {"CheckNetwork", "Authentification", "CheckGDPR", "Hello",
+                                     "CheckGDPR",    "GetAppConfig",     "GDPR"};
+        serviceDown();
+        const zelto_gui_test::WarningCapture log(QtWarningMsg);
+        controller().initializeAC_nextStep("_ZeltoEventEngineStart_");
+        ASSERT_TRUE(shows(OverlayMode::FullWindowError, "AE100"))
+            << "chain at " << controller().currentStep.toStdString() << ", overlay "
+            << overlay().mode() << " " << overlay().text().toStdString();
+        EXPECT_EQ(controller().currentStep.toStdString(), c.step);
+        EXPECT_TRUE(
+            std::ranges::any_of(zelto_gui_test::WarningCapture::lines(), [&](const QString& line) {
+                return line.contains(c.unanswered) && line.contains("no answer");
+            }));
+        if (std::string_view(c.unanswered) == "authentication") {
+            // Nothing is tried again behind the error's back.
+            EXPECT_FALSE(controller().authentication->refreshPending());
+        }
+        ASSERT_EQ(actionShown(), "RETRY");
+
+        serviceBack();
+        overlay().form().action->click();
+        EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
+        waitForTheEndOfTheChain();
+        EXPECT_NE(controller().webServices->helloReply(), nullptr);
+        overlay().showPanel(OverlayMode::Closed, "reset");
+    }
+}
+
+// The first start (no consent yet): its hello is refused once. The hello
+// error's button runs the chain again, which reaches the consent, instead of
+// closing the panel and, with no page behind it, ending the program.
+TEST_F(StartUpWithTheServiceDown, AFirstStartWhoseHelloFailedRetriesToTheConsent) {
+    service.script("hello", {.status = 500});
+    controller().initializeAC_nextStep("_ZeltoEventEngineStart_");
+    ASSERT_TRUE(shows(OverlayMode::FullWindowError, "AE520"))
+        << "chain at " << controller().currentStep.toStdString() << ", overlay " << overlay().mode()
+        << " " << overlay().text().toStdString();
+    ASSERT_EQ(actionShown(), "RETRY");
+    overlay().form().action->click();
+    EXPECT_EQ(overlay().mode(), OverlayMode::StartUpProgress);
+    ASSERT_TRUE(QTest::qWaitFor([] { return overlay().mode() == OverlayMode::Consent; }, 30000))
+        << "chain at " << controller().currentStep.toStdString() << ", overlay " << overlay().mode()
+        << " " << overlay().text().toStdString();
+    EXPECT_FALSE(window->isClosing());
+    EXPECT_EQ(service.requests_of("hello").size(), 2u);
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(Errors, EachCodeHasItsDisplay) {
         const char* text;
     };
     const Case cases[] = {
-        // Without an engine nothing of the start can be retried: 100 and 500 close.
+        // Without an engine nothing of the start can be retried: 100, 500 and
+        // 520 close.
         {0, 20000, FullWindowError, "DOWNLOAD", "AE0"},
         {100, 20000, FullWindowError, "CLOSE", "AE100"},
         {110, 20000, FullWindowError, "CLOSE", "AE110"},
@@ -140,7 +141,7 @@ TEST_F(Errors, EachCodeHasItsDisplay) {
         {210, 20000, MessageBox, "", "AE210"},
         {500, 20000, MessageBox, "CLOSE", "AE500"},
         {510, 20000, PanelBelowTopBar, "", "CancelTestError"},
-        {520, 20000, FullWindowError, "RETRY", "AE520"},
+        {520, 20000, FullWindowError, "CLOSE", "AE520"},
         {530, 20000, PanelBelowTopBar, "", "CancelTestError"},
         {550, 20000, LiveViewMessage, "", "testui_v2_test_disabled"},
     };
