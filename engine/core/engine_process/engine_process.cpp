@@ -54,7 +54,7 @@ EngineProcess::EngineProcess(EngineData& data, event::EventManager& events,
       events_(events),
       database_(database),
       options_{probe_or_machine(std::move(options.probe)), options.firstNetworkWait,
-               options.scanPeriod, options.requestTimeout},
+               options.scanPeriod, options.requestTimeout, options.netInfoRetry},
       localIpFamilies_(detection::network::checkLocalIpFamilies(*options_.probe)),
       // The handler is made at each call: the client, the request and the
       // latch are built after the manager, and the manager calls it only
@@ -73,7 +73,8 @@ EngineProcess::EngineProcess(EngineData& data, event::EventManager& events,
       // Each port is given as long as a web-service request, like the
       // IP-family probes.
       netInfo_(this, data_, events, webService_,
-               network::port_probe(data_.network, options_.requestTimeout.count())),
+               network::port_probe(data_.network, options_.requestTimeout.count()),
+               options_.netInfoRetry),
       resultQueue_(this, webService_, events, database, data_),
       serverPools_(webService_, events, data_, this),
       startLatch_(utils::event_loop::current_event_loop(), this),

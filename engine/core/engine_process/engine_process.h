@@ -9,7 +9,9 @@
 //   web-service client  every request of the engine (time-out 10 s unless
 //                       the options say otherwise)
 //   netinfo request     the public addresses of the default interface, and
-//                       per family the ports of its test host that answer
+//                       per family the ports of its test host that answer;
+//                       asked again on a growing interval while the service
+//                       gives it no answer
 //   results queue       results that did not reach the web service
 //   server-pool list    Info.serversPoolsList
 //   test manager        the runs of the current test series, if any
@@ -75,6 +77,9 @@ struct EngineProcessOptions {
     std::chrono::milliseconds scanPeriod{1000};
     // Every web-service request's time-out.
     std::chrono::milliseconds requestTimeout{10000};
+    // The first wait before network information that got no answer is asked
+    // again (NetInfoRequest).
+    std::chrono::milliseconds netInfoRetry{network::kFirstNetInfoRetry};
 };
 
 class EngineProcess : public utils::event_loop::AsyncScope {
@@ -107,8 +112,8 @@ public:
     utils::async::Task<State> start_sequence();
 
     // The first half of a stop: no web-service request starts any more;
-    // cancels hello, detection, the netinfo request and the start latch, in
-    // this order.
+    // cancels hello, detection, the netinfo request (a pending retry with
+    // it) and the start latch, in this order.
     void cancel_for_stop();
     // Ends the results queue's flushing (after the document in flight), then
     // awaits the kept tasks of hello, detection and the netinfo request.

@@ -1,10 +1,12 @@
 #include "engine/system/netinfo/net_info_request.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
 
 #include "engine/network/socket/address_family.h"
+#include "engine/runtime/async/async_timer.h"
 #include "engine/runtime/events/event_rows.h"
 #include "engine/runtime/logging/engine_loggers.h"
 #include "engine/system/netinfo/network_ip_update.h"
@@ -44,20 +46,20 @@ std::uint8_t default_stack(const zelto::pimpl::Network& network) {
     return 0;
 }
 
-// Points the request's running-scope slot at a refresh's scope for as long as
-// that refresh's exchanges run.
-class RunningScope {
+// Points one of the request's slots at a context for as long as it is in
+// use: a refresh's scope while its exchanges run, a retry's pending wait.
+class HeldContext {
 public:
-    RunningScope(AsyncContext*& slot, AsyncContext& scope) : slot_(slot), scope_(&scope) {
+    HeldContext(AsyncContext*& slot, AsyncContext& scope) : slot_(slot), scope_(&scope) {
         slot_ = scope_;
     }
-    ~RunningScope() {
+    ~HeldContext() {
         if (slot_ == scope_) {
             slot_ = nullptr;
         }
     }
-    RunningScope(const RunningScope&) = delete;
-    RunningScope& operator=(const RunningScope&) = delete;
+    HeldContext(const HeldContext&) = delete;
+    HeldContext& operator=(const HeldContext&) = delete;
 
 private:
     AsyncContext*& slot_;
@@ -68,14 +70,16 @@ private:
 
 NetInfoRequest::NetInfoRequest(AsyncContext* parent, core::EngineData& data,
                                event::EventManager& events, web_service::WebServiceManager& service,
-                               ConnectivityProbe probe)
+                               ConnectivityProbe probe, std::chrono::milliseconds first_retry)
     : AsyncContext(parent),
       data_(data),
       events_(events),
       service_(service),
       probe_(std::move(probe)),
       ipv4_(this, familyProbeTargets(AddressFamily::IPv4)),
-      ipv6_(this, familyProbeTargets(AddressFamily::IPv6)) {
+      ipv6_(this, familyProbeTargets(AddressFamily::IPv6)),
+      first_retry_(first_retry),
+      next_retry_(first_retry) {
     data_.location.emplace();
 }
 
@@ -96,10 +100,17 @@ void NetInfoRequest::cancel(ResumeReason reason) {
 }
 
 void NetInfoRequest::restart(detection::network::IpFamilies families) {
+    if (retry_wait_ != nullptr) {
+        retry_wait_->cancel(ResumeReason::Interrupted);
+    }
     kept_ = refresh(families, std::move(kept_), ++generation_);
 }
 
 Task<std::int32_t> NetInfoRequest::wait() {
+    // First: a retry that restarts meanwhile leaves its refresh in kept_.
+    if (retry_.valid() && !retry_.done()) {
+        co_await retry_;
+    }
     std::int32_t result = kDone;
     if (kept_.valid() && !kept_.done()) {
         result = co_await kept_;
@@ -152,15 +163,35 @@ Task<std::int32_t> NetInfoRequest::refresh(detection::network::IpFamilies famili
         co_return kCancelled;
     }
     unanswered_ = answers_ == 0;
+    // Before the event: a listener that restarts from it replaces the retry.
+    if (unanswered_) {
+        retry_ = retry_later(families, next_retry_);
+        next_retry_ = std::min(next_retry_ * 2, kLongestNetInfoRetry);
+    } else {
+        next_retry_ = first_retry_;
+    }
     data_.network.ipDefaultStack = default_stack(data_.network);
     events_.emit(event::compact_index(zelto::ZeltoEventNetworkUpdated));
     co_return kDone;
 }
 
+Task<void> NetInfoRequest::retry_later(detection::network::IpFamilies families,
+                                       std::chrono::milliseconds delay) {
+    {
+        utils::event_loop::AsyncTimer pause(delay, this);
+        const HeldContext waiting(retry_wait_, pause);
+        if (co_await pause != ResumeReason::Ok) {
+            co_return;
+        }
+    }
+    logging::loggers::net_info_manager()->debug("netinfo got no answer, asking again");
+    restart(families);
+}
+
 Task<std::int32_t> NetInfoRequest::fetch_families(AddressFamily families,
                                                   const web_service::net_info::Request& request) {
     utils::event_loop::AsyncScope scope(this);
-    const RunningScope running(running_, scope);
+    const HeldContext running(running_, scope);
     std::optional<Task<std::int32_t>> ipv4;
     std::optional<Task<std::int32_t>> ipv6;
     if (families == AddressFamily::Any || families == AddressFamily::IPv4) {

@@ -20,6 +20,13 @@
 //      available IPv6 block, else 0; 26100 NetworkUpdated; 0.
 // Results: 0 done, 1 cancelled, 3 no request.
 //
+// A refresh that ends in step 5 without any family's answer (unanswered())
+// is followed by a retry: a wait of the retry interval, then a restart with
+// the same families. The interval starts at the constructor's first_retry,
+// doubles with each further unanswered refresh up to kLongestNetInfoRetry and
+// starts over after an answered one. Any restart (a network change, a test's
+// refresh) takes the place of a pending retry; cancel() ends it.
+//
 // Cancellation: a refresh's exchanges run under a scope of its own that stays
 // interrupted once cancelled, so a refresh that is replaced while it waits
 // for its token sends nothing afterwards. cancel() (restart, engine stop)
@@ -29,6 +36,7 @@
 // it only after wait() has ended (the engine's stop cancels, then waits).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -42,6 +50,12 @@
 
 namespace network {
 
+// Network information taken while the service is out of reach leaves the
+// provider and the location blank until it is asked again: soon at first,
+// then less often the longer the outage lasts.
+inline constexpr std::chrono::milliseconds kFirstNetInfoRetry{5000};
+inline constexpr std::chrono::milliseconds kLongestNetInfoRetry{120000};
+
 class NetInfoRequest : public utils::event_loop::AsyncContext {
 public:
     // Starts the connectivity probe of a family on its context, which it may
@@ -54,20 +68,23 @@ public:
     // the families' unmeasured lists (every port of their targets).
     NetInfoRequest(utils::event_loop::AsyncContext* parent, core::EngineData& data,
                    event::EventManager& events, web_service::WebServiceManager& service,
-                   ConnectivityProbe probe = {});
+                   ConnectivityProbe probe = {},
+                   std::chrono::milliseconds first_retry = kFirstNetInfoRetry);
     ~NetInfoRequest() override;
 
     // Starts a refresh for the default interface's families and keeps it in
-    // place of the previous one (step 1 above).
+    // place of the previous one (step 1 above) and of a pending retry.
     void restart(detection::network::IpFamilies families);
 
-    // The kept refresh's result once it and the families' connectivity probes
-    // have ended; 0 when there is none or it had already ended. Rethrows the
-    // exception of either.
+    // The kept refresh's result once it, a retry and the families'
+    // connectivity probes have ended; 0 when there is none or it had already
+    // ended. Rethrows the exception of any. A pending retry ends only by
+    // cancel(): the engine's stop cancels first.
     utils::async::Task<std::int32_t> wait();
     // The last refresh that asked the service got no family's answer (the
     // service out of reach): the public addresses it left are those of
-    // before, or none, and say nothing about the network of now.
+    // before, or none, and say nothing about the network of now. Such a
+    // refresh is followed by a retry (see above).
     bool unanswered() const { return unanswered_; }
     // The kept refresh's own result, also when it has already ended (a
     // refresh without request ends with 3 before restart returns); 0 when
@@ -99,6 +116,8 @@ private:
                                              std::uint64_t generation);
     utils::async::Task<std::int32_t> fetch_families(utils::network::AddressFamily families,
                                                     const web_service::net_info::Request& request);
+    utils::async::Task<void> retry_later(detection::network::IpFamilies families,
+                                         std::chrono::milliseconds delay);
 
     core::EngineData& data_;
     event::EventManager& events_;
@@ -117,6 +136,11 @@ private:
     int answers_ = 0;
     bool unanswered_ = false;
     utils::async::Task<std::int32_t> kept_;
+    std::chrono::milliseconds first_retry_;
+    std::chrono::milliseconds next_retry_;
+    // The pending retry's wait; null while none waits.
+    utils::event_loop::AsyncContext* retry_wait_ = nullptr;
+    utils::async::Task<void> retry_;
 };
 
 }  // namespace network

@@ -39,6 +39,26 @@ bool accepts_on_loopback(std::uint16_t port) {
     return accepted;
 }
 
+// The IPv4 provider's name as each NetworkUpdated finds it (empty without a
+// block).
+class ProvidersAtUpdate final : public event::EventDelegateBase {
+public:
+    ProvidersAtUpdate(event::EventManager& events, const core::EngineData& data) : data_(data) {
+        events.subscribe(this);
+    }
+
+    void onEvent(const event::Event& event) override {
+        if (static_cast<int>(event.properties.definition->id) == zelto::ZeltoEventNetworkUpdated) {
+            names.push_back(data_.network.ipV4 ? data_.network.ipV4->ispName : std::string());
+        }
+    }
+
+    std::vector<std::string> names;
+
+private:
+    const core::EngineData& data_;
+};
+
 class EngineProcessTest : public testing::Test {
 protected:
     EngineProcessTest() {
@@ -152,6 +172,28 @@ TEST_F(EngineProcessTest, WithoutNetworkInformationTheStartGoesOnAtItsTimeLimit)
     ASSERT_EQ(started.value, State::Started);
     EXPECT_TRUE(log.contains("engine started without network information"));
     EXPECT_TRUE(wait_requests("hello", 1));
+}
+
+// A returning user's start during an outage of netInfo goes on without an
+// answer; once the service answers, the provider comes by itself, before any
+// test refreshes the network.
+TEST_F(EngineProcessTest, NetworkInformationWithoutAnswerIsAskedAgainUntilTheServiceAnswers) {
+    peer.script("netInfo", {.status = 500});
+    peer.script("netInfo", {.status = 500});
+    ProvidersAtUpdate providers(events, data);
+    core::EngineProcessOptions options = engine_test::wired_options();
+    options.netInfoRetry = 200ms;
+    build(std::move(options));
+
+    ASSERT_EQ(run_task(loop, process->start()).value, State::Started);
+    EXPECT_TRUE(process->net_info().unanswered());
+    EXPECT_EQ(std::ranges::count(providers.names, "Loopback Networks"), 0);
+
+    EXPECT_TRUE(loop.run_until(
+        [&] { return std::ranges::count(providers.names, "Loopback Networks") > 0; }, 30s))
+        << ::testing::PrintToString(providers.names);
+    EXPECT_FALSE(process->net_info().unanswered());
+    EXPECT_EQ(process->test_manager(), nullptr);
 }
 
 TEST_F(EngineProcessTest, ARefusedAuthenticationFailsTheStartBeforeDetection) {

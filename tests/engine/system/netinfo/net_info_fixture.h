@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,7 +82,14 @@ protected:
             *network::Url::parse(peer.infra_check_url()), &root);
         net_info = std::make_unique<network::NetInfoRequest>(
             &root, data, events, *manager,
-            [this](network::FamilyProbe& context) { return record_probe(context, probes); });
+            [this](network::FamilyProbe& context) { return record_probe(context, probes); }, retry);
+    }
+
+    // A NetInfoRequest whose first retry of unanswered information waits
+    // `first`.
+    void use_retry(std::chrono::milliseconds first) {
+        retry = first;
+        use_tokens(tokens);
     }
 
     // One refresh to its end.
@@ -96,6 +104,7 @@ protected:
     zelto_test::ScopedEnv ipv6_host_;
     std::vector<utils::network::AddressFamily>
         probes;  // families whose probe was started, in order
+    std::chrono::milliseconds retry = network::kFirstNetInfoRetry;
     std::unique_ptr<network::NetInfoRequest> net_info;
 };
 

@@ -18,6 +18,7 @@ using net_info_test::NetInfoTest;
 using utils::network::AddressFamily;
 using web_service_test::log_lines;
 using zelto_test::peers::WebServiceReply;
+using namespace std::chrono_literals;
 
 constexpr int kChangeIpv4 = 27200;
 constexpr int kChangeIpv6 = 27210;
@@ -209,6 +210,49 @@ TEST_F(NetInfoTest, ARefreshWithoutAnyAnswerLeavesItsInformationUnanswered) {
         EXPECT_EQ(refresh(c.families), 0);
         EXPECT_EQ(net_info->unanswered(), c.unanswered);
     }
+}
+
+// Information taken during an outage is asked for again by itself, as long as
+// the service gives no answer, and no more once it has answered.
+TEST_F(NetInfoTest, UnansweredInformationIsAskedAgainUntilTheServiceAnswers) {
+    use_retry(20ms);
+    peer.script("netInfo", {.status = 500});
+    peer.script("netInfo", {.status = 500});
+    EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
+    ASSERT_TRUE(net_info->unanswered());
+    EXPECT_TRUE(data.network.ipV4->ispName.empty());
+
+    ASSERT_TRUE(loop.run_until([&] { return !net_info->unanswered(); }, 20s));
+    EXPECT_EQ(data.network.ipV4->ispName, "Loopback Networks");
+    EXPECT_EQ(recorder.count(kNetworkUpdated), 3);
+    loop.run_for(200ms);
+    EXPECT_EQ(peer.requests_of("netInfo").size(), 3u) << "asked again after an answer";
+}
+
+// A refresh for another reason takes the place of a pending retry: one left
+// waiting would cut that refresh short (1) when its time comes.
+TEST_F(NetInfoTest, ARestartTakesThePlaceOfAPendingRetry) {
+    use_retry(30ms);
+    peer.script("netInfo", {.status = 500});
+    EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
+    ASSERT_TRUE(net_info->unanswered());
+
+    peer.script("netInfo", {.body = peer.default_body("netInfo"), .delay = 300ms});
+    EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
+    EXPECT_FALSE(net_info->unanswered());
+    loop.run_for(100ms);
+    EXPECT_EQ(peer.requests_of("netInfo").size(), 2u);
+}
+
+// The engine's stop cancels, then waits: a pending retry must not hold it.
+TEST_F(NetInfoTest, ACancelEndsAPendingRetry) {
+    use_retry(10min);
+    peer.script("netInfo", {.status = 500});
+    EXPECT_EQ(refresh(AddressFamily::IPv4), 0);
+    ASSERT_TRUE(net_info->unanswered());
+
+    net_info->cancel(utils::event_loop::ResumeReason::Interrupted);
+    EXPECT_EQ(run(net_info->wait()), 0) << "the wait did not end";
 }
 
 // Detection makes a family's block anew when the family comes back, without
