@@ -412,7 +412,10 @@ void WebServiceControllerApp::handleSuccess(const QString& service, const QStrin
                 host_.receiveFromEngine(kLocationEvent);
             }
             requestHello(QString(), QString());
-        } else {
+        } else if (host_.currentStartupStep() == QLatin1String("Authentification")) {
+            // Only the chain's own step moves on: a second answer (a renewal
+            // sent while a failed start was shown) would skip the step after
+            // the one being run.
             host_.nextStartupStep(QStringLiteral("Authent&Token&BeforeFirstHello"));
         }
     } else if (service == kHello) {

@@ -57,6 +57,7 @@ TEST(TokenState, FiveFieldsOrMoreMakeAState) {
 class Authentication : public WebServiceFixture {};
 
 TEST_F(Authentication, FirstStartWritesTheFileAndTheReplyArmsTheRefresh) {
+    host.step = QStringLiteral("Authentification");
     const qint64 before = now();
     authentication->startProcess();
     ASSERT_TRUE(waitForAnswered("authentication"));
@@ -108,6 +109,7 @@ TEST_F(Authentication, RefreshIntervalsFromTheReply) {
         // Beyond QTimer's range: the longest wait it can arm.
         {4294967295, 0, std::numeric_limits<int>::max()},
     };
+    host.step = QStringLiteral("Authentification");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remaining);
         peer.script("authentication", authenticationReply(c.remaining, c.safety, 30));

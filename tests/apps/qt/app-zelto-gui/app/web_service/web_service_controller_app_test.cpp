@@ -124,9 +124,21 @@ TEST_F(WebServiceCalls, AStartUpChainRunAgainMovesOnFromItsNewAuthentication) {
     webServices->restartStartup();
     EXPECT_EQ(webServices->helloReply(), nullptr);
     host.calls.clear();
+    host.step = QStringLiteral("Authentification");
     webServices->requestAuthentication();
     ASSERT_TRUE(waitForAnswered("authentication", 3));
     EXPECT_TRUE(host.calls.contains("nextStartupStep(Authent&Token&BeforeFirstHello)"))
+        << host.calls.join(QLatin1Char('|')).toStdString();
+}
+
+// An authentication answered while the chain runs another step (a renewal
+// sent while a failed start was shown, answered after its retry) leaves the
+// chain where it is: moving it on would skip the step after the one running.
+TEST_F(WebServiceCalls, AnAuthenticationTheChainDoesNotWaitForLeavesItWhereItIs) {
+    host.step = QStringLiteral("Hello");
+    webServices->requestAuthentication();
+    ASSERT_TRUE(waitForAnswered("authentication"));
+    EXPECT_FALSE(host.calls.join(QLatin1Char('|')).contains("nextStartupStep"))
         << host.calls.join(QLatin1Char('|')).toStdString();
 }
 

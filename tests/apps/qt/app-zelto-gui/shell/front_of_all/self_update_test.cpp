@@ -87,7 +87,7 @@ TEST_F(SelfUpdate, TheActionButtonOfEachCode) {
     const Case cases[] = {
         {0, "DOWNLOAD", true, Click::download},
         {560, "RETRY", false, Click::download},
-        {520, "RETRY", false, Click::close},
+        {520, "CLOSE", false, Click::close},
         {130, nullptr, false, Click::none},
     };
     for (const Case& c : cases) {
